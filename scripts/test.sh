@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Linux (build/) and Windows (build-windows/),
+# checks the formatting and runs every test. Test services (PulseAudio, the
+# backend stand-in, Xvfb and Wine's prefix) are CTest fixtures: ctest starts
+# and stops them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$jobs"
+
+cmake -S "$root" -B "$root/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$root/build-windows" -j "$jobs"
+
+status=0
+"$root/scripts/check-format.sh" || status=1
+(cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
+(cd "$root/build-windows" && ctest --output-on-failure --timeout 600 -j 2) || status=1
+exit $status
