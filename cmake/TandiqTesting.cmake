@@ -1,5 +1,8 @@
 # tandiq_add_gtest(<target> AREA <area> SOURCES ... [LIBS ...] [TIMEOUT s]
-#                  [FIXTURES fixture...] [ENVIRONMENT VAR=value...])
+#                  [FIXTURES fixture...] [RESOURCE_LOCK lock...] [ENVIRONMENT VAR=value...] [NO_GTEST_MAIN])
+#
+# NO_GTEST_MAIN leaves out GoogleTest's own main(), for programs that bring
+# theirs in LIBS (tandiq_test_main runs the tests inside a QCoreApplication).
 #
 # Builds one GoogleTest program. On Linux every test case becomes its own
 # CTest test named "<area>.<Suite>.<Case>"; in the Windows cross-build the
@@ -14,9 +17,18 @@ if(WIN32)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   endif()
   set(TANDIQ_GTEST_LIBS gtest gmock gtest_main)
+  set(TANDIQ_GTEST_LIBS_NO_MAIN gtest gmock)
+  # The private Wine prefix and Xvfb display of the "wine_prefix" fixture
+  # (tests/fixtures/wine). Windows tests run through the script's "run", which
+  # starts Wine on the display the fixture opened.
+  set(TANDIQ_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+  set(TANDIQ_WINEPREFIX ${TANDIQ_WINE_DIR}/prefix)
+  set(TANDIQ_WINE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/services/wine-prefix.sh)
+  cmake_path(NORMAL_PATH TANDIQ_WINE_SCRIPT)
 else()
   find_package(GTest REQUIRED)
   set(TANDIQ_GTEST_LIBS GTest::gtest GTest::gmock GTest::gtest_main)
+  set(TANDIQ_GTEST_LIBS_NO_MAIN GTest::gtest GTest::gmock)
 endif()
 
 # Environment every Linux test runs with: headless Qt, pixel-stable rendering.
@@ -26,26 +38,46 @@ set(TANDIQ_TEST_ENVIRONMENT
     QT_QUICK_CONTROLS_STYLE=Basic)
 
 function(tandiq_add_gtest target)
-  cmake_parse_arguments(ARG "" "AREA;TIMEOUT" "SOURCES;LIBS;FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "NO_GTEST_MAIN" "AREA;TIMEOUT" "SOURCES;LIBS;FIXTURES;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   tandiq_target_defaults(${target})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${TANDIQ_GTEST_LIBS})
+  if(ARG_NO_GTEST_MAIN)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${TANDIQ_GTEST_LIBS_NO_MAIN})
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${TANDIQ_GTEST_LIBS})
+  endif()
   if(WIN32)
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "bash;${TANDIQ_WINE_SCRIPT};run;${TANDIQ_WINE_DIR}")
     add_test(NAME win.${ARG_AREA}.${target} COMMAND ${target})
     set_tests_properties(win.${ARG_AREA}.${target} PROPERTIES
       TIMEOUT ${ARG_TIMEOUT}
       FIXTURES_REQUIRED "wine_prefix;${ARG_FIXTURES}"
+      RESOURCE_LOCK "${ARG_RESOURCE_LOCK}"
       ENVIRONMENT "WINEPREFIX=${TANDIQ_WINEPREFIX};WINEDEBUG=-all;${ARG_ENVIRONMENT}")
   else()
     gtest_discover_tests(${target}
       TEST_PREFIX "${ARG_AREA}."
       DISCOVERY_TIMEOUT 60
-      PROPERTIES
-        TIMEOUT ${ARG_TIMEOUT}
-        FIXTURES_REQUIRED "${ARG_FIXTURES}"
-        ENVIRONMENT "${TANDIQ_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # gtest_discover_tests (CMake 3.25) flattens list values of PROPERTIES, so
+    # a second fixture or environment entry would be lost: set the list-valued
+    # properties from a file CTest reads after the discovered tests.
+    set(TANDIQ_FIXTURES "${ARG_FIXTURES}")
+    set(TANDIQ_RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    set(TANDIQ_ENVIRONMENT "${TANDIQ_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}")
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+    file(CONFIGURE OUTPUT ${properties_file} CONTENT [[
+foreach(test IN LISTS @target@_TESTS)
+  set_tests_properties("${test}" PROPERTIES
+    FIXTURES_REQUIRED "@TANDIQ_FIXTURES@"
+    RESOURCE_LOCK "@TANDIQ_RESOURCE_LOCK@"
+    ENVIRONMENT "@TANDIQ_ENVIRONMENT@")
+endforeach()
+]] @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
   endif()
 endfunction()

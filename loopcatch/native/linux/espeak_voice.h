@@ -1,0 +1,26 @@
+#pragma once
+
+#include "loopcatch/native/common/speech_voice.h"
+
+namespace loopcatch {
+
+// Speech through libespeak-ng playing asynchronously to the sound server.
+// libespeak-ng keeps one voice per process; the plug-in holds at most one.
+class EspeakVoice final : public SpeechVoice {
+public:
+    // Initialises the speech engine (once per process) and chooses the voice:
+    // an English (India) voice, a female one first, when one is installed;
+    // else the engine's default voice.
+    static VoiceCreation create();
+
+    ~EspeakVoice() override;
+
+    std::string speak(const std::string& text) override;
+    void stopSpeaking() override;
+    bool isSpeaking() override;
+
+private:
+    EspeakVoice() = default;
+};
+
+}  // namespace loopcatch

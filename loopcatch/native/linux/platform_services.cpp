@@ -1,0 +1,17 @@
+#include "loopcatch/native/common/platform_services.h"
+
+#include "loopcatch/native/linux/espeak_voice.h"
+#include "loopcatch/native/linux/pulse_capture_device.h"
+
+namespace loopcatch {
+
+PlatformServices platformServices() {
+    PlatformServices services;
+    services.capture.createDevice = [](CaptureSource source) {
+        return std::make_unique<PulseCaptureDevice>(source);
+    };
+    services.createVoice = [] { return EspeakVoice::create(); };
+    return services;
+}
+
+}  // namespace loopcatch

@@ -1,0 +1,17 @@
+#include "loopcatch/native/common/platform_services.h"
+
+#include "loopcatch/native/windows/sapi_voice.h"
+#include "loopcatch/native/windows/wasapi_capture_device.h"
+
+namespace loopcatch {
+
+PlatformServices platformServices() {
+    PlatformServices services;
+    services.capture.createDevice = [](CaptureSource source) {
+        return std::make_unique<WasapiCaptureDevice>(source, systemComFunctions());
+    };
+    services.createVoice = [] { return SapiVoice::create(systemComFunctions()); };
+    return services;
+}
+
+}  // namespace loopcatch

@@ -1,0 +1,32 @@
+#include "app/mode/qml_profile_setup.h"
+
+#include <QQmlEngine>
+
+#include "app/qml_scope/service_scope.h"
+
+namespace tandiq {
+
+QmlProfileSetup::QmlProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent)
+    : QObject(parent),
+      binding_(std::move(cubit),
+               [this](const bool& needed) {
+                   if (needed != last_) {
+                       last_ = needed;
+                       Q_EMIT neededChanged();
+                   }
+               }),
+      last_(binding_.state()) {}
+
+QmlProfileSetup* QmlProfileSetup::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    ServiceLocator* locator = ServiceScope::locatorFor(qmlEngine, jsEngine, "ProfileSetup");
+    if (!locator) {
+        return nullptr;
+    }
+    return new QmlProfileSetup(locator->get<ProfileSetupCubit>());
+}
+
+void QmlProfileSetup::finish() {
+    binding_.cubit().finish();
+}
+
+}  // namespace tandiq

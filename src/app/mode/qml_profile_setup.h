@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <memory>
+
+#include "app/mode/profile_setup_cubit.h"
+#include "core/async/cubit_binding.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tandiq {
+
+// The profile-setup flag as QML sees it.
+class QmlProfileSetup : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(ProfileSetup)
+    QML_SINGLETON
+    Q_PROPERTY(bool needed READ needed NOTIFY neededChanged)
+
+public:
+    explicit QmlProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent = nullptr);
+    static QmlProfileSetup* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    bool needed() const { return last_; }
+    Q_INVOKABLE void finish();
+
+Q_SIGNALS:
+    void neededChanged();
+
+private:
+    CubitBinding<ProfileSetupCubit> binding_;
+    bool last_;
+};
+
+}  // namespace tandiq

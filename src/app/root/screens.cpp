@@ -1,0 +1,71 @@
+#include "app/root/screens.h"
+
+#include <QQmlEngine>
+
+#include "app/mode/app_mode_cubit.h"
+#include "app/qml_scope/service_scope.h"
+#include "app/router/app_router.h"
+#include "app/router/page_registry.h"
+#include "app/router/stream_group_lite.h"
+#include "core/l10n/localization_scope.h"
+#include "core/ui/visual_kit.h"
+#include "features/auth/presentation/auth_view_model.h"
+
+namespace tandiq {
+namespace {
+
+const char* const kPlaceholderPages[] = {
+    "LiveAssistPage",      "HistoryPage",         "SessionDetailPage",
+    "PracticeHomePage",    "PracticeSessionPage", "TopicsPage",
+    "PracticeHistoryPage", "PracticeDayPage",     "ProfilePage",
+};
+
+std::shared_ptr<PageRegistry> placeholderPages() {
+    auto pages = std::make_shared<PageRegistry>();
+    for (const char* page : kPlaceholderPages) {
+        pages->set(QString::fromLatin1(page),
+                   PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/Shell/") +
+                                 QString::fromLatin1(page) + QStringLiteral(".qml")),
+                            std::nullopt});
+    }
+    return pages;
+}
+
+QCoro::Task<Result<std::optional<QString>>> profileNotReadable() {
+    co_return UnknownFailure(QStringLiteral("The profile cannot be read yet."));
+}
+
+}  // namespace
+
+void registerScreens(ServiceLocator& locator, ScreensModule module) {
+    locator.registerLazySingleton<AppModeCubit>(
+        [](ServiceLocator&) { return AppModeCubit::create(); });
+    ProfileSetupCubit::ReadResumeName read =
+        module.readResumeName ? module.readResumeName
+                              : ProfileSetupCubit::ReadResumeName(profileNotReadable);
+    locator.registerLazySingleton<ProfileSetupCubit>(
+        [read](ServiceLocator&) { return ProfileSetupCubit::create(read); });
+    locator.registerLazySingleton<PageRegistry>([](ServiceLocator&) { return placeholderPages(); });
+    locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
+        auto auth = services.get<AuthPort>();
+        auto mode = services.get<AppModeCubit>();
+        auto setup = services.get<ProfileSetupCubit>();
+        RouterSources sources;
+        sources.read = [auth, mode, setup] {
+            return RedirectState{auth->state().status == AuthStatus::signedIn, setup->state(),
+                                 mode->state()};
+        };
+        auto toUnit = [](const auto&) { return unit; };
+        sources.refresh = StreamGroupLite::merge<Unit>(
+            {auth->states().map(toUnit), mode->stream().map(toUnit), setup->stream().map(toUnit)});
+        return std::make_shared<AppRouter>(std::move(sources), services.get<PageRegistry>());
+    });
+}
+
+void installScreens(QQmlEngine& engine, ServiceLocator& locator) {
+    installVisualKit(engine);
+    LocalizationScope::install(engine);
+    ServiceScope::install(engine, locator);
+}
+
+}  // namespace tandiq

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QUrl>
+
+#include "app/di/service_locator.h"
+#include "app/mode/profile_setup_cubit.h"
+
+class QQmlEngine;
+
+namespace tandiq {
+
+// What the screens' registrations take from the application around them.
+struct ScreensModule {
+    // The profile-setup flag's reading of the profile (the résumé's file
+    // name, none without one). Until the profile can be read, the default
+    // answers a failure, which leaves the flag false.
+    ProfileSetupCubit::ReadResumeName readResumeName;
+};
+
+// Registers the screens' holders and views: AppModeCubit and
+// ProfileSetupCubit (lazy singletons), the PageRegistry with the pages that
+// stand for screens not built yet, and the AppRouter (a lazy singleton, built
+// when the root first asks for it). The sign-in holder's AuthPort is
+// registered by registerAuthPort (or by a test).
+void registerScreens(ServiceLocator& locator, ScreensModule module = {});
+
+// Registers the AuthPort over the process's AuthCubit.
+void registerAuthPort(ServiceLocator& locator);
+
+// Prepares an engine to show the screens: the visual kit, the English
+// message table and the service locator the QML singletons resolve from.
+void installScreens(QQmlEngine& engine, ServiceLocator& locator);
+
+// The main window (a Window showing the model gate around the application).
+inline const QUrl kRootQmlUrl{QStringLiteral("qrc:/tandiq/Tandiq/Root/Main.qml")};
+
+}  // namespace tandiq

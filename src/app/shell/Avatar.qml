@@ -1,0 +1,25 @@
+import QtQuick
+import Tandiq.Shell
+import Tandiq.Style
+
+// A circle with the first character of the display text, or "?".
+Rectangle {
+    id: avatar
+    objectName: "avatar"
+
+    property string displayText
+    readonly property string letter: ShellLogic.avatarLetter(displayText)
+
+    implicitWidth: 32
+    implicitHeight: 32
+    radius: width / 2
+    color: Qt.rgba(1, 0.71, 0.278, 0.16)
+
+    Text {
+        anchors.centerIn: parent
+        text: avatar.letter
+        textFormat: Text.PlainText
+        font: AppTheme.labelLarge
+        color: AppTheme.accent
+    }
+}

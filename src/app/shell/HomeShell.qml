@@ -1,0 +1,141 @@
+import QtQuick
+import Tandiq.Auth
+import Tandiq.L10n
+import Tandiq.Mode
+import Tandiq.Panels
+import Tandiq.Router
+import Tandiq.Shell
+import Tandiq.Style
+import Tandiq.Ui
+
+// The frame around every signed-in page: the mode's navigation (a bottom bar
+// on compact windows, a rail on medium ones, a labelled, resizable,
+// collapsible sidebar on expanded ones), "Switch mode" and sign-out. It keeps
+// no state: entries and selection come from the location and the mode, the
+// user from the sign-in holder, collapse and width from the panels.
+Item {
+    id: shell
+    objectName: "homeShell"
+
+    required property Panels panels
+
+    readonly property string location: Router.path
+    readonly property var entries: ShellLogic.destinations(location, AppModeHolder.mode)
+    readonly property int selected: ShellLogic.selectedIndex(entries, location)
+    readonly property string displayText: ShellLogic.displayText(Auth.hasUser, Auth.userName, Auth.userEmail)
+    readonly property int sizeClass: Responsive.sizeClassFor(Window.width)
+    readonly property bool collapsed: panels.sidebarCollapsed
+    readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, 600, 160)
+    readonly property real navigationWidth: sizeClass === Responsive.Compact ? 0
+                                          : collapsed ? 52
+                                          : sizeClass === Responsive.Medium ? 76 : sidebarWidth
+    readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? 72 : 0
+
+    // Entry i, or the mode picker for an index past the entries.
+    function go(index) {
+        Router.go(ShellLogic.goTarget(entries, index));
+    }
+
+    ShellPageStack {
+        objectName: "shellPageStack"
+        x: shell.navigationWidth
+        width: shell.width - shell.navigationWidth
+        height: shell.height - shell.bottomBarHeight
+    }
+
+    ResponsiveLayout {
+        id: navigation
+        anchors.fill: parent
+
+        compact: Component {
+            Item {
+                NavigationBar {
+                    objectName: "bottomBar"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: shell.bottomBarHeight
+                    destinations: shell.entries.concat([{ icon: "more", label: AppLocalizations.navMore }])
+                    selectedIndex: shell.selected
+                    onDestinationSelected: function(index) {
+                        if (index < shell.entries.length) {
+                            shell.go(index);
+                        } else {
+                            moreSheet.open();
+                        }
+                    }
+                }
+                MoreSheet {
+                    id: moreSheet
+                    displayText: shell.displayText
+                    email: Auth.userEmail
+                    onSwitchMode: shell.go(shell.entries.length)
+                }
+            }
+        }
+
+        medium: Component {
+            Item {
+                Loader {
+                    height: parent.height
+                    sourceComponent: shell.collapsed ? collapsedStrip : rail
+                }
+                Component {
+                    id: rail
+                    Sidebar {
+                        objectName: "rail"
+                        width: 76
+                        showLabels: false
+                        entries: shell.entries
+                        selectedIndex: shell.selected
+                        displayText: shell.displayText
+                        panels: shell.panels
+                        onGo: function(index) { shell.go(index) }
+                    }
+                }
+            }
+        }
+
+        expanded: Component {
+            Item {
+                Loader {
+                    height: parent.height
+                    sourceComponent: shell.collapsed ? collapsedStrip : sidebar
+                }
+                Component {
+                    id: sidebar
+                    ResizeHandle {
+                        objectName: "sidebarHandle"
+                        width: shell.sidebarWidth
+                        paneWidth: shell.sidebarWidth
+                        onResizeRequested: function(width) { shell.panels.setSidebarWidth(width) }
+                        Sidebar {
+                            objectName: "sidebar"
+                            anchors.fill: parent
+                            showLabels: true
+                            entries: shell.entries
+                            selectedIndex: shell.selected
+                            displayText: shell.displayText
+                            panels: shell.panels
+                            onGo: function(index) { shell.go(index) }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: collapsedStrip
+        GlassPanel {
+            objectName: "collapsedSidebar"
+            width: 52
+            MenuToggle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 12
+                collapsed: true
+                panels: shell.panels
+            }
+        }
+    }
+}

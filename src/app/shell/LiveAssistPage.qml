@@ -1,0 +1,9 @@
+import QtQuick
+import Tandiq.L10n
+import Tandiq.Shell
+
+// Stands for the screen at this route until its feature lands.
+PlaceholderPage {
+    objectName: "LiveAssistPage"
+    title: AppLocalizations.navLive
+}

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Templates as T
+import Tandiq.Style
+import Tandiq.Ui
+
+// A card that reacts to a tap over its whole area: an icon in an
+// accent-coloured frame, the title and the muted description, which keeps a
+// minimum height of two lines so neighbouring tiles line up.
+T.AbstractButton {
+    id: tile
+
+    property string iconName
+    property string title
+    property string description
+
+    hoverEnabled: true
+    padding: 24
+    implicitWidth: 320
+    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+
+    background: Rectangle {
+        radius: AppTheme.cardRadius
+        color: AppTheme.cardFill
+        border.width: 1
+        border.color: tile.hovered ? Qt.rgba(1, 0.71, 0.278, 0.45) : "transparent"
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: tile.down ? Qt.rgba(1, 1, 1, 0.06) : tile.hovered ? Qt.rgba(1, 1, 1, 0.03) : "transparent"
+        }
+    }
+
+    contentItem: Item {
+        Column {
+            id: column
+            width: parent.width
+            spacing: 12
+
+            Rectangle {
+                width: 48
+                height: 48
+                radius: 14
+                color: Qt.rgba(1, 0.71, 0.278, 0.14)
+                border.width: 1
+                border.color: Qt.rgba(1, 0.71, 0.278, 0.4)
+                Icon {
+                    anchors.centerIn: parent
+                    width: 26
+                    height: 26
+                    name: tile.iconName
+                    color: AppTheme.accent
+                }
+            }
+
+            Text {
+                width: parent.width
+                text: tile.title
+                textFormat: Text.PlainText
+                font: AppTheme.titleLarge
+                color: AppTheme.text
+                wrapMode: Text.Wrap
+            }
+
+            Text {
+                id: descriptionText
+                width: parent.width
+                height: Math.max(implicitHeight, 2 * metrics.height * AppTheme.bodyMediumLineHeight)
+                text: tile.description
+                textFormat: Text.PlainText
+                font: AppTheme.bodyMedium
+                lineHeight: AppTheme.bodyMediumLineHeight
+                color: AppTheme.muted
+                wrapMode: Text.Wrap
+            }
+
+            FontMetrics {
+                id: metrics
+                font: AppTheme.bodyMedium
+            }
+        }
+    }
+}

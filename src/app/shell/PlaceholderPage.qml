@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import Tandiq.Router
+import Tandiq.Style
+
+// A page whose screen is not built yet: it shows its title only, so the
+// route, the shell and the navigation can be used, and pretends nothing.
+Item {
+    id: page
+
+    required property PageScope scope
+    property string title
+    default property alias above: aboveTitle.data
+
+    Column {
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 16
+
+        Column {
+            id: aboveTitle
+            width: parent.width
+        }
+
+        Label {
+            objectName: "pageTitle"
+            width: parent.width
+            text: page.title
+            font: AppTheme.headlineSmall
+            wrapMode: Text.Wrap
+        }
+    }
+}

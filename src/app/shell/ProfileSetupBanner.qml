@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tandiq.L10n
+import Tandiq.Mode
+import Tandiq.Router
+import Tandiq.Style
+
+// The profile screen's first-step banner: shown while the profile-setup flag
+// is true, nothing (and no room) otherwise. Its button reads "Continue" once
+// the profile has a résumé, "Skip for now" before; it ends the step and goes
+// home, where the redirect leads on to the mode picker when no mode is set.
+Item {
+    id: banner
+    objectName: "profileSetupBanner"
+
+    // Whether the profile the profile screen loaded has a résumé.
+    property bool hasResume: false
+
+    visible: ProfileSetup.needed
+    implicitHeight: visible ? card.implicitHeight : 0
+
+    Rectangle {
+        id: card
+        width: parent.width
+        implicitHeight: row.implicitHeight + 32
+        radius: AppTheme.cardRadius
+        color: Qt.rgba(1, 0.71, 0.278, 0.10)
+        border.width: 1
+        border.color: Qt.rgba(1, 0.71, 0.278, 0.35)
+
+        RowLayout {
+            id: row
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 16
+
+            Label {
+                Layout.fillWidth: true
+                text: AppLocalizations.setupBannerText
+                wrapMode: Text.Wrap
+            }
+
+            Button {
+                objectName: "setupButton"
+                text: banner.hasResume ? AppLocalizations.setupContinue : AppLocalizations.setupSkip
+                onClicked: {
+                    ProfileSetup.finish();
+                    Router.go(AppModeHolder.mode === AppModeHolder.Practice ? "/practice" : "/");
+                }
+            }
+        }
+    }
+}

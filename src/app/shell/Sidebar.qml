@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Layouts
+import Tandiq.Auth
+import Tandiq.L10n
+import Tandiq.Panels
+import Tandiq.Shell
+import Tandiq.Style
+import Tandiq.Ui
+
+// The shell's navigation column: brand and menu toggle, one item per entry,
+// "Switch mode" at the bottom, then the user and sign-out. Without labels
+// (the medium rail) it shows icons only.
+GlassPanel {
+    id: sidebar
+
+    property bool showLabels: true
+    property var entries: []
+    property int selectedIndex: 0
+    property string displayText
+    required property Panels panels
+    signal go(int index)
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 14
+        anchors.bottomMargin: 12
+        anchors.leftMargin: sidebar.showLabels ? 12 : 6
+        anchors.rightMargin: sidebar.showLabels ? 12 : 6
+        spacing: 4
+
+        RowLayout {
+            visible: sidebar.showLabels
+            Layout.fillWidth: true
+            Layout.bottomMargin: 14
+            spacing: 10
+            Mark {}
+            Text {
+                Layout.fillWidth: true
+                text: AppLocalizations.appTitle
+                textFormat: Text.PlainText
+                font: AppTheme.titleMedium
+                color: AppTheme.text
+                elide: Text.ElideRight
+            }
+            MenuToggle {
+                collapsed: false
+                panels: sidebar.panels
+            }
+        }
+
+        ColumnLayout {
+            visible: !sidebar.showLabels
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 10
+            spacing: 8
+            Mark { Layout.alignment: Qt.AlignHCenter }
+            MenuToggle {
+                Layout.alignment: Qt.AlignHCenter
+                collapsed: false
+                panels: sidebar.panels
+            }
+        }
+
+        Repeater {
+            model: sidebar.entries
+            delegate: NavItem {
+                required property int index
+                required property var modelData
+                objectName: "navItem" + index
+                Layout.fillWidth: true
+                iconName: modelData.icon
+                label: modelData.label
+                selected: index === sidebar.selectedIndex
+                showLabel: sidebar.showLabels
+                onClicked: sidebar.go(index)
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        NavItem {
+            objectName: "switchModeItem"
+            Layout.fillWidth: true
+            iconName: "swap"
+            label: AppLocalizations.navSwitchMode
+            selected: false
+            showLabel: sidebar.showLabels
+            onClicked: sidebar.go(sidebar.entries.length)
+        }
+
+        Divider {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            Layout.bottomMargin: 6
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Avatar {
+                visible: sidebar.showLabels
+                displayText: sidebar.displayText
+            }
+            Text {
+                visible: sidebar.showLabels
+                Layout.fillWidth: true
+                text: sidebar.displayText
+                textFormat: Text.PlainText
+                font: AppTheme.bodyMedium
+                color: AppTheme.text
+                elide: Text.ElideRight
+            }
+            Item {
+                visible: !sidebar.showLabels
+                Layout.fillWidth: true
+            }
+            IconButton {
+                objectName: "signOutButton"
+                iconName: "logout"
+                toolTip: AppLocalizations.authSignOut(Auth.userEmail)
+                onClicked: Auth.signOut()
+            }
+            Item {
+                visible: !sidebar.showLabels
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "app/startup/startup_sequence.h"
+
+#include "app/startup/user_scope_account_scope.h"
+#include "core/async/detach.h"
+#include "core/services/auth/secure_session_storage.h"
+#include "core/services/secret_store/device_secret_store.h"
+
+namespace tandiq {
+
+std::shared_ptr<StartupSequence> StartupSequence::create(StartupEnvironment environment) {
+    return std::shared_ptr<StartupSequence>(new StartupSequence(std::move(environment)));
+}
+
+StartupSequence::StartupSequence(StartupEnvironment environment)
+    : environment_(std::move(environment)) {}
+
+QCoro::Task<> StartupSequence::run() {
+    const auto self = shared_from_this();
+    StartupEnvironment& env = environment_;
+
+    // 1-3: the toolkit, the build configuration, window management.
+    if (env.initialiseToolkit) {
+        env.initialiseToolkit();
+    }
+    const AppConfig config = env.configuration();
+    if (env.initialiseWindowManager) {
+        co_await env.initialiseWindowManager();
+    }
+
+    // 4-6: the protected session storage and the backend client over it.
+    auto secretStore =
+        std::make_shared<DeviceSecretStore>(env.secretCipher, env.applicationSupportFolder);
+    const QString storageKey = SecureSessionStorage::keyFor(config.baseUrl);
+    auto sessionStorage =
+        std::make_shared<SecureSessionStorage>(secretStore, storageKey, env.preferences);
+    client_ = BackendClient::create(BackendClientOptions{
+        .baseUrl = config.baseUrl,
+        .apiKey = config.apiKey,
+        .sessionStorage = sessionStorage,
+        .storageKey = storageKey,
+        .preferences = env.preferences,
+        .http = env.http,
+        .clock = env.clock,
+        .sleeper = env.sleeper,
+        .autoRefreshToken = true,
+    });
+    co_await client_->initialize();
+
+    // 7-9: the services, the mode holder, and the sign-in holder's listener.
+    ServiceLocator& locator = env.configureDependencies(client_);
+    locator_ = &locator;
+    mode_ = locator.get<ModeControl>();
+    authCubit_ = locator.get<AuthCubit>();
+    const std::weak_ptr<ModeControl> weakMode = mode_;
+    authStates_ = authCubit_->stream().listen([weakMode](const AuthState& state) {
+        if (state.status == AuthStatus::signedOut) {
+            if (const auto mode = weakMode.lock()) {
+                mode->clear();
+            }
+        }
+    });
+
+    // 10-11: the practice-mode signal, now and on every state of the mode holder.
+    syncHotkeys(mode_->isPractice());
+    const std::weak_ptr<StartupSequence> weakSelf = self;
+    modeStates_ = mode_->practiceStates().listen([weakSelf](const bool& practice) {
+        if (const auto owner = weakSelf.lock()) {
+            owner->syncHotkeys(practice);
+        }
+    });
+
+    // 12-15: the account hooks, then the switch to the stored account.
+    starting_ = true;
+    const std::shared_ptr<UserScope> scope = locator.get<UserScope>();
+    const std::shared_ptr<CoachingControl> coaching = locator.get<CoachingControl>();
+    const std::shared_ptr<LiveAssistControl> liveAssist = locator.get<LiveAssistControl>();
+    const std::shared_ptr<SyncControl> sync = locator.get<SyncControl>();
+    scope->leaveHooks().push_back([coaching] { return coaching->leaveAccount(); });
+    scope->leaveHooks().push_back([liveAssist] { return liveAssist->leaveAccount(); });
+    scope->leaveHooks().push_back([sync] { return sync->stop(); });
+    scope->enterHooks().push_back([weakSelf]() -> QCoro::Task<> {
+        if (const auto owner = weakSelf.lock()) {
+            co_await owner->enterHook();
+        }
+    });
+    const std::optional<AuthUser> stored = locator.get<AuthService>()->currentUser();
+    co_await scope->switchTo(toScopeUser(stored));
+    starting_ = false;
+
+    // 16: the first screen.
+    if (env.showRootView) {
+        env.showRootView();
+    }
+}
+
+void StartupSequence::syncHotkeys(bool practice) {
+    detach(locator_->get<LiveAssistControl>()->setPracticeMode(practice));
+    detach(locator_->get<CoachingControl>()->hold(practice));
+}
+
+QCoro::Task<> StartupSequence::enterHook() {
+    const auto self = shared_from_this();
+    ServiceLocator& locator = *locator_;
+    mode_->clear();
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<SyncControl> sync = locator.get<SyncControl>();
+        if (!locator.get<AuthService>()->currentUser()) {
+            co_await sync->stop();
+        } else if (starting_) {
+            detach(sync->start(std::chrono::milliseconds::zero()));
+        } else {
+            co_await sync->start(kFirstSyncWait);
+        }
+        co_await locator.get<ProfileSetupControl>()->load();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    detach(locator.get<CoachingControl>()->restart());
+    co_await locator.get<LiveAssistControl>()->restart();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace tandiq

@@ -1,0 +1,275 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <QCoroTask>
+
+#include "core/async/detail/stream_core.h"
+#include "core/async/subscription.h"
+
+// Streams of events, pushed by a producer (StreamController) to listeners:
+// - a single-subscription stream takes one listener ever; events added before
+//   it listens wait for it, and a second listen() throws StreamStateError;
+// - a broadcast stream takes any number of listeners; each gets the events
+//   added while it listens, and events added while nobody listens are lost;
+// - events are delivered on the event loop, never inside add() or listen();
+// - pausing a subscription holds its events back and, for a single-subscription
+//   stream, tells the producer (onPause/onResume) so it can stop producing;
+// - cancel() stops delivery at once and finishes after the producer's
+//   clean-up (onCancel, which may be a coroutine); the end of the stream also
+//   runs onCancel, and onDone is called after it.
+// Single-threaded: use a stream on the thread that made it.
+namespace tandiq {
+
+template <class T>
+class StreamController;
+
+template <class T>
+class Stream {
+public:
+    using ValueType = T;
+
+    explicit Stream(std::shared_ptr<detail::StreamCore<T>> core) : core_(std::move(core)) {}
+
+    // An error event without onError goes to reportEscapedException. With
+    // cancelOnError the first error ends the subscription.
+    Subscription listen(std::function<void(const T&)> onData,
+                        std::function<void(std::exception_ptr)> onError = {},
+                        std::function<void()> onDone = {}, bool cancelOnError = false) const {
+        return core_->listen(detail::StreamListener<T>{std::move(onData), std::move(onError),
+                                                       std::move(onDone), cancelOnError});
+    }
+
+    bool isBroadcast() const { return core_->isBroadcast(); }
+
+    static Stream value(T value) { return fromValues({std::move(value)}); }
+
+    static Stream fromValues(std::vector<T> values);
+
+    static Stream error(std::exception_ptr error);
+
+    static Stream empty() { return fromValues({}); }
+
+    // A stream of transform(event) for each event; errors and the end pass
+    // through, and an exception thrown by transform becomes an error event.
+    // Pausing or cancelling it pauses or cancels this one.
+    template <class F>
+    auto map(F transform) const -> Stream<std::decay_t<std::invoke_result_t<F&, const T&>>>;
+
+    // The events for which keep(event) is true.
+    template <class F>
+    Stream where(F keep) const;
+
+    // Every event until the end; the first error event is thrown instead.
+    QCoro::Task<std::vector<T>> toList() const { return collect(*this); }
+
+    // The first event (the subscription is cancelled after it); the first
+    // error is thrown, and an end without events throws StreamStateError.
+    QCoro::Task<T> first() const { return takeFirst(*this); }
+
+private:
+    static QCoro::Task<std::vector<T>> collect(Stream stream);
+    static QCoro::Task<T> takeFirst(Stream stream);
+
+    std::shared_ptr<detail::StreamCore<T>> core_;
+};
+
+// The producer's side of a stream. Copies refer to the same controller.
+template <class T>
+class StreamController {
+public:
+    using ValueType = T;
+
+    // A single-subscription controller.
+    StreamController() : core_(std::make_shared<detail::StreamCore<T>>(false)) {}
+
+    static StreamController broadcast() {
+        return StreamController(std::make_shared<detail::StreamCore<T>>(true));
+    }
+
+    Stream<T> stream() const { return Stream<T>(core_); }
+
+    // Throws StreamStateError after close().
+    void add(T value) {
+        core_->add(detail::StreamEvent<T>(std::in_place_index<0>, std::move(value)));
+    }
+
+    void addError(std::exception_ptr error) {
+        core_->add(detail::StreamEvent<T>(std::in_place_index<1>, std::move(error)));
+    }
+
+    template <class E>
+    requires std::is_base_of_v<std::exception, std::decay_t<E>>
+    void addError(E&& error) { addError(std::make_exception_ptr(std::forward<E>(error))); }
+
+    // Sends the end; a second call does nothing.
+    void close() { core_->close(); }
+
+    // Finishes once the end has reached the listeners and the producer's
+    // clean-up has run (at once for a broadcast stream nobody listens to).
+    QCoro::Task<> done() const { return core_->done().wait(); }
+
+    bool isClosed() const { return core_->isClosed(); }
+    bool isBroadcast() const { return core_->isBroadcast(); }
+    bool hasListener() const { return core_->hasListener(); }
+
+    // Whether added events would wait: true before the first listener and
+    // while the listener is paused; always false for a broadcast controller.
+    bool isPaused() const { return core_->isPaused(); }
+
+    // Called inside listen() (for a broadcast controller: when the first
+    // listener arrives).
+    void setOnListen(std::function<void()> callback) { core_->setOnListen(std::move(callback)); }
+
+    // Single-subscription controllers only (StreamStateError otherwise).
+    void setOnPause(std::function<void()> callback) { core_->setOnPause(std::move(callback)); }
+    void setOnResume(std::function<void()> callback) { core_->setOnResume(std::move(callback)); }
+
+    // Called when the listener leaves (for a broadcast controller: the last
+    // one) by cancelling or because the stream ended. It may return a
+    // QCoro::Task<>: cancel() then finishes after that task.
+    template <class F>
+    void setOnCancel(F callback) {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
+            core_->setOnCancel(std::function<void()>(std::move(callback)));
+        } else {
+            core_->setOnCancelTask(std::function<QCoro::Task<>()>(std::move(callback)));
+        }
+    }
+
+private:
+    explicit StreamController(std::shared_ptr<detail::StreamCore<T>> core)
+        : core_(std::move(core)) {}
+
+    std::shared_ptr<detail::StreamCore<T>> core_;
+};
+
+namespace detail {
+
+// A stream of the values `forward` gives for the events of `source` (an empty
+// optional skips the event). The source is listened to when the result is
+// (broadcast: by its first listener); pause, resume and cancel pass on to it.
+template <class U, class T, class Forward>
+Stream<U> forwardStream(Stream<T> source, Forward forward) {
+    auto core = std::make_shared<StreamCore<U>>(source.isBroadcast());
+    auto upstream = std::make_shared<Subscription>();
+    // The core must not hold itself through its own callbacks; while the
+    // source runs, the source's listener holds it.
+    core->setOnListen([source, upstream, forward, weak = std::weak_ptr<StreamCore<U>>(core)] {
+        const std::shared_ptr<StreamCore<U>> target = weak.lock();
+        if (!target) {
+            return;
+        }
+        *upstream = source.listen(
+            [target, forward](const T& event) mutable {
+                if (target->isClosed()) {
+                    return;
+                }
+                try {
+                    std::optional<U> value = forward(event);
+                    if (value) {
+                        target->add(StreamEvent<U>(std::in_place_index<0>, std::move(*value)));
+                    }
+                } catch (...) {
+                    target->add(StreamEvent<U>(std::in_place_index<1>, std::current_exception()));
+                }
+            },
+            [target](std::exception_ptr error) {
+                if (!target->isClosed()) {
+                    target->add(StreamEvent<U>(std::in_place_index<1>, std::move(error)));
+                }
+            },
+            [target] { target->close(); });
+    });
+    if (!source.isBroadcast()) {
+        core->setOnPause([upstream] { upstream->pause(); });
+        core->setOnResume([upstream] { upstream->resume(); });
+    }
+    core->setOnCancelTask([upstream] { return upstream->cancel(); });
+    return Stream<U>(core);
+}
+
+}  // namespace detail
+
+template <class T>
+Stream<T> Stream<T>::fromValues(std::vector<T> values) {
+    StreamController<T> controller;
+    for (T& value : values) {
+        controller.add(std::move(value));
+    }
+    controller.close();
+    return controller.stream();
+}
+
+template <class T>
+Stream<T> Stream<T>::error(std::exception_ptr error) {
+    StreamController<T> controller;
+    controller.addError(std::move(error));
+    controller.close();
+    return controller.stream();
+}
+
+template <class T>
+template <class F>
+auto Stream<T>::map(F transform) const -> Stream<std::decay_t<std::invoke_result_t<F&, const T&>>> {
+    using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
+    return detail::forwardStream<U>(
+        *this, [transform](const T& event) mutable { return std::optional<U>(transform(event)); });
+}
+
+template <class T>
+template <class F>
+Stream<T> Stream<T>::where(F keep) const {
+    return detail::forwardStream<T>(*this, [keep](const T& event) mutable {
+        return keep(event) ? std::optional<T>(event) : std::nullopt;
+    });
+}
+
+template <class T>
+QCoro::Task<std::vector<T>> Stream<T>::collect(Stream stream) {
+    struct Collected {
+        std::vector<T> values;
+        SharedCompletion finished;
+    };
+    auto collected = std::make_shared<Collected>();
+    stream.listen([collected](const T& value) { collected->values.push_back(value); },
+                  [collected](std::exception_ptr error) { collected->finished.fail(error); },
+                  [collected] { collected->finished.complete(); },
+                  /*cancelOnError=*/true);
+    co_await collected->finished.wait();
+    co_return std::move(collected->values);
+}
+
+template <class T>
+QCoro::Task<T> Stream<T>::takeFirst(Stream stream) {
+    struct First {
+        std::optional<T> value;
+        Subscription subscription;
+        SharedCompletion finished;
+    };
+    auto first = std::make_shared<First>();
+    first->subscription = stream.listen(
+        [first](const T& value) {
+            if (!first->value) {
+                first->value = value;
+                first->finished.complete();
+            }
+        },
+        [first](std::exception_ptr error) { first->finished.fail(error); },
+        [first] {
+            first->finished.fail(
+                std::make_exception_ptr(StreamStateError("The stream ended without an event")));
+        },
+        /*cancelOnError=*/true);
+    co_await first->finished.wait();
+    co_await first->subscription.cancel();
+    co_return std::move(*first->value);
+}
+
+}  // namespace tandiq

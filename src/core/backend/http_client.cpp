@@ -1,0 +1,136 @@
+#include "core/backend/http_client.h"
+
+#include <QBuffer>
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "core/async/shared_completion.h"
+#include "core/backend/backend_exceptions.h"
+
+namespace tandiq {
+namespace {
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        if (reply != nullptr) {
+            reply->deleteLater();
+        }
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+int statusOf(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+HttpHeaders headersOf(const QNetworkReply* reply) {
+    HttpHeaders headers;
+    for (const auto& pair : reply->rawHeaderPairs()) {
+        headers.append({pair.first, pair.second});
+    }
+    return headers;
+}
+
+// The text of a transport failure. Qt's texts name the host at most, never a
+// header or body, so no token can slip into it.
+QString transportError(const QNetworkReply* reply) {
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        return QStringLiteral("The request timed out");
+    }
+    return reply->errorString();
+}
+
+}  // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+HttpBodyStream::HttpBodyStream(QNetworkReply* reply) : reply_(reply) {}
+
+HttpBodyStream::~HttpBodyStream() {
+    reply_->abort();
+    reply_->deleteLater();
+}
+
+int HttpBodyStream::status() const {
+    return statusOf(reply_);
+}
+
+QByteArray HttpBodyStream::header(const QByteArray& name) const {
+    return reply_->rawHeader(name);
+}
+
+QCoro::Task<QByteArray> HttpBodyStream::read() {
+    QNetworkReply* reply = reply_;
+    if (reply->isFinished() && reply->bytesAvailable() == 0) {
+        co_return QByteArray();
+    }
+    co_return co_await qCoro(reply).readAll();
+}
+
+void HttpBodyStream::abort() {
+    reply_->abort();
+}
+
+HttpClient::HttpClient() : network_(std::make_unique<QNetworkAccessManager>()) {}
+
+HttpClient::~HttpClient() = default;
+
+QNetworkReply* HttpClient::start(const HttpRequest& request) {
+    QNetworkRequest wire(request.url);
+    for (const auto& [name, value] : request.headers) {
+        wire.setRawHeader(name, value);
+    }
+    wire.setTransferTimeout(static_cast<int>(request.transferTimeout.count()));
+    if (!request.followRedirects) {
+        wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+    }
+    if (request.body.isEmpty() && request.method == "GET") {
+        return network_->get(wire);
+    }
+    return network_->sendCustomRequest(wire, request.method, request.body);
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+    ReplyPtr reply(start(request));
+    co_await qCoro(reply.get()).waitForFinished();
+    HttpResponse response;
+    response.status = statusOf(reply.get());
+    if (response.status == 0) {
+        throw SocketException(transportError(reply.get()));
+    }
+    response.headers = headersOf(reply.get());
+    response.body = reply->readAll();
+    co_return response;
+}
+
+QCoro::Task<std::unique_ptr<HttpBodyStream>> HttpClient::open(HttpRequest request) {
+    QNetworkReply* reply = start(request);
+    auto stream = std::make_unique<HttpBodyStream>(reply);
+    if (statusOf(reply) == 0 && !reply->isFinished()) {
+        SharedCompletion headersIn;
+        const auto done = [headersIn]() mutable { headersIn.complete(); };
+        const QMetaObject::Connection metaData =
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, done);
+        const QMetaObject::Connection finished =
+            QObject::connect(reply, &QNetworkReply::finished, done);
+        co_await headersIn.wait();
+        QObject::disconnect(metaData);
+        QObject::disconnect(finished);
+    }
+    if (statusOf(reply) == 0) {
+        throw SocketException(transportError(reply));
+    }
+    co_return stream;
+}
+
+}  // namespace tandiq

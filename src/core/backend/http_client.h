@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tandiq {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    // Longest pause in the transfer before it counts as a lost connection;
+    // zero waits for ever (streams that may pause long).
+    std::chrono::milliseconds transferTimeout{30000};
+    // Off: a redirect is answered as it is (status and Location), not followed.
+    bool followRedirects = true;
+};
+
+struct HttpResponse {
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+
+    // The first header of that name (names compare without case), or empty.
+    QByteArray header(const QByteArray& name) const;
+};
+
+// A reply whose body is read piece by piece as it arrives (server-sent events).
+class HttpBodyStream {
+public:
+    explicit HttpBodyStream(QNetworkReply* reply);
+    ~HttpBodyStream();
+    HttpBodyStream(const HttpBodyStream&) = delete;
+    HttpBodyStream& operator=(const HttpBodyStream&) = delete;
+
+    int status() const;
+    QByteArray header(const QByteArray& name) const;
+    // The bytes that arrived since the last read; empty once the body has ended.
+    // A connection lost mid-body ends it like a normal end.
+    QCoro::Task<QByteArray> read();
+    void abort();
+
+private:
+    QNetworkReply* reply_;
+};
+
+// The process's HTTP client over Qt Network. Answers every reply that carries
+// an HTTP status, error statuses included; throws SocketException when no
+// reply arrived (refused, unreachable, timed out, dropped).
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    // Completes once the reply's status and headers are in.
+    QCoro::Task<std::unique_ptr<HttpBodyStream>> open(HttpRequest request);
+
+private:
+    QNetworkReply* start(const HttpRequest& request);
+    std::unique_ptr<QNetworkAccessManager> network_;
+};
+
+}  // namespace tandiq

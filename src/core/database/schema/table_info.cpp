@@ -1,0 +1,58 @@
+#include "core/database/schema/table_info.h"
+
+#include <QHashFunctions>
+
+#include "core/database/sqlite/database_exception.h"
+
+namespace tandiq {
+
+namespace {
+
+const ColumnValue* findValue(const ColumnValues& values, const QString& column) {
+    for (const ColumnValue& each : values) {
+        if (each.column == column) {
+            return &each;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TableInfo::validateColumns(const ColumnValues& values, const QString& companionText,
+                                bool isInserting) const {
+    QString problems;
+    for (const ColumnSchema& column : schema_->columns) {
+        const ColumnValue* given = findValue(values, column.name);
+        QString message;
+        if (given != nullptr) {
+            if (given->value.isNull() && !column.nullable) {
+                message = QStringLiteral(
+                    "This column is not nullable and doesn't have a default value. Null fields "
+                    "thus can't be inserted.");
+            }
+        } else if (isInserting && column.requiredOnInsert()) {
+            message = QStringLiteral("This value was required, but isn't present");
+        }
+        if (!message.isEmpty()) {
+            problems += QStringLiteral("• ") + column.field + QStringLiteral(": ") + message +
+                        QLatin1Char('\n');
+        }
+    }
+    if (!problems.isEmpty()) {
+        throw InvalidDataException(QStringLiteral("Sorry, ") + companionText +
+                                   QStringLiteral(" cannot be used for that because: \n") +
+                                   problems);
+    }
+}
+
+bool TableInfo::operator==(const TableInfo& other) const {
+    return schema_ == other.schema_ && aliasedName() == other.aliasedName() &&
+           database_ == other.database_;
+}
+
+size_t TableInfo::hash(size_t seed) const {
+    return qHashMulti(seed, aliasedName(), actualTableName(), quintptr(database_));
+}
+
+}  // namespace tandiq

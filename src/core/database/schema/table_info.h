@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/database/schema/column_values.h"
+#include "core/database/schema/table_schema.h"
+
+namespace tandiq {
+
+// What every generated table type shares: its names, columns and key, its
+// integrity check, and its identity (table type, aliased name and database).
+class TableInfo {
+public:
+    const TableSchema& schema() const { return *schema_; }
+    const QString& actualTableName() const { return schema_->name; }
+    // The alias when one was given, else the actual name.
+    const QString& aliasedName() const { return alias_.isEmpty() ? schema_->name : alias_; }
+    const std::vector<ColumnSchema>& columns() const { return schema_->columns; }
+    const std::vector<QString>& primaryKey() const { return schema_->primaryKey; }
+    const void* database() const { return database_; }
+
+    // Checks the present entries of a companion before anything is written. Throws
+    // InvalidDataException naming each refused field; `companionText` is the
+    // companion's text form.
+    void validateColumns(const ColumnValues& values, const QString& companionText,
+                         bool isInserting) const;
+
+    bool operator==(const TableInfo& other) const;
+    size_t hash(size_t seed = 0) const;
+
+protected:
+    TableInfo(const TableSchema& schema, const void* database, QString alias)
+        : schema_(&schema), database_(database), alias_(std::move(alias)) {}
+
+private:
+    const TableSchema* schema_;
+    const void* database_;
+    QString alias_;
+};
+
+inline size_t qHash(const TableInfo& table, size_t seed = 0) {
+    return table.hash(seed);
+}
+
+}  // namespace tandiq

@@ -1,0 +1,81 @@
+#include "core/database/worker/database_worker.h"
+
+#include "core/database/session/database_session.h"
+
+namespace tandiq {
+
+DatabaseWorker::DatabaseWorker(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler)
+    : thread_([this, path = std::move(path), openHandler = std::move(openHandler)]() mutable {
+          loop(std::move(path), std::move(openHandler));
+      }) {}
+
+DatabaseWorker::~DatabaseWorker() {
+    bool needsClose = false;
+    {
+        std::lock_guard lock(mutex_);
+        needsClose = !closeQueued_;
+    }
+    if (needsClose) {
+        postClose([](std::exception_ptr) {});
+    }
+    join();
+}
+
+void DatabaseWorker::post(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closeQueued_) {
+            throw DatabaseException(QStringLiteral("The database connection is closed"));
+        }
+        queue_.push_back(Message{Message::Kind::Run, std::move(job), {}});
+    }
+    wake_.notify_one();
+}
+
+void DatabaseWorker::postClose(CloseDone done) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closeQueued_) {
+            throw DatabaseException(QStringLiteral("The database connection is already closing"));
+        }
+        closeQueued_ = true;
+        queue_.push_back(Message{Message::Kind::Close, {}, std::move(done)});
+    }
+    wake_.notify_one();
+}
+
+void DatabaseWorker::join() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) {
+        thread_.join();
+    }
+}
+
+void DatabaseWorker::loop(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler) {
+    DatabaseSession session(std::move(path), std::move(openHandler));
+    for (;;) {
+        std::deque<Message> batch;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            batch.swap(queue_);
+        }
+        // Dispatch outside the lock so the event loop can queue more meanwhile.
+        for (Message& message : batch) {
+            if (message.kind == Message::Kind::Run) {
+                message.job(session);
+                message.job = nullptr;  // let go of the job's captures here and now
+                continue;
+            }
+            std::exception_ptr error;
+            try {
+                session.close();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            message.closeDone(error);
+            return;
+        }
+    }
+}
+
+}  // namespace tandiq

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/database/session/table_update.h"
+
+namespace tandiq {
+
+// The reply to one job: written on the worker, then handed to the event loop by
+// one queued call, which resumes whoever awaits it. Waiting and resuming happen
+// on the event loop's thread only.
+class ReplyBase {
+public:
+    virtual ~ReplyBase() = default;
+
+    // Called on the worker once the result is stored.
+    static void deliver(std::shared_ptr<ReplyBase> reply) {
+        QObject* context = reply->context_;
+        QMetaObject::invokeMethod(
+            context,
+            [reply = std::move(reply)] {
+                reply->delivered_ = true;
+                const std::vector<std::coroutine_handle<>> waiters =
+                    std::exchange(reply->waiters_, {});
+                for (std::coroutine_handle<> waiter : waiters) {
+                    waiter.resume();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void setError(std::exception_ptr error) { error_ = std::move(error); }
+    std::exception_ptr error() const { return error_; }
+    TableUpdates& updates() { return updates_; }
+
+    struct Awaiter {
+        ReplyBase* reply;
+        bool await_ready() const noexcept { return reply->delivered_; }
+        void await_suspend(std::coroutine_handle<> waiter) { reply->waiters_.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() { return Awaiter{this}; }
+
+protected:
+    ReplyBase() : context_(QCoreApplication::instance()) {}
+
+private:
+    QObject* context_;
+    bool delivered_ = false;
+    std::vector<std::coroutine_handle<>> waiters_;
+    std::exception_ptr error_;
+    TableUpdates updates_;
+};
+
+template <class R>
+class WorkerReply final : public ReplyBase {
+public:
+    using Stored = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+
+    void setValue(Stored value) { value_ = std::move(value); }
+
+    // The job's result, or its error rethrown.
+    R take() {
+        if (error()) {
+            std::rethrow_exception(error());
+        }
+        if constexpr (!std::is_void_v<R>) {
+            return std::move(*value_);
+        }
+    }
+
+private:
+    std::optional<Stored> value_;
+};
+
+}  // namespace tandiq

@@ -1,0 +1,96 @@
+#include "core/services/secret_store/device_secret_store.h"
+
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace tandiq {
+namespace {
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+std::optional<QString> strictUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+DeviceSecretStore::DeviceSecretStore(std::shared_ptr<const SecretCipher> cipher,
+                                     FolderLookup applicationSupport)
+    : cipher_(std::move(cipher)), applicationSupport_(std::move(applicationSupport)) {}
+
+QString DeviceSecretStore::fileNameFor(const QString& key) {
+    static const QRegularExpression outside(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString name = key;
+    name.replace(outside, QStringLiteral("_"));
+    return name + QStringLiteral(".bin");
+}
+
+QString DeviceSecretStore::fileFor(const QString& key) const {
+    return applicationSupport_() + QStringLiteral("/secrets/") + fileNameFor(key);
+}
+
+QCoro::Task<std::optional<QString>> DeviceSecretStore::read(QString key) {
+    const std::shared_ptr<const SecretCipher> cipher = cipher_;
+    try {
+        const QString path = fileFor(key);
+        if (!QFileInfo::exists(path)) {
+            co_return std::nullopt;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            co_return std::nullopt;
+        }
+        const QByteArray sealed = file.readAll();
+        file.close();
+        const QByteArray plain = co_await cipher->unprotect(sealed);
+        co_return strictUtf8(plain);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> DeviceSecretStore::write(QString key, QString value) {
+    const std::shared_ptr<const SecretCipher> cipher = cipher_;
+    const QString path = fileFor(key);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error("Could not create the secrets folder");
+    }
+    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
+    const QByteArray sealed = co_await cipher->protect(value.toUtf8());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error("Could not write the secret file: " +
+                                 file.errorString().toStdString());
+    }
+    file.setPermissions(kOwnerOnly);
+    if (file.write(sealed) != sealed.size() || !file.commit()) {
+        throw std::runtime_error("Could not write the secret file: " +
+                                 file.errorString().toStdString());
+    }
+}
+
+QCoro::Task<> DeviceSecretStore::remove(QString key) {
+    const QString path = fileFor(key);
+    if (!QFileInfo::exists(path)) {
+        co_return;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        throw std::runtime_error("Could not delete the secret file: " +
+                                 file.errorString().toStdString());
+    }
+}
+
+}  // namespace tandiq

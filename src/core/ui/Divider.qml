@@ -1,0 +1,9 @@
+import QtQuick
+import Tandiq.Ui
+import Tandiq.Style
+
+Rectangle {
+    implicitHeight: 1
+    implicitWidth: 1
+    color: AppTheme.outline
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import Tandiq.Ui
+import QtQuick.Controls
+import Tandiq.Style
+
+// A section with a title that opens and closes its body; no borders.
+Column {
+    id: tile
+
+    property string title
+    property bool expanded: false
+    default property alias body: bodyHolder.data
+    signal toggled(bool expanded)
+
+    spacing: 8
+
+    ItemDelegate {
+        id: header
+        objectName: "expansionHeader"
+        width: parent.width
+        leftPadding: 0
+        rightPadding: 0
+        contentItem: Item {
+            implicitHeight: Math.max(titleText.implicitHeight, 24)
+            Text {
+                id: titleText
+                anchors.left: parent.left
+                anchors.right: expandIcon.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: tile.title
+                textFormat: Text.PlainText
+                font: AppTheme.titleSmall
+                color: AppTheme.text
+                elide: Text.ElideRight
+            }
+            Icon {
+                id: expandIcon
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                name: "chevronsRight"
+                color: AppTheme.muted
+                rotation: tile.expanded ? -90 : 90
+            }
+        }
+        background: Item {}
+        onClicked: {
+            tile.expanded = !tile.expanded;
+            tile.toggled(tile.expanded);
+        }
+    }
+
+    Item {
+        id: bodyHolder
+        width: parent.width
+        visible: tile.expanded
+        implicitHeight: childrenRect.height
+        height: visible ? implicitHeight : 0
+    }
+}

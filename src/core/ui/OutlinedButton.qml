@@ -1,0 +1,40 @@
+import QtQuick
+import Tandiq.Ui
+import QtQuick.Templates as T
+import Tandiq.Style
+
+// The outlined button: faint fill, main-colour text, stadium shape with a
+// hairline side.
+T.Button {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 14
+    bottomPadding: 14
+    font: AppTheme.labelLarge
+    hoverEnabled: true
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: control.enabled ? AppTheme.text : AppTheme.muted
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: height / 2
+        color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.08) : AppTheme.outlinedButtonFill
+        border.width: 1
+        border.color: AppTheme.outline
+    }
+}

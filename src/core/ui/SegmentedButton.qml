@@ -1,0 +1,87 @@
+import QtQuick
+import Tandiq.Ui
+import QtQuick.Templates as T
+import Tandiq.Style
+
+// Two or more segments of which exactly one is chosen, shown without a check
+// mark. Choosing another segment reports `activated(index)`; the owner sets
+// `currentIndex` from its state.
+Rectangle {
+    id: segmented
+
+    property var model: []
+    property int currentIndex: 0
+    signal activated(int index)
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: 40
+    radius: height / 2
+    color: "transparent"
+    border.width: 1
+    border.color: AppTheme.outline
+    opacity: enabled ? 1 : 0.5
+
+    Row {
+        id: row
+        anchors.fill: parent
+
+        Repeater {
+            model: segmented.model
+            delegate: T.AbstractButton {
+                id: segment
+                required property int index
+                required property string modelData
+                objectName: "segment" + index
+                width: segmented.width / Math.max(1, segmented.model.length)
+                height: segmented.height
+                hoverEnabled: true
+                checked: index === segmented.currentIndex
+                enabled: segmented.enabled
+                onClicked: {
+                    if (index !== segmented.currentIndex) {
+                        segmented.activated(index);
+                    }
+                }
+
+                background: Item {
+                    readonly property color fill: segment.checked ? Qt.rgba(1, 0.71, 0.278, 0.18)
+                                                : segment.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+                    readonly property bool first: segment.index === 0
+                    readonly property bool last: segment.index === segmented.model.length - 1
+                    // Rounded on the outer end, square where segments meet:
+                    // a wider rounded shape cut off by the segment's bounds.
+                    Item {
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        clip: true
+                        Rectangle {
+                            readonly property bool first: parent.parent.first
+                            readonly property bool last: parent.parent.last
+                            readonly property real overhang: first === last ? 0 : height
+                            x: last && !first ? -overhang : 0
+                            width: parent.width + overhang
+                            height: parent.height
+                            radius: first || last ? height / 2 : 0
+                            color: parent.parent.fill
+                        }
+                    }
+                    Rectangle {
+                        visible: segment.index > 0
+                        width: 1
+                        height: parent.height
+                        color: AppTheme.outline
+                    }
+                }
+                contentItem: Text {
+                    text: segment.modelData
+                    textFormat: Text.PlainText
+                    font: AppTheme.labelLarge
+                    color: segment.checked ? AppTheme.accent : AppTheme.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

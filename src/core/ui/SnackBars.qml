@@ -1,0 +1,13 @@
+pragma Singleton
+import QtQuick
+import Tandiq.Ui
+
+// The application's snack-bar messenger; a SnackBarHost in the root view
+// shows what it is asked to.
+QtObject {
+    signal showRequested(string text)
+    signal hideRequested()
+
+    function show(text) { showRequested(text); }
+    function hideCurrent() { hideRequested(); }
+}

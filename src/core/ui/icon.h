@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QQuickPaintedItem>
+
+namespace tandiq {
+
+// A line icon of the visual kit, drawn from our own outlines on a 24 x 24
+// grid and scaled to the item's size. Unknown names draw nothing.
+class Icon : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit Icon(QQuickItem* parent = nullptr);
+
+    QString name() const { return name_; }
+    void setName(const QString& name);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    // Whether `name` is one of the kit's icons.
+    static bool isKnown(const QString& name);
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void nameChanged();
+    void colorChanged();
+
+private:
+    QString name_;
+    QColor color_{0xEE, 0xF1, 0xF8};
+};
+
+}  // namespace tandiq

@@ -1,0 +1,47 @@
+#include "core/ui/room_light.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+
+namespace tandiq {
+namespace {
+
+struct Glow {
+    double centreX;  // fraction of the width
+    double centreY;  // fraction of the height
+    double radius;   // fraction of the longer side
+    QRgb colour;
+};
+
+constexpr QRgb kBackdrop = 0xFF0A1024;
+constexpr Glow kGlows[] = {
+    {0.95, 1.05, 0.75, 0x403B5BDB},
+    {0.05, -0.08, 0.55, 0x2E6E5BFF},
+};
+
+}  // namespace
+
+RoomLight::RoomLight(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setOpaquePainting(true);
+    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
+}
+
+void RoomLight::paint(QPainter* painter) {
+    const QRectF area(0, 0, width(), height());
+    painter->fillRect(area, QColor::fromRgba(kBackdrop));
+    const double longer = std::max(area.width(), area.height());
+    for (const Glow& glow : kGlows) {
+        const QPointF centre(glow.centreX * area.width(), glow.centreY * area.height());
+        QRadialGradient gradient(centre, glow.radius * longer);
+        QColor colour = QColor::fromRgba(glow.colour);
+        gradient.setColorAt(0, colour);
+        colour.setAlpha(0);
+        gradient.setColorAt(1, colour);
+        gradient.setSpread(QGradient::PadSpread);
+        painter->fillRect(area, gradient);
+    }
+}
+
+}  // namespace tandiq

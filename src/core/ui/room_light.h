@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QQuickPaintedItem>
+
+namespace tandiq {
+
+// The studio backdrop's painting: the darkest background and two soft round
+// glows. Its picture depends only on its size, so it repaints only when the
+// size changes.
+class RoomLight : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit RoomLight(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
+};
+
+}  // namespace tandiq

@@ -1,0 +1,42 @@
+import QtQuick
+import Tandiq.Style
+import QtQuick.Templates as T
+
+// The filled button (amber, dark text); `flat` makes it a text button.
+T.Button {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: flat ? 12 : 24
+    rightPadding: flat ? 12 : 24
+    topPadding: 10
+    bottomPadding: 10
+    font: AppTheme.labelLarge
+    hoverEnabled: true
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: control.flat
+               ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+               : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: control.flat ? AppTheme.textButtonRadius : height / 2
+        color: control.flat
+               ? (control.down ? Qt.rgba(1, 0.71, 0.28, 0.16) : control.hovered ? Qt.rgba(1, 0.71, 0.28, 0.08) : "transparent")
+               : (!control.enabled ? Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.12)
+                  : control.down ? Qt.darker(AppTheme.accent, 1.15)
+                  : control.hovered ? Qt.lighter(AppTheme.accent, 1.06) : AppTheme.accent)
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Tandiq.Style
+import QtQuick.Templates as T
+
+T.Dialog {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth, implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
+    padding: 24
+    topPadding: 16
+    modal: true
+    anchors.centerIn: T.Overlay.overlay
+
+    background: Rectangle {
+        color: AppTheme.surface
+        radius: AppTheme.dialogRadius
+    }
+
+    header: Text {
+        text: control.title
+        visible: control.title.length > 0
+        textFormat: Text.PlainText
+        font: AppTheme.headlineSmall
+        color: AppTheme.text
+        padding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+    }
+
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
+    T.Overlay.modeless: Rectangle { color: "transparent" }
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Tandiq.Style
+import QtQuick.Templates as T
+
+// A card: translucent fill, corners rounded 20, no outline, no shadow.
+T.Frame {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+    padding: 20
+
+    background: Rectangle {
+        color: AppTheme.cardFill
+        radius: AppTheme.cardRadius
+    }
+}

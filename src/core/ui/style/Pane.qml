@@ -1,0 +1,14 @@
+import QtQuick
+import Tandiq.Style
+import QtQuick.Templates as T
+
+// Page background: transparent, so the studio backdrop shows through.
+T.Pane {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+    padding: 0
+
+    background: Item {}
+}

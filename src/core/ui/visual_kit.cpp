@@ -1,0 +1,40 @@
+#include "core/ui/visual_kit.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+namespace tandiq {
+namespace {
+
+void registerTypeface() {
+    static const bool registered = [] {
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Regular.ttf"));
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Bold.ttf"));
+        QFont font(QStringLiteral("Atkinson Hyperlegible"));
+        font.setPixelSize(15);
+        QGuiApplication::setFont(font);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+}  // namespace
+
+void installVisualKit(QQmlEngine& engine) {
+    registerTypeface();
+    // The style is chosen once per process, before the first engine loads
+    // QML that imports the controls.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Tandiq.Style"));
+        return true;
+    }();
+    Q_UNUSED(styled);
+    engine.addImportPath(QString::fromLatin1(kQmlImportPath));
+}
+
+}  // namespace tandiq

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tandiq.Auth
+import Tandiq.L10n
+import Tandiq.Style
+import Tandiq.Ui
+
+// The sign-in form: a view of the sign-in holder. It keeps only the three
+// texts being typed, whose fields live as long as the form, so the texts
+// survive every change of step.
+Item {
+    id: form
+    objectName: "signInForm"
+
+    readonly property bool codeStep: Auth.codeStep
+    readonly property bool busy: Auth.busy
+    readonly property bool signUp: Auth.mode === Auth.SignUp
+
+    function mainAction() {
+        if (form.busy) {
+            return;
+        }
+        if (form.codeStep) {
+            Auth.verifyCode(codeField.text);
+        } else {
+            Auth.sendCode(emailField.text, nameField.text);
+        }
+    }
+
+    function focusForStep() {
+        if (form.codeStep) {
+            codeField.forceActiveFocus();
+        } else if (form.signUp) {
+            nameField.forceActiveFocus();
+        } else {
+            emailField.forceActiveFocus();
+        }
+    }
+
+    onCodeStepChanged: Qt.callLater(focusForStep)
+    onSignUpChanged: {
+        if (!form.codeStep) {
+            Qt.callLater(focusForStep);
+        }
+    }
+    Component.onCompleted: {
+        emailField.text = Auth.email;
+        nameField.text = Auth.name;
+        Qt.callLater(focusForStep);
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(400, scroller.width - 48)
+            x: (scroller.width - width) / 2
+            y: Math.max(24, (scroller.height - implicitHeight) / 2)
+            spacing: 16
+
+            Row {
+                spacing: 10
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: AppTheme.accent
+                }
+                Label {
+                    text: AppLocalizations.authBrand
+                    font: AppTheme.titleLarge
+                }
+            }
+
+            SegmentedButton {
+                id: modeSwitch
+                objectName: "modeSwitch"
+                visible: !form.codeStep
+                enabled: !form.busy
+                Layout.fillWidth: true
+                model: [AppLocalizations.authLogIn, AppLocalizations.authSignUp]
+                currentIndex: form.signUp ? 1 : 0
+                onActivated: function(index) {
+                    Auth.setMode(index === 1 ? Auth.SignUp : Auth.LogIn);
+                }
+            }
+
+            Label {
+                objectName: "modeLine"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: AppTheme.muted
+                font: AppTheme.bodyMedium
+                text: form.codeStep ? AppLocalizations.authCodeSent(Auth.email)
+                    : form.signUp ? AppLocalizations.authCreateIntro
+                    : AppLocalizations.authWelcomeBack
+            }
+
+            TextField {
+                id: nameField
+                objectName: "nameField"
+                Layout.fillWidth: true
+                visible: !form.codeStep && form.signUp
+                enabled: !form.busy
+                placeholderText: AppLocalizations.authNameLabel
+                inputMethodHints: Qt.ImhNoPredictiveText
+            }
+
+            TextField {
+                id: emailField
+                objectName: "emailField"
+                Layout.fillWidth: true
+                visible: !form.codeStep
+                enabled: !form.busy
+                placeholderText: AppLocalizations.authEmailLabel
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onAccepted: form.mainAction()
+            }
+
+            TextField {
+                id: codeField
+                objectName: "codeField"
+                property string accepted: ""
+                Layout.fillWidth: true
+                visible: form.codeStep
+                enabled: !form.busy
+                placeholderText: AppLocalizations.authCodeLabel
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 24
+                font.letterSpacing: 6
+                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
+                onTextEdited: {
+                    const filtered = Auth.filterCode(accepted, text);
+                    if (filtered !== text) {
+                        const cursor = cursorPosition - (text.length - filtered.length);
+                        text = filtered;
+                        cursorPosition = Math.max(0, Math.min(cursor, filtered.length));
+                    }
+                    accepted = text;
+                }
+                onAccepted: form.mainAction()
+            }
+
+            Label {
+                objectName: "errorLine"
+                Layout.fillWidth: true
+                visible: Auth.hasError
+                text: Auth.error
+                color: AppTheme.error
+                wrapMode: Text.Wrap
+            }
+
+            Button {
+                id: mainButton
+                objectName: "mainButton"
+                Layout.fillWidth: true
+                enabled: !form.busy
+                text: form.codeStep ? (form.signUp ? AppLocalizations.authCreateAccount
+                                                   : AppLocalizations.authSignIn)
+                                    : AppLocalizations.authSendCode
+                contentItem: Item {
+                    implicitHeight: 20
+                    Text {
+                        anchors.centerIn: parent
+                        visible: !form.busy
+                        text: mainButton.text
+                        textFormat: Text.PlainText
+                        font: mainButton.font
+                        color: AppTheme.textOnAccent
+                    }
+                    BusyIndicator {
+                        objectName: "mainSpinner"
+                        anchors.centerIn: parent
+                        visible: form.busy
+                        running: form.busy
+                        padding: 0
+                        width: 18
+                        height: 18
+                    }
+                }
+                onClicked: form.mainAction()
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: form.codeStep
+
+                Button {
+                    objectName: "changeEmailButton"
+                    flat: true
+                    enabled: !form.busy
+                    text: AppLocalizations.authChangeEmail
+                    onClicked: Auth.changeEmail()
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "resendButton"
+                    flat: true
+                    enabled: !form.busy
+                    text: AppLocalizations.authResendCode
+                    onClicked: Auth.resendCode()
+                }
+            }
+        }
+    }
+}

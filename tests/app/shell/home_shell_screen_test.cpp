@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "ui_support/screens_harness.h"
+
+namespace tandiq {
+namespace {
+
+using testing::QuickHarness;
+using testing::ScreensHarness;
+
+const AuthUser kAnn{QStringLiteral("ann@example.com"), QStringLiteral("u1"), QString()};
+
+class HomeShellScreen : public ::testing::Test {
+protected:
+    // Signed in as Ann (no name), in `mode`, at `location`, in a window of `size`.
+    void startSignedIn(std::optional<AppMode> mode, const QString& location, QSize size) {
+        ASSERT_TRUE(screens.start(size)) << screens.quick().lastErrors().toStdString();
+        screens.auth().signIn(kAnn);
+        ASSERT_TRUE(screens.waitForPath("/mode"));
+        if (mode) {
+            screens.mode().setMode(*mode);
+            screens.router().go(location);
+            ASSERT_TRUE(screens.waitForPath(screens.router().path()));
+        }
+    }
+
+    QQuickItem* item(const QString& name) { return screens.quick().find(name); }
+
+    // How far the sheet holding `inside` has slid in (1 when fully open).
+    static double sheetPosition(QQuickItem* inside) {
+        for (QQuickItem* at = inside; at; at = at->parentItem()) {
+            if (QObject* popup = at->parent(); popup && popup->inherits("QQuickDrawer")) {
+                return popup->property("position").toDouble();
+            }
+        }
+        return -1;
+    }
+    QQuickItem* shown(const QString& name) { return screens.waitForShown(name); }
+    bool waitFor(const std::function<bool()>& condition) {
+        return QuickHarness::waitFor(condition);
+    }
+    QQuickItem* pageTitle() {
+        PageScope* top = screens.router().shellPages()->top();
+        QQuickItem* frame = top ? item("page:" + top->key()) : nullptr;
+        return frame ? frame->findChild<QQuickItem*>("pageTitle") : nullptr;
+    }
+    QString titleShown() {
+        QQuickItem* title = pageTitle();
+        return title ? title->property("text").toString() : QString();
+    }
+
+    ScreensHarness screens;
+};
+
+TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
+    ASSERT_TRUE(screens.start({1280, 800})) << screens.quick().lastErrors().toStdString();
+    ASSERT_TRUE(screens.waitForPath("/sign-in"));
+    screens.quick().click(item("emailField"));
+    screens.quick().typeText("ann@example.com");
+    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(
+        waitFor([&] { return item("codeField") && QuickHarness::isShown(item("codeField")); }));
+    screens.quick().typeText("123456");
+    screens.quick().click(item("mainButton"));
+
+    ASSERT_TRUE(screens.waitForPath("/mode"));
+    QTest::mouseMove(screens.quick().window(), QPoint(5, 795));  // hover nothing
+    screens.quick().saveScreenshot("mode_picker_1280x800");
+    EXPECT_EQ(item("liveTile")->y(), item("practiceTile")->y()) << "side by side";
+    EXPECT_EQ(item("liveTile")->height(), item("practiceTile")->height());
+
+    screens.quick().click(item("practiceTile"));
+    ASSERT_TRUE(screens.waitForPath("/practice"));
+    EXPECT_EQ(screens.mode().state(), AppMode::practice);
+    EXPECT_EQ(titleShown(), "Today's practice");
+    QQuickItem* sidebar = shown("sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_EQ(sidebar->width(), 212);
+    EXPECT_EQ(item("navItem0")->property("label").toString(), "Practice");
+    EXPECT_TRUE(item("navItem0")->property("selected").toBool());
+    EXPECT_EQ(item("navItem3")->property("label").toString(), "Profile");
+    screens.quick().saveScreenshot("home_shell_1280x800");
+
+    screens.quick().click(item("navItem1"));
+    ASSERT_TRUE(screens.waitForPath("/practice/topics"));
+    EXPECT_TRUE(item("navItem1")->property("selected").toBool());
+    EXPECT_FALSE(item("navItem0")->property("selected").toBool());
+    EXPECT_EQ(titleShown(), "Topics to improve");
+
+    screens.quick().click(item("switchModeItem"));
+    ASSERT_TRUE(screens.waitForPath("/mode"));
+    EXPECT_EQ(screens.mode().state(), AppMode::practice) << "leaving for /mode keeps the mode";
+    screens.quick().click(item("liveTile"));
+    ASSERT_TRUE(screens.waitForPath("/"));
+    EXPECT_EQ(titleShown(), "Live");
+    EXPECT_EQ(item("navItem0")->property("label").toString(), "Live");
+    EXPECT_EQ(item("navItem2")->property("label").toString(), "Profile");
+    EXPECT_EQ(item("navItem3"), nullptr);
+}
+
+TEST_F(HomeShellScreen, ThreeLayoutsAndTheCollapsedStrip) {
+    startSignedIn(AppMode::live, "/history", {1280, 800});
+    EXPECT_NE(shown("sidebar"), nullptr);
+    EXPECT_EQ(item("shellPageStack")->x(), 212);
+
+    screens.quick().resize({900, 800});
+    QQuickItem* rail = shown("rail");
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->width(), 76);
+    EXPECT_EQ(item("sidebarHandle"), nullptr) << "the rail is not resizable";
+    EXPECT_TRUE(waitFor([&] { return item("shellPageStack")->x() == 76; }));
+
+    screens.quick().resize({1024, 800});
+    EXPECT_NE(shown("rail"), nullptr);
+    screens.quick().resize({1025, 800});
+    EXPECT_NE(shown("sidebar"), nullptr);
+
+    screens.quick().resize({599, 800});
+    QQuickItem* bar = shown("bottomBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(item("sidebar"), nullptr);
+    EXPECT_TRUE(waitFor([&] { return item("shellPageStack")->x() == 0; }));
+    EXPECT_EQ(bar->property("selectedIndex").toInt(), 1);
+    EXPECT_EQ(titleShown(), "History") << "the page survives the layout change";
+
+    // Collapsing shows the 52-wide strip in the medium and expanded layouts.
+    screens.quick().resize({1280, 800});
+    screens.quick().click(shown("menuToggle"));
+    QQuickItem* strip = shown("collapsedSidebar");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width(), 52);
+    EXPECT_TRUE(waitFor([&] { return item("shellPageStack")->x() == 52; }));
+    screens.quick().resize({900, 800});
+    EXPECT_NE(shown("collapsedSidebar"), nullptr);
+    screens.quick().click(shown("menuToggle"));
+    EXPECT_NE(shown("rail"), nullptr);
+}
+
+TEST_F(HomeShellScreen, TheSidebarResizesWithinItsLimits) {
+    startSignedIn(AppMode::live, "/", {1280, 800});
+    QQuickItem* handle = shown("sidebarHandle");
+    ASSERT_NE(handle, nullptr);
+    QQuickItem* strip = handle->findChild<QQuickItem*>("resizeStrip");
+    ASSERT_NE(strip, nullptr);
+    screens.quick().drag(strip, 100);
+    ASSERT_TRUE(waitFor([&] { return shown("sidebar") && item("sidebar")->width() == 312; }));
+
+    strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
+    screens.quick().drag(strip, 200);
+    ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 360; })) << "at most 360";
+
+    strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
+    screens.quick().drag(strip, -400);
+    ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 160; })) << "at least 160";
+
+    strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
+    screens.quick().drag(strip, 200);
+    ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 360; }));
+    // A window 1100 wide still shows the stored width: 1100 - 600 leaves more.
+    screens.quick().resize({1100, 800});
+    ASSERT_TRUE(waitFor([&] { return item("sidebar") && item("sidebar")->width() == 360; }));
+    // Collapsing keeps the chosen width for when it opens again.
+    screens.quick().click(shown("menuToggle"));
+    ASSERT_NE(shown("collapsedSidebar"), nullptr);
+    screens.quick().click(shown("menuToggle"));
+    ASSERT_NE(shown("sidebar"), nullptr);
+    EXPECT_EQ(item("sidebar")->width(), 360);
+}
+
+TEST_F(HomeShellScreen, CompactBarMoreSheetAndSignOut) {
+    startSignedIn(AppMode::live, "/history/3", {440, 420});
+    QQuickItem* bar = shown("bottomBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("selectedIndex").toInt(), 1);
+    QQuickItem* more = item("navBarItem3");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->property("label").toString(), "More");
+    EXPECT_FALSE(more->property("selected").toBool());
+    screens.quick().saveScreenshot("home_shell_440x420");
+
+    screens.quick().click(more);
+    QQuickItem* signOut = shown("moreSignOut");
+    ASSERT_NE(signOut, nullptr);
+    ASSERT_TRUE(waitFor([&] { return sheetPosition(signOut) == 1.0; })) << "the sheet is up";
+    EXPECT_EQ(screens.router().location(), "/history/3") << "More leaves the location";
+    EXPECT_FALSE(QuickHarness::isShown(item("moreSheetSubtitle")))
+        << "no subtitle when the display text is the e-mail address";
+    screens.quick().saveScreenshot("home_shell_more_440x420");
+    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.waitForPath("/sign-in"));
+    EXPECT_EQ(screens.auth().signOutCalls, 1);
+}
+
+TEST_F(HomeShellScreen, MoreSheetSwitchesModeAndShowsTheAddressUnderTheName) {
+    ASSERT_TRUE(screens.start({440, 420}));
+    screens.auth().signIn({"ann@example.com", "u1", "Ann Lee"});
+    ASSERT_TRUE(screens.waitForPath("/mode"));
+    EXPECT_EQ(item("liveTile")->x(), item("practiceTile")->x()) << "stacked when narrow";
+    EXPECT_LT(item("liveTile")->y(), item("practiceTile")->y()) << "Mock Interview first";
+    screens.quick().saveScreenshot("mode_picker_440x420");
+    // The practice tile is below the fold: the page scrolls to it.
+    screens.quick().resize({440, 700});
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* tile = item("practiceTile");
+        return tile->mapToScene(QPointF(0, tile->height())).y() <= 700;
+    }));
+    screens.quick().click(item("practiceTile"));
+    ASSERT_TRUE(screens.waitForPath("/practice"));
+    screens.quick().click(item("navBarItem4"));
+    ASSERT_NE(shown("moreSwitchMode"), nullptr);
+    ASSERT_TRUE(waitFor([&] { return sheetPosition(item("moreSwitchMode")) == 1.0; }));
+    QQuickItem* subtitle = shown("moreSheetSubtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->property("text").toString(), "ann@example.com");
+    screens.quick().click(item("moreSwitchMode"));
+    ASSERT_TRUE(screens.waitForPath("/mode"));
+}
+
+TEST_F(HomeShellScreen, SignOutButtonWithTooltipAndAvatar) {
+    startSignedIn(AppMode::live, "/", {1280, 800});
+    QQuickItem* signOut = shown("signOutButton");
+    ASSERT_NE(signOut, nullptr);
+    EXPECT_EQ(signOut->property("toolTip").toString(), "Sign out (ann@example.com)");
+    QQuickItem* avatar = shown("avatar");
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->property("letter").toString(), "A");
+    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.waitForPath("/sign-in"));
+    EXPECT_EQ(screens.auth().signOutCalls, 1) << "at once, without confirmation";
+}
+
+TEST_F(HomeShellScreen, ModeTilesStackBelow520OfRoom) {
+    // The tiles get the window's width less 48 of margins.
+    startSignedIn(std::nullopt, "/mode", {567, 700});
+    EXPECT_TRUE(waitFor([&] { return item("modePickerContent")->width() == 519; }));
+    EXPECT_LT(item("liveTile")->y(), item("practiceTile")->y());
+    EXPECT_EQ(item("liveTile")->width(), 519);
+    screens.quick().resize({568, 700});
+    ASSERT_TRUE(waitFor([&] { return item("modePickerContent")->width() == 520; }));
+    EXPECT_EQ(item("liveTile")->y(), item("practiceTile")->y());
+    EXPECT_EQ(item("liveTile")->width(), 252);
+    EXPECT_EQ(item("practiceTile")->x() - item("liveTile")->x(), 252 + 16);
+}
+
+TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
+    *screens.resumeName = std::nullopt;
+    ASSERT_TRUE(screens.start({1280, 800}));
+    screens.auth().signIn(kAnn);
+    // The enter hook reloads the flag after each account switch.
+    QCoro::Task<> load = screens.profileSetup().load();
+    ASSERT_TRUE(screens.waitForPath("/profile"));
+    QQuickItem* button = shown("setupButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->property("text").toString(), "Skip for now");
+    EXPECT_EQ(titleShown(), "Profile");
+    screens.router().go("/history");
+    EXPECT_EQ(screens.router().path(), "/profile") << "setup keeps the user on the profile";
+
+    screens.quick().click(button);
+    ASSERT_TRUE(screens.waitForPath("/mode")) << "home, then on to the mode picker";
+    EXPECT_FALSE(screens.profileSetup().state());
+}
+
+TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
+    startSignedIn(AppMode::live, "/", {1280, 800});
+    const struct {
+        const char* location;
+        const char* title;
+    } cases[] = {
+        {"/", "Live"},
+        {"/history", "History"},
+        {"/history/7", "History"},
+        {"/profile", "Profile"},
+        {"/practice", "Today's practice"},
+        {"/practice/topics", "Topics to improve"},
+        {"/practice/history", "History"},
+        {"/practice/history/2", "History"},
+        {"/practice/session/1?minutes=20", "Practice"},
+    };
+    for (const auto& c : cases) {
+        screens.router().go(c.location);
+        ASSERT_TRUE(screens.waitForPath(screens.router().path())) << c.location;
+        EXPECT_EQ(titleShown(), c.title) << c.location;
+    }
+    EXPECT_FALSE(QuickHarness::isShown(item("profileSetupBanner")));
+}
+
+TEST_F(HomeShellScreen, UnknownLocationShowsTheRoutersError) {
+    startSignedIn(AppMode::live, "/", {1280, 800});
+    screens.router().go("/nowhere");
+    QQuickItem* error = shown("routeErrorPage");
+    ASSERT_NE(error, nullptr);
+}
+
+}  // namespace
+}  // namespace tandiq

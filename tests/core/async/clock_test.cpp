@@ -1,0 +1,92 @@
+#include "core/async/clock.h"
+
+#include <chrono>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QElapsedTimer>
+
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+
+namespace tandiq {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeClock;
+using test::FakeSleeper;
+using test::runTask;
+
+QCoro::Task<> sleepThenRecord(std::shared_ptr<Sleeper> sleeper, std::chrono::milliseconds duration,
+                              std::shared_ptr<Clock> clock, std::vector<Clock::TimePoint>* woke) {
+    co_await sleeper->sleep(duration);
+    woke->push_back(clock->now());
+}
+
+QCoro::Task<> tick(std::shared_ptr<Sleeper> sleeper, int times, int* ticks) {
+    for (int i = 0; i < times; ++i) {
+        co_await sleeper->sleep(1s);
+        ++*ticks;
+    }
+}
+
+TEST(FakeClockTest, SleepsFinishWhenTheClockPassesTheirEnd) {
+    auto clock = std::make_shared<FakeClock>();
+    auto sleeper = std::make_shared<FakeSleeper>(clock);
+    const Clock::TimePoint start = clock->now();
+    std::vector<Clock::TimePoint> woke;
+    sleepThenRecord(sleeper, 3s, clock, &woke);
+    sleepThenRecord(sleeper, 1s, clock, &woke);
+    EXPECT_EQ(clock->pendingSleeps(), 2u);
+
+    clock->advance(999ms);
+    EXPECT_TRUE(woke.empty());
+    clock->advance(1ms);
+    ASSERT_EQ(woke.size(), 1u);
+    EXPECT_EQ(woke[0], start + 1s);
+
+    clock->advance(5s);
+    ASSERT_EQ(woke.size(), 2u);
+    EXPECT_EQ(woke[1], start + 3s) << "a sleep wakes at its own end time";
+    EXPECT_EQ(clock->now(), start + 6s);
+    EXPECT_EQ(sleeper->requested(), (std::vector<std::chrono::milliseconds>{3s, 1s}));
+}
+
+TEST(FakeClockTest, OneStepWakesARepeatingSleepEachTimeItFallsDue) {
+    auto clock = std::make_shared<FakeClock>();
+    auto sleeper = std::make_shared<FakeSleeper>(clock);
+    int ticks = 0;
+    tick(sleeper, 10, &ticks);
+    clock->advance(5500ms);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(clock->pendingSleeps(), 1u);
+    clock->advance(10s);
+    EXPECT_EQ(ticks, 10);
+}
+
+TEST(FakeClockTest, ZeroSleepFinishesAtOnce) {
+    auto clock = std::make_shared<FakeClock>();
+    auto sleeper = std::make_shared<FakeSleeper>(clock);
+    runTask(sleeper->sleep(0ms));
+    EXPECT_EQ(clock->pendingSleeps(), 0u);
+}
+
+TEST(TimerSleeperTest, SleepsAtLeastTheDurationAskedFor) {
+    TimerSleeper sleeper;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runTask(sleeper.sleep(30ms));
+    EXPECT_GE(elapsed.elapsed(), 30);
+    runTask(sleeper.sleep(0ms));
+}
+
+TEST(SystemClockTest, ReadsTheSystemTime) {
+    SystemClock clock;
+    const auto before = std::chrono::system_clock::now();
+    const auto read = clock.now();
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, std::chrono::system_clock::now());
+}
+
+}  // namespace
+}  // namespace tandiq

@@ -1,0 +1,49 @@
+#include "database_fixture.h"
+
+#include <QDir>
+
+#include "core/database/scope/database_module.h"
+#include "core/database/sqlite/sqlite_connection.h"
+#include "support/run_task.h"
+
+namespace tandiq::test {
+
+void DatabaseTest::SetUp() {
+    ASSERT_TRUE(folder_.isValid());
+    rebuild({});
+}
+
+void DatabaseTest::rebuild(SyncBookkeepingInstaller installSync) {
+    if (executor) {
+        runTask(executor->close());
+    }
+    executor = makeUserDatabaseExecutor(folder_.path(), std::move(installSync));
+    db = std::make_shared<AppDatabase>(executor);
+}
+
+void DatabaseTest::TearDown() {
+    if (executor) {
+        runTask(executor->close());
+    }
+}
+
+QString DatabaseTest::fileOf(const QString& name) const {
+    return QDir(folder_.path()).filePath(name + QStringLiteral(".sqlite"));
+}
+
+std::vector<SqlRow> DatabaseTest::rawQuery(const QString& path, const QString& sql,
+                                           const std::vector<SqlValue>& args) {
+    auto connection = SqliteConnection::open(path);
+    auto rows = connection->query(sql, args);
+    connection->close();
+    return rows;
+}
+
+void DatabaseTest::rawExecute(const QString& path, const QString& sql,
+                              const std::vector<SqlValue>& args) {
+    auto connection = SqliteConnection::open(path);
+    connection->execute(sql, args);
+    connection->close();
+}
+
+}  // namespace tandiq::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "core/database/app_database.h"
+#include "core/database/migration/schema_migrator.h"
+#include "core/database/scope/user_database_executor.h"
+#include "core/database/sqlite/sql_row.h"
+
+namespace tandiq::test {
+
+// A real database in a temporary application-support folder: the executor on
+// "velvane", the database object over it, closed again after each test.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the executor and database again with another sync installer.
+    void rebuild(SyncBookkeepingInstaller installSync);
+
+    QString folder() const { return folder_.path(); }
+    QString fileOf(const QString& name) const;
+
+    // A statement on a connection of the test's own, outside the worker: for
+    // fixtures and for looking at a file the way another program would.
+    static std::vector<SqlRow> rawQuery(const QString& path, const QString& sql,
+                                        const std::vector<SqlValue>& args = {});
+    static void rawExecute(const QString& path, const QString& sql,
+                           const std::vector<SqlValue>& args = {});
+
+    QTemporaryDir folder_;
+    std::shared_ptr<UserDatabaseExecutor> executor;
+    std::shared_ptr<AppDatabase> db;
+};
+
+}  // namespace tandiq::test

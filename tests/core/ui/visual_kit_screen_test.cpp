@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QQmlProperty>
+
+#include "ui_support/quick_harness.h"
+
+namespace tandiq {
+namespace {
+
+using testing::QuickHarness;
+
+TEST(VisualKitScreen, ResponsiveLayoutSwitchesAt600And1024) {
+    QuickHarness harness;
+    ASSERT_NE(harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            ResponsiveLayout {
+                objectName: "layout"
+                anchors.fill: parent
+                compact: Item { objectName: "compact" }
+                medium: Item { objectName: "medium" }
+                expanded: Item { objectName: "expanded" }
+            }
+        })",
+                           {1280, 800}),
+              nullptr)
+        << harness.lastErrors().toStdString();
+    const struct {
+        int width;
+        const char* shown;
+    } cases[] = {{1280, "expanded"}, {1025, "expanded"}, {1024, "medium"},
+                 {600, "medium"},    {599, "compact"},   {440, "compact"}};
+    for (const auto& c : cases) {
+        harness.resize({c.width, 420});
+        EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find(c.shown) != nullptr; }))
+            << c.width;
+        for (const char* other : {"compact", "medium", "expanded"}) {
+            if (QString(other) != c.shown) {
+                EXPECT_EQ(harness.find(other), nullptr) << c.width << " " << other;
+            }
+        }
+    }
+}
+
+TEST(VisualKitScreen, OnAirLightPulsesOnlyOnAir) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            OnAirLight { objectName: "light"; size: 12; lightState: LightState.OnAir }
+        })",
+                                    {200, 200});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* light = harness.find("light");
+    QQuickItem* ring = harness.find("onAirRing");
+    QQuickItem* dot = harness.find("onAirDot");
+    ASSERT_TRUE(light && ring && dot);
+    EXPECT_EQ(light->width(), 24);
+    EXPECT_TRUE(ring->isVisible());
+    // The pulse runs: its value leaves the resting 1 and the ring grows and fades with it.
+    EXPECT_TRUE(QuickHarness::waitFor([&] {
+        const double v = light->property("pulse").toDouble();
+        return v > 0.05 && v < 0.95;
+    }));
+    const double v = light->property("pulse").toDouble();
+    EXPECT_NEAR(ring->width(), (1.4 + 0.6 * v) * 12, 0.5);
+    EXPECT_NEAR(ring->opacity(), (1 - v) * 0.7 + 0.15, 0.05);
+
+    light->setProperty("lightState", 0);  // Off
+    EXPECT_DOUBLE_EQ(light->property("pulse").toDouble(), 1.0);
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_EQ(QQmlProperty::read(dot, "border.width").toDouble(), 1.0);
+
+    light->setProperty("lightState", 2);  // OnAir again starts the pulse again
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return light->property("pulse").toDouble() < 0.95; }));
+}
+
+TEST(VisualKitScreen, ResizeHandleProposesStartWidthPlusOrMinusTheDrag) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            property var proposals: []
+            property var leftProposals: []
+            ResizeHandle {
+                objectName: "right"
+                x: 0; width: 212; height: 300
+                paneWidth: 212
+                onResizeRequested: function(w) { parent.proposals = parent.proposals.concat([w]) }
+                Rectangle { anchors.fill: parent; color: "gray" }
+            }
+            ResizeHandle {
+                objectName: "left"
+                x: 500; width: 212; height: 300
+                paneWidth: 212
+                leftEdge: true
+                onResizeRequested: function(w) { parent.leftProposals = parent.leftProposals.concat([w]) }
+                Rectangle { anchors.fill: parent; color: "gray" }
+            }
+        })",
+                                    {900, 400});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    auto strips = harness.findAll("resizeStrip");
+    ASSERT_EQ(strips.size(), 2);
+    EXPECT_EQ(strips[0]->width(), 8);
+    EXPECT_EQ(strips[0]->x(), 204);
+    EXPECT_EQ(strips[1]->x(), 0);
+
+    harness.drag(strips[0], 30);
+    const QVariantList proposals = root->property("proposals").toList();
+    ASSERT_FALSE(proposals.isEmpty());
+    EXPECT_DOUBLE_EQ(proposals.last().toDouble(), 242);
+
+    harness.drag(strips[1], 30);
+    const QVariantList left = root->property("leftProposals").toList();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_DOUBLE_EQ(left.last().toDouble(), 182);
+}
+
+TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossRebuilds) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            property var removed: []
+            property var skills: [
+                { name: "Go", evidence: "Built services", category: "technical" },
+                { name: "Kindness", evidence: "", category: "" },
+                { name: "AWS", evidence: "", category: "cloud" },
+                { name: "Rust", evidence: "", category: "technical" }
+            ]
+            SkillChips {
+                objectName: "chips"
+                width: 500
+                skills: parent.skills
+                onRemove: function(skill) { parent.removed = parent.removed.concat([skill.name]) }
+            }
+        })",
+                                    {600, 600});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* technical = harness.find("skills-technical");
+    ASSERT_NE(technical, nullptr);
+    EXPECT_EQ(technical->property("title").toString(), "Technical (2)");
+    EXPECT_EQ(harness.find("skills-cloud")->property("title").toString(), "Cloud (1)");
+    EXPECT_EQ(harness.find("skills-other")->property("title").toString(), "Other (1)");
+    EXPECT_FALSE(technical->property("expanded").toBool());
+    // Sections come in the grouping order.
+    EXPECT_LT(technical->y(), harness.find("skills-cloud")->y());
+    EXPECT_LT(harness.find("skills-cloud")->y(), harness.find("skills-other")->y());
+
+    harness.click(technical->findChild<QQuickItem*>("expansionHeader"));
+    EXPECT_TRUE(technical->property("expanded").toBool());
+
+    // Removing a chip asks the owner; a rebuilt list keeps the open section.
+    auto removeMarks = harness.findAll("chipRemove");
+    QQuickItem* firstShown = nullptr;
+    for (QQuickItem* mark : removeMarks) {
+        if (QuickHarness::isShown(mark)) {
+            firstShown = mark;
+            break;
+        }
+    }
+    ASSERT_NE(firstShown, nullptr);
+    harness.click(firstShown);
+    EXPECT_EQ(root->property("removed").toList(), QVariantList{"Go"});
+
+    QMetaObject::invokeMethod(root, [root] {
+        root->setProperty("skills",
+                          QVariantList{QVariantMap{{"name", "Rust"}, {"category", "technical"}}});
+    });
+    ASSERT_TRUE(QuickHarness::waitFor([&] {
+        QQuickItem* rebuilt = harness.find("skills-technical");
+        return rebuilt && rebuilt->property("title").toString() == "Technical (1)";
+    }));
+    EXPECT_TRUE(harness.find("skills-technical")->property("expanded").toBool());
+    EXPECT_EQ(harness.find("skills-other"), nullptr);
+}
+
+TEST(VisualKitScreen, AwayObserverShowsTheNoticeOnlyWhenBackAnswersTrue) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            property int aways: 0
+            property bool answer: false
+            SnackBarHost { objectName: "host" }
+            AwayObserver {
+                objectName: "observer"
+                anchors.fill: parent
+                onAway: function() { aways += 1 }
+                onBack: function() { return Promise.resolve(answer) }
+            }
+        })",
+                                    {600, 400});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* observer = harness.find("observer");
+    QQuickItem* host = harness.find("host");
+
+    QMetaObject::invokeMethod(observer, "away");
+    EXPECT_EQ(root->property("aways").toInt(), 1);
+
+    QMetaObject::invokeMethod(observer, "back");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host->property("showing").toBool());
+
+    root->setProperty("answer", true);
+    QMetaObject::invokeMethod(observer, "back");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return host->property("showing").toBool(); }));
+    EXPECT_EQ(host->property("text").toString(), "Listening paused while you were away");
+}
+
+TEST(VisualKitScreen, GallerySavesAScreenshot) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Tandiq.Style
+        import Tandiq.Ui
+        StudioBackdrop {
+            Column {
+                x: 40; y: 40; spacing: 16
+                Row {
+                    spacing: 12
+                    Button { text: "Send code" }
+                    Button { text: "Disabled"; enabled: false }
+                    Button { text: "Change email"; flat: true }
+                    OutlinedButton { text: "Outlined" }
+                    BusyIndicator { running: true }
+                    OnAirLight { lightState: LightState.Off }
+                    OnAirLight { lightState: LightState.Warming }
+                    OnAirLight { lightState: LightState.OnAir }
+                    OnAirLight { lightState: LightState.Fault }
+                }
+                Row {
+                    spacing: 12
+                    TextField { placeholderText: "Email"; width: 260 }
+                    TextField { placeholderText: "Your name"; text: "Ann Lee"; width: 260 }
+                    SegmentedButton { width: 240; model: ["Log in", "Sign up"]; currentIndex: 0 }
+                }
+                Row {
+                    spacing: 12
+                    Repeater {
+                        model: ["soundWave", "history", "badge", "school", "target", "swap", "logout",
+                                "chevronsLeft", "chevronsRight", "more", "document", "voice",
+                                "trendingUp", "arrowRight", "close"]
+                        Icon { name: modelData; color: AppTheme.muted; width: 28; height: 28 }
+                    }
+                }
+                Row {
+                    spacing: 24
+                    LitCard { width: 300; height: 120; active: true
+                        Text { text: "Lit card"; color: AppTheme.text; font: AppTheme.titleMedium } }
+                    GlassPanel { width: 200; height: 120; borderWidth: 1 }
+                    Frame { width: 200; height: 120; Label { text: "Card" } }
+                }
+                Row {
+                    spacing: 12
+                    CheckBox { text: "Check"; checked: true }
+                    Switch { text: "Switch"; checked: true }
+                    Chip { text: "Kubernetes"; removable: true }
+                    ProgressBar { value: 0.4; width: 160 }
+                }
+            }
+        })",
+                                    {1280, 800});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    const QString path = harness.saveScreenshot("visual_kit_gallery");
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
+}  // namespace
+}  // namespace tandiq

@@ -1,0 +1,4 @@
+// A library that loads but has no application entry function.
+extern "C" int tandiqNotTheEntry() {
+    return 0;
+}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "ui_support/screens_harness.h"
+
+namespace tandiq {
+namespace {
+
+using testing::QuickHarness;
+using testing::ScreensHarness;
+
+class SignInScreen : public ::testing::Test {
+protected:
+    void start(QSize size = {1280, 800}) {
+        ASSERT_TRUE(screens.start(size)) << screens.quick().lastErrors().toStdString();
+        ASSERT_TRUE(screens.waitForPath("/sign-in"));
+    }
+
+    QQuickItem* item(const char* name) { return screens.quick().find(name); }
+    bool shown(const char* name) { return QuickHarness::isShown(item(name)); }
+    QString text(const char* name) { return item(name)->property("text").toString(); }
+    bool enabled(const char* name) { return item(name)->isEnabled(); }
+    bool focused(const char* name) { return item(name)->hasActiveFocus(); }
+
+    void typeInto(const char* name, const QString& typed) {
+        screens.quick().click(item(name));
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return focused(name); })) << name;
+        screens.quick().typeText(typed);
+    }
+
+    bool waitFor(const std::function<bool()>& condition) {
+        return QuickHarness::waitFor(condition);
+    }
+
+    ScreensHarness screens;
+};
+
+TEST_F(SignInScreen, AddressStepInLogInMode) {
+    start();
+    EXPECT_TRUE(shown("modeSwitch"));
+    EXPECT_EQ(item("modeSwitch")->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(text("modeLine"),
+              "Welcome back. Enter your email and we'll send you a one-time code.");
+    EXPECT_FALSE(shown("nameField"));
+    EXPECT_TRUE(shown("emailField"));
+    EXPECT_FALSE(shown("codeField"));
+    EXPECT_FALSE(shown("errorLine"));
+    EXPECT_EQ(text("mainButton"), "Send code");
+    EXPECT_TRUE(enabled("mainButton"));
+    EXPECT_FALSE(shown("changeEmailButton"));
+    EXPECT_TRUE(waitFor([&] { return focused("emailField"); })) << "e-mail takes the focus";
+}
+
+TEST_F(SignInScreen, SwitchingModesKeepsTheTypedTextsAndClearsTheError) {
+    screens.auth().sendFailure =
+        QStringLiteral("No account with this email yet. Use Sign up first.");
+    start();
+    typeInto("emailField", " Ann@Example.com ");
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("errorLine"); }));
+    EXPECT_EQ(text("errorLine"), "No account with this email yet. Use Sign up first.");
+    EXPECT_FALSE(shown("codeField")) << "a refused request stays in the address step";
+
+    screens.quick().click(item("segment1"));
+    ASSERT_TRUE(waitFor([&] { return shown("nameField"); }));
+    EXPECT_EQ(screens.auth().modeCalls.back(), AuthMode::signUp);
+    EXPECT_FALSE(shown("errorLine"));
+    EXPECT_EQ(text("modeLine"),
+              "Create your account. We'll email you a one-time code to confirm it.");
+    EXPECT_TRUE(waitFor([&] { return focused("nameField"); })) << "the name takes the focus";
+    EXPECT_EQ(text("emailField"), " Ann@Example.com ");
+    screens.quick().typeText("ann lee");
+    screens.quick().pressKey(Qt::Key_Return);  // Enter in the name field does nothing
+    EXPECT_TRUE(screens.auth().sendCalls.size() == 1u);
+
+    screens.quick().click(item("segment0"));
+    ASSERT_TRUE(waitFor([&] { return !shown("nameField"); }));
+    EXPECT_EQ(text("nameField"), "ann lee") << "the hidden name stays in its field";
+    EXPECT_EQ(text("mainButton"), "Send code");
+}
+
+TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
+    start();
+    screens.quick().click(item("segment1"));
+    ASSERT_TRUE(waitFor([&] { return shown("nameField"); }));
+    typeInto("nameField", " Ann ");
+    typeInto("emailField", " Ann@Example.com ");
+    screens.auth().hold();
+    screens.quick().click(item("mainButton"));
+
+    // Sending: switch, fields and main button disabled, a spinner, no error.
+    ASSERT_TRUE(waitFor([&] { return !enabled("emailField"); }));
+    EXPECT_FALSE(enabled("nameField"));
+    EXPECT_FALSE(enabled("modeSwitch"));
+    EXPECT_FALSE(enabled("mainButton"));
+    EXPECT_TRUE(shown("mainSpinner"));
+    EXPECT_FALSE(shown("errorLine"));
+    ASSERT_EQ(screens.auth().sendCalls.size(), 1u);
+    EXPECT_EQ(screens.auth().sendCalls[0].email, " Ann@Example.com ") << "sent as typed";
+    EXPECT_EQ(screens.auth().sendCalls[0].name, " Ann ");
+    screens.quick().saveScreenshot("sign_in_sending_1280x800");
+
+    screens.auth().release();
+    ASSERT_TRUE(waitFor([&] { return shown("codeField"); }));
+    EXPECT_EQ(text("modeLine"), "Enter the code we emailed to  Ann@Example.com .");
+    EXPECT_FALSE(shown("modeSwitch"));
+    EXPECT_FALSE(shown("emailField"));
+    EXPECT_FALSE(shown("nameField"));
+    EXPECT_EQ(text("mainButton"), "Create account");
+    EXPECT_TRUE(shown("changeEmailButton"));
+    EXPECT_TRUE(shown("resendButton"));
+    EXPECT_TRUE(waitFor([&] { return focused("codeField"); })) << "the code takes the focus";
+    screens.quick().saveScreenshot("sign_in_code_step_1280x800");
+
+    // Verifying: code field, main button and both text buttons disabled.
+    screens.quick().typeText("123456");
+    screens.auth().hold();
+    screens.quick().pressKey(Qt::Key_Enter);
+    ASSERT_TRUE(waitFor([&] { return !enabled("codeField"); }));
+    EXPECT_EQ(screens.auth().verifyCalls, std::vector<QString>{"123456"});
+    EXPECT_FALSE(enabled("mainButton"));
+    EXPECT_FALSE(enabled("changeEmailButton"));
+    EXPECT_FALSE(enabled("resendButton"));
+    EXPECT_TRUE(shown("mainSpinner"));
+    EXPECT_FALSE(shown("errorLine"));
+
+    screens.auth().release();
+    ASSERT_TRUE(screens.waitForPath("/mode")) << "signed in: the router leaves the screen";
+}
+
+TEST_F(SignInScreen, CodeFieldTakesDigitsOnlyAtMostTen) {
+    screens.auth().sendCalls.clear();
+    start();
+    typeInto("emailField", "ann@example.com");
+    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
+    screens.quick().typeText("12ab3");
+    EXPECT_EQ(text("codeField"), "123");
+    screens.quick().typeText("4567890");
+    EXPECT_EQ(text("codeField"), "1234567890");
+    screens.quick().typeText("1");
+    EXPECT_EQ(text("codeField"), "1234567890") << "an eleventh digit changes nothing";
+
+    // Pasting a code with spaces keeps only its digits.
+    QMetaObject::invokeMethod(item("codeField"), "clear");
+    item("codeField")->setProperty("accepted", QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("12 34 56"));
+    QTest::keyClick(screens.quick().window(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text("codeField"), "123456");
+}
+
+TEST_F(SignInScreen, FailedCheckKeepsTheCodeAndChangeEmailKeepsTheAddress) {
+    screens.auth().verifyFailure =
+        QStringLiteral("That code is wrong or has expired. Request a new one.");
+    start();
+    typeInto("emailField", "ann@example.com");
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
+    screens.quick().typeText("654321");
+    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("errorLine"); }));
+    EXPECT_EQ(text("errorLine"), "That code is wrong or has expired. Request a new one.");
+    EXPECT_TRUE(shown("codeField"));
+    EXPECT_EQ(text("codeField"), "654321");
+    EXPECT_EQ(text("mainButton"), "Sign in");
+
+    screens.quick().click(item("changeEmailButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("emailField"); }));
+    EXPECT_EQ(text("emailField"), "ann@example.com");
+    EXPECT_FALSE(shown("errorLine"));
+
+    // Resending passes through the busy address step back to the code step,
+    // where the code typed before is still in its field.
+    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("codeField"); }));
+    EXPECT_EQ(text("codeField"), "654321");
+    screens.auth().hold();
+    screens.quick().click(item("resendButton"));
+    ASSERT_TRUE(waitFor([&] { return shown("emailField") && !enabled("emailField"); }));
+    EXPECT_EQ(screens.auth().resendCalls, 1);
+    screens.auth().release();
+    ASSERT_TRUE(waitFor([&] { return shown("codeField"); }));
+}
+
+TEST_F(SignInScreen, PresentationPanelOnlyOnExpandedWindows) {
+    start({1280, 800});
+    EXPECT_TRUE(shown("presentationPanel"));
+    EXPECT_TRUE(shown("sampleCard"));
+    EXPECT_EQ(item("signInForm")->x(), 640);
+    EXPECT_EQ(item("signInForm")->width(), 640);
+    typeInto("emailField", "ann@example.com");
+    screens.quick().resize({1024, 800});
+    EXPECT_TRUE(waitFor([&] { return item("presentationPanel") == nullptr; }));
+    EXPECT_TRUE(shown("signInForm"));
+    EXPECT_EQ(item("signInForm")->x(), 0);
+    EXPECT_EQ(text("emailField"), "ann@example.com") << "typing survives a resize";
+    screens.quick().resize({1025, 800});
+    EXPECT_TRUE(waitFor([&] { return item("presentationPanel") != nullptr; }));
+    screens.quick().resize({599, 800});
+    EXPECT_TRUE(waitFor([&] { return item("presentationPanel") == nullptr; }));
+    EXPECT_EQ(text("emailField"), "ann@example.com");
+}
+
+TEST_F(SignInScreen, TheFormIsFilledFromTheLastCodeRequest) {
+    AuthState earlier;
+    earlier.mode = AuthMode::signUp;
+    earlier.email = QStringLiteral("ann@example.com");
+    earlier.name = QStringLiteral("Ann");
+    ScreensHarness other(earlier);
+    ASSERT_TRUE(other.start()) << other.quick().lastErrors().toStdString();
+    ASSERT_TRUE(other.waitForPath("/sign-in"));
+    EXPECT_EQ(other.quick().find("emailField")->property("text").toString(), "ann@example.com");
+    EXPECT_EQ(other.quick().find("nameField")->property("text").toString(), "Ann");
+    EXPECT_EQ(other.quick().find("codeField")->property("text").toString(), "");
+}
+
+TEST_F(SignInScreen, Screenshots) {
+    start({1280, 800});
+    screens.quick().saveScreenshot("sign_in_1280x800");
+    screens.quick().resize({440, 420});
+    ASSERT_TRUE(waitFor([&] { return item("presentationPanel") == nullptr; }));
+    screens.quick().saveScreenshot("sign_in_440x420");
+}
+
+}  // namespace
+}  // namespace tandiq

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "channel_client.h"
+#include "engine/channel/plugin_registrar_handle.h"
+#include "tests/engine/channel/in_memory_messenger.h"
+
+namespace loopcatch::testing {
+
+// The real plug-in library, loaded as the runner loads it: dlopen, look up the
+// one export, call it with a registrar handle over a messenger.
+class LoadedPlugin {
+public:
+    // Empty when the library loaded and registered, else what went wrong.
+    std::string load(const std::string& libraryPath);
+    // Destroys the registrar handle, and with it the plug-in.
+    void unload();
+
+    ChannelClient& client() { return client_; }
+    tandiq::channel::testing::InMemoryMessenger& messenger() { return messenger_; }
+
+private:
+    tandiq::channel::testing::InMemoryMessenger messenger_;
+    std::unique_ptr<tandiq::channel::PluginRegistrarHandle> handle_;
+    ChannelClient client_{messenger_};
+};
+
+}  // namespace loopcatch::testing

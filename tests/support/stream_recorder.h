@@ -1,0 +1,31 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/async/stream.h"
+#include "support/reported_exceptions.h"
+
+namespace tandiq::test {
+
+// Listens to a stream and keeps what arrives, for assertions. Must outlive
+// the subscription (cancel it or let the stream end first).
+template <class T>
+class StreamRecorder {
+public:
+    Subscription listenTo(const Stream<T>& stream, bool cancelOnError = false) {
+        subscription =
+            stream.listen([this](const T& value) { values.push_back(value); },
+                          [this](std::exception_ptr error) { errors.push_back(whatOf(error)); },
+                          [this] { ++doneCount; }, cancelOnError);
+        return subscription;
+    }
+
+    std::vector<T> values;
+    std::vector<std::string> errors;
+    int doneCount = 0;
+    Subscription subscription;
+};
+
+}  // namespace tandiq::test

@@ -1,0 +1,165 @@
+#include "ui_support/quick_harness.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QDir>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+#include "core/l10n/localization_scope.h"
+#include "core/ui/visual_kit.h"
+
+Q_IMPORT_QML_PLUGIN(Tandiq_L10nPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_UiPlugin)
+
+namespace tandiq::testing {
+namespace {
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found, bool firstOnly) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            found.append(child);
+            if (firstOnly) {
+                return;
+            }
+        }
+        collect(child, name, found, firstOnly);
+        if (firstOnly && !found.isEmpty()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QuickHarness::QuickHarness() : engine_(std::make_unique<QQmlEngine>()) {
+    installVisualKit(*engine_);
+    LocalizationScope::install(*engine_);
+}
+
+QuickHarness::~QuickHarness() {
+    created_.reset();
+    ownedWindow_.reset();
+    component_.reset();
+    engine_.reset();
+}
+
+QQmlEngine& QuickHarness::engine() {
+    return *engine_;
+}
+
+QQuickItem* QuickHarness::load(const QByteArray& qml, QSize size) {
+    component_ = std::make_unique<QQmlComponent>(engine_.get());
+    component_->setData(qml, QUrl(QStringLiteral("qrc:/tandiq/TestScene.qml")));
+    created_.reset(component_->create());
+    errors_ = component_->errorString();
+    if (!created_) {
+        return nullptr;
+    }
+    show(size);
+    return root_;
+}
+
+QQuickItem* QuickHarness::loadUrl(const QUrl& url, QSize size, const QVariantMap& properties) {
+    component_ = std::make_unique<QQmlComponent>(engine_.get(), url);
+    created_.reset(component_->createWithInitialProperties(properties));
+    errors_ = component_->errorString();
+    if (!created_) {
+        return nullptr;
+    }
+    show(size);
+    return root_;
+}
+
+void QuickHarness::show(QSize size) {
+    if (auto* window = qobject_cast<QQuickWindow*>(created_.get())) {
+        window_ = window;
+        root_ = window->contentItem();
+    } else {
+        ownedWindow_ = std::make_unique<QQuickWindow>();
+        window_ = ownedWindow_.get();
+        root_ = qobject_cast<QQuickItem*>(created_.get());
+        root_->setParentItem(window_->contentItem());
+        QObject::connect(window_, &QQuickWindow::widthChanged, root_,
+                         [this] { root_->setWidth(window_->width()); });
+        QObject::connect(window_, &QQuickWindow::heightChanged, root_,
+                         [this] { root_->setHeight(window_->height()); });
+    }
+    window_->resize(size);
+    if (root_ != window_->contentItem()) {
+        root_->setSize(size);
+    }
+    window_->show();
+    if (!QTest::qWaitForWindowExposed(window_)) {
+        errors_ += QStringLiteral("The window was not exposed in time.");
+    }
+}
+
+void QuickHarness::resize(QSize size) {
+    window_->resize(size);
+    waitFor([&] { return window_->size() == size; });
+}
+
+QQuickItem* QuickHarness::find(const QString& name) const {
+    QList<QQuickItem*> found;
+    collect(window_->contentItem(), name, found, true);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem*> QuickHarness::findAll(const QString& name) const {
+    QList<QQuickItem*> found;
+    collect(window_->contentItem(), name, found, false);
+    return found;
+}
+
+bool QuickHarness::isShown(const QQuickItem* item) {
+    for (const QQuickItem* current = item; current; current = current->parentItem()) {
+        if (!current->isVisible() || current->opacity() == 0) {
+            return false;
+        }
+    }
+    return item != nullptr;
+}
+
+void QuickHarness::click(QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void QuickHarness::typeText(const QString& text) {
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void QuickHarness::pressKey(Qt::Key key) {
+    QTest::keyClick(window_, key);
+}
+
+void QuickHarness::drag(QQuickItem* item, double dx, int steps) {
+    const QPointF start = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, start.toPoint());
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF at(start.x() + dx * i / steps, start.y());
+        QTest::mouseMove(window_, at.toPoint());
+    }
+    QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier,
+                        QPointF(start.x() + dx, start.y()).toPoint());
+}
+
+bool QuickHarness::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QString QuickHarness::saveScreenshot(const QString& name) {
+    const QString folder = QStringLiteral(TANDIQ_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".png");
+    const QImage image = window_->grabWindow();
+    image.save(path);
+    return path;
+}
+
+}  // namespace tandiq::testing

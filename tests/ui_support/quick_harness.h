@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointF>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QQmlComponent;
+
+namespace tandiq::testing {
+
+// A real Qt Quick engine and window for screen tests, with the visual kit and
+// the English message table installed (headless: the test environment sets
+// QT_QPA_PLATFORM=offscreen and QT_QUICK_BACKEND=software).
+class QuickHarness {
+public:
+    QuickHarness();
+    ~QuickHarness();
+
+    QQmlEngine& engine();
+
+    // Creates `qml` (a component whose root is an Item, or a Window) and
+    // shows it in a window of the given size; returns the root item, or null
+    // with the errors in lastErrors().
+    QQuickItem* load(const QByteArray& qml, QSize size = {1280, 800});
+    QQuickItem* loadUrl(const QUrl& url, QSize size = {1280, 800},
+                        const QVariantMap& initialProperties = {});
+    QString lastErrors() const { return errors_; }
+
+    QQuickWindow* window() const { return window_; }
+    QQuickItem* root() const { return root_; }
+    void resize(QSize size);
+
+    // The first item below the root (visual children included) whose
+    // objectName is `name`, or null.
+    QQuickItem* find(const QString& name) const;
+    QList<QQuickItem*> findAll(const QString& name) const;
+    // Whether the item and all its ancestors are visible.
+    static bool isShown(const QQuickItem* item);
+
+    void click(QQuickItem* item);
+    void typeText(const QString& text);
+    void pressKey(Qt::Key key);
+    // Drags with the left button from the item's centre by dx, in steps.
+    void drag(QQuickItem* item, double dx, int steps = 3);
+
+    // Waits until `condition` holds or the time-out passes.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+    // Renders the window and saves it as <build>/screenshots/<name>.png.
+    QString saveScreenshot(const QString& name);
+
+private:
+    void show(QSize size);
+
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQmlComponent> component_;
+    QQuickWindow* window_ = nullptr;
+    std::unique_ptr<QQuickWindow> ownedWindow_;
+    std::unique_ptr<QObject> created_;
+    QQuickItem* root_ = nullptr;
+    QString errors_;
+};
+
+}  // namespace tandiq::testing

@@ -1,0 +1,71 @@
+#include "ui_support/screens_harness.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/root/screens.h"
+#include "features/auth/presentation/auth_view_model.h"
+
+Q_IMPORT_QML_PLUGIN(Tandiq_RootPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_AuthPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_RouterPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_ModePlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_PanelsPlugin)
+
+namespace tandiq::testing {
+
+ScreensHarness::ScreensHarness(AuthState initial)
+    : auth_(FakeAuthCubit::create(std::move(initial))) {
+    ScreensModule module;
+    module.readResumeName = [name = resumeName]() -> QCoro::Task<Result<std::optional<QString>>> {
+        co_return *name;
+    };
+    registerScreens(locator_, module);
+    locator_.registerSingleton<AuthPort>(AuthPort::of(auth_));
+    quick_ = std::make_unique<QuickHarness>();
+    installScreens(quick_->engine(), locator_);
+}
+
+bool ScreensHarness::start(QSize size) {
+    return quick_->loadUrl(kRootQmlUrl, size) != nullptr;
+}
+
+bool ScreensHarness::waitForPath(const QString& path) {
+    return QuickHarness::waitFor([&] {
+        if (router().path() != path) {
+            return false;
+        }
+        QQuickItem* page = quick_->find(QStringLiteral("rootPage"));
+        auto* loader = page;
+        if (!loader) {
+            return false;
+        }
+        auto* item = loader->property("item").value<QQuickItem*>();
+        if (!item || item->opacity() < 1) {
+            return false;
+        }
+        // Inside the shell, the top page must have faded in too.
+        if (router().rootPage() && router().rootPage()->page() == AppRouter::kShellPage) {
+            PageScope* top = router().shellPages()->top();
+            QQuickItem* frame = top ? quick_->find(QStringLiteral("page:") + top->key()) : nullptr;
+            return frame && frame->opacity() >= 1;
+        }
+        return true;
+    });
+}
+
+QQuickItem* ScreensHarness::waitForShown(const QString& name) {
+    QQuickItem* found = nullptr;
+    QuickHarness::waitFor([&] {
+        for (QQuickItem* item : quick_->findAll(name)) {
+            if (QuickHarness::isShown(item)) {
+                found = item;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+}  // namespace tandiq::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "app/di/service_locator.h"
+#include "app/mode/app_mode_cubit.h"
+#include "app/mode/profile_setup_cubit.h"
+#include "app/router/app_router.h"
+#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/quick_harness.h"
+
+namespace tandiq::testing {
+
+// The real screens (Main.qml and everything below it) over a service locator
+// with the real mode, profile-setup and router holders and a fake sign-in
+// holder.
+class ScreensHarness {
+public:
+    explicit ScreensHarness(AuthState initial = AuthState::initial());
+
+    // Loads the main window at `size`; false with the errors in
+    // quick().lastErrors() when it fails.
+    bool start(QSize size = {1280, 800});
+
+    QuickHarness& quick() { return *quick_; }
+    ServiceLocator& locator() { return locator_; }
+    FakeAuthCubit& auth() { return *auth_; }
+    AppModeCubit& mode() { return *locator_.get<AppModeCubit>(); }
+    ProfileSetupCubit& profileSetup() { return *locator_.get<ProfileSetupCubit>(); }
+    AppRouter& router() { return *locator_.get<AppRouter>(); }
+
+    // The profile the profile-setup flag reads: none means no résumé.
+    std::shared_ptr<std::optional<QString>> resumeName =
+        std::make_shared<std::optional<QString>>(QStringLiteral("cv.pdf"));
+
+    // Waits until the router is at `path` and its page has faded in.
+    bool waitForPath(const QString& path);
+    // The item named `name` once it is shown.
+    QQuickItem* waitForShown(const QString& name);
+
+private:
+    ServiceLocator locator_;
+    std::shared_ptr<FakeAuthCubit> auth_;
+    std::unique_ptr<QuickHarness> quick_;
+};
+
+}  // namespace tandiq::testing
