@@ -13,27 +13,21 @@
 
 #include "channel_client.h"
 #include "engine/channel/plugin_registrar.h"
-#include "fake_capture_device.h"
+#include "fake_platform_plugin.h"
 #include "loopcatch/native/common/loopcatch_plugin.h"
 #include "private_pulseaudio.h"
 #include "signal_tools.h"
-#include "stepped_capture_clock.h"
 #include "tests/engine/channel/in_memory_messenger.h"
 
 namespace loopcatch {
 namespace {
 
-using tandiq::channel::EncodableMap;
-using tandiq::channel::EncodableValue;
 using tandiq::channel::MethodResponse;
-using tandiq::channel::MethodSuccess;
-using tandiq::channel::PluginRegistrar;
-using tandiq::channel::testing::InMemoryMessenger;
 using testing::ChannelClient;
+using testing::kNullSuccess;
 
 std::size_t replyBytes(const MethodResponse& response) {
-    const auto* success = std::get_if<MethodSuccess>(&response);
-    const auto* bytes = success ? std::get_if<std::vector<std::uint8_t>>(&success->value) : nullptr;
+    const std::vector<std::uint8_t>* bytes = testing::bytesIn(response);
     return bytes ? bytes->size() : 0;
 }
 
@@ -81,12 +75,12 @@ void BM_CaptureBothSourcesOneSecond(benchmark::State& state) {
         state.SkipWithError(server.failure().c_str());
         return;
     }
-    InMemoryMessenger messenger;
-    PluginRegistrar registrar(messenger);
+    tandiq::channel::testing::InMemoryMessenger messenger;
+    tandiq::channel::PluginRegistrar registrar(messenger);
     LoopcatchPlugin::RegisterWithRegistrar(&registrar);
     ChannelClient client(messenger);
-    if (client.callWithSource("start", "loopback") != MethodResponse(MethodSuccess{}) ||
-        client.callWithSource("start", "mic") != MethodResponse(MethodSuccess{})) {
+    if (client.callWithSource("start", "loopback") != kNullSuccess ||
+        client.callWithSource("start", "mic") != kNullSuccess) {
         state.SkipWithError("a source did not start");
         return;
     }
@@ -117,28 +111,20 @@ BENCHMARK(BM_CaptureBothSourcesOneSecond)
 // poll; 320,000 = the full ten seconds after a stall).
 void BM_ReadRoundTrip(benchmark::State& state) {
     const auto bytesPerRead = static_cast<std::size_t>(state.range(0));
-    auto clock = std::make_shared<testing::SteppedCaptureClock>();
-    auto devices = std::make_shared<testing::FakeDeviceScript>();
+    // Declared first: the capture thread reads it until the plug-in is gone.
     const std::vector<std::uint8_t> packet = testing::countingSamples(0, bytesPerRead / 2);
-    devices->setDrain([&packet](PacketSink& sink) {
+    testing::FakePlatformPlugin plugin;
+    plugin.devices->setDrain([&packet](PacketSink& sink) {
         sink.appendPacket(packet);
         return true;
     });
-    PlatformServices services;
-    services.capture = devices->environment(clock);
-    services.createVoice = [] { return VoiceCreation{nullptr, "no voice"}; };
-
-    InMemoryMessenger messenger;
-    auto registrar = std::make_unique<PluginRegistrar>(messenger);
-    LoopcatchPlugin::RegisterWithRegistrar(registrar.get(), std::move(services));
-    ChannelClient client(messenger);
-    client.callWithSource("start", "loopback");
+    plugin.client.callWithSource("start", "loopback");
 
     for (auto _ : state) {
         state.PauseTiming();
-        clock->runCycles(1, std::chrono::milliseconds(10));
+        plugin.clock->runCycles(1, std::chrono::milliseconds(10));
         state.ResumeTiming();
-        const MethodResponse response = client.callWithSource("read", "loopback");
+        const MethodResponse response = plugin.client.callWithSource("read", "loopback");
         if (replyBytes(response) != bytesPerRead) {
             state.SkipWithError("read returned another amount");
             break;
@@ -146,8 +132,6 @@ void BM_ReadRoundTrip(benchmark::State& state) {
         benchmark::DoNotOptimize(response);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytesPerRead));
-    clock->release();
-    registrar.reset();
 }
 BENCHMARK(BM_ReadRoundTrip)->Arg(3200)->Arg(320000)->Unit(benchmark::kMicrosecond);
 

@@ -4,18 +4,12 @@
 #include <iostream>
 #include <utility>
 
+#include "engine/channel/c_api_bytes.h"
 #include "engine/channel/reply_once.h"
 
 namespace tandiq::channel {
 
 namespace {
-
-std::vector<std::uint8_t> copyBytes(const std::uint8_t* bytes, std::size_t size) {
-    if (size == 0) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(bytes, bytes + size);
-}
 
 void reportEscapedException(const std::string& where) {
     try {
@@ -80,7 +74,7 @@ void CApiBinaryMessenger::onMessage(const std::uint8_t* message, std::size_t mes
     std::shared_ptr<BinaryMessageHandler> handler = slot->handler;
     const std::string channel = slot->channel;
     try {
-        (*handler)(copyBytes(message, messageSize), std::move(reply));
+        (*handler)(copyCApiBytes(message, messageSize), std::move(reply));
     } catch (...) {
         reportEscapedException("the handler of channel \"" + channel + "\"");
     }
@@ -90,7 +84,7 @@ void CApiBinaryMessenger::onReply(const std::uint8_t* bytes, std::size_t replySi
                                   void* userData) {
     std::unique_ptr<BinaryReply> reply(static_cast<BinaryReply*>(userData));
     try {
-        (*reply)(copyBytes(bytes, replySize));
+        (*reply)(copyCApiBytes(bytes, replySize));
     } catch (...) {
         reportEscapedException("a reply handler");
     }

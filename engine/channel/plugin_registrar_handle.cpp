@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/channel/c_api_bytes.h"
+
 // The response handle only exists on this side of the boundary: it carries the reply of one
 // message until the library answers.
 struct TandiqResponseHandle {
@@ -9,17 +11,6 @@ struct TandiqResponseHandle {
 };
 
 namespace tandiq::channel {
-
-namespace {
-
-std::vector<std::uint8_t> copyBytes(const std::uint8_t* bytes, std::size_t size) {
-    if (size == 0) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(bytes, bytes + size);
-}
-
-}  // namespace
 
 PluginRegistrarHandle::PluginRegistrarHandle(BinaryMessenger& messenger)
     : messenger_(messenger), table_{TANDIQ_REGISTRAR_ABI_VERSION,
@@ -48,7 +39,7 @@ void PluginRegistrarHandle::send(void* host, const char* channel, const std::uin
             reply(bytes.data(), bytes.size(), replyUserData);
         };
     }
-    self->messenger_.send(channel, copyBytes(message, messageSize), std::move(binaryReply));
+    self->messenger_.send(channel, copyCApiBytes(message, messageSize), std::move(binaryReply));
 }
 
 void PluginRegistrarHandle::setMessageCallback(void* host, const char* channel,
@@ -75,7 +66,7 @@ void PluginRegistrarHandle::sendResponse(TandiqResponseHandle* response, const s
     BinaryReply binaryReply = std::move(response->reply);
     delete response;
     if (binaryReply) {
-        binaryReply(copyBytes(reply, replySize));
+        binaryReply(copyCApiBytes(reply, replySize));
     }
 }
 

@@ -1,4 +1,72 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQmlApplicationEngine>
+
+#include "app/di/configure_dependencies.h"
+#include "app/root/screens.h"
+#include "app/startup/startup_sequence.h"
+#include "core/async/clock.h"
+#include "core/async/detach.h"
+#include "core/backend/preferences_store.h"
+#include "core/database/scope/application_support_folder.h"
+#include "core/services/secret_store/unavailable_secret_cipher.h"
 #include "engine/channel/app_entry_c_api.h"
 
+Q_IMPORT_QML_PLUGIN(Tandiq_RootPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_AuthPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_RouterPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_ModePlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_PanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_L10nPlugin)
+
+namespace tandiq {
+namespace {
+
+// The platform's secret cipher. No protected storage exists on Linux yet, so
+// secrets (the signed-in session) are refused rather than kept in the clear.
+std::shared_ptr<SecretCipher> platformSecretCipher() {
+    static const auto cipher = std::make_shared<UnavailableSecretCipher>();
+    return cipher;
+}
+
+StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
+    auto cipher = platformSecretCipher();
+    return StartupEnvironment{
+        .initialiseToolkit = {},
+        .initialiseWindowManager = {},
+        .secretCipher = cipher,
+        .applicationSupportFolder = standardApplicationSupportFolder,
+        .preferences = std::make_shared<SettingsPreferencesStore>(),
+        .http = std::make_shared<HttpClient>(),
+        .clock = std::make_shared<SystemClock>(),
+        .sleeper = std::make_shared<TimerSleeper>(),
+        .configureDependencies =
+            [cipher](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+            return configureDependencies(AppModules{
+                .supabase = std::move(client),
+                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; }},
+                .applicationSupportFolder = standardApplicationSupportFolder,
+            });
+        },
+        .showRootView =
+            [&engine] {
+                installScreens(engine, getIt());
+                engine.load(kRootQmlUrl);
+            },
+    };
+}
+
+}  // namespace
+}  // namespace tandiq
+
+// Starts the application on the engine's event loop. The command-line
+// arguments are not read. The QML engine and the start-up sequence live for
+// the rest of the process.
 extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
-                                            TandiqPluginRegistrarRef /*registrar*/) {}
+                                            TandiqPluginRegistrarRef /*registrar*/) {
+    static QQmlApplicationEngine engine;
+    static const auto startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(engine));
+    tandiq::detach(startup->run());
+}

@@ -1,16 +1,33 @@
 #include "app/di/configure_dependencies.h"
 
 #include "app/di/register_app_shell.h"
+#include "app/di/register_auth.h"
+#include "app/di/register_local_store.h"
+#include "app/root/screens.h"
 
 namespace tandiq {
 
-void configureDependencies(ServiceLocator& locator, const PlatformServicesModule& platform) {
-    (void)platform;  // read by the registrations of the platform services
+void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAppShell(locator);
+    registerLocalStore(locator, LocalStoreModule{
+                                    .applicationSupportFolder = modules.applicationSupportFolder,
+                                    .installSync = {},
+                                    .sharedDataOwner = QString(),
+                                });
+    registerAuth(locator,
+                 AuthModule{
+                     .supabase = [client = modules.supabase](ServiceLocator&) { return client; },
+                     .secretCipher = modules.platform.secretCipher,
+                     .applicationSupportFolder = modules.applicationSupportFolder,
+                 });
+    registerStartupControls(locator);
+    registerScreens(locator);
+    registerScreenStartupControls(locator);
+    registerAuthPort(locator);
 }
 
-ServiceLocator& configureDependencies() {
-    configureDependencies(getIt(), PlatformServicesModule{});
+ServiceLocator& configureDependencies(AppModules modules) {
+    configureDependencies(getIt(), std::move(modules));
     return getIt();
 }
 

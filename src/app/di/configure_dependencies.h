@@ -1,15 +1,31 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include <QString>
+
 #include "app/di/platform_services_module.h"
 #include "app/di/service_locator.h"
+#include "core/backend/backend_client.h"
 
 namespace tandiq {
 
+// What the registrations take that is not a plain constructor call.
+struct AppModules {
+    // The backend client that start-up initialised: the one of the process.
+    std::shared_ptr<BackendClient> supabase;
+    PlatformServicesModule platform;
+    // The per-user application-support folder (databases, secrets).
+    std::function<QString()> applicationSupportFolder;
+};
+
 // Makes every registration of the application on `locator`; only the eager
-// singletons are built. Called once at start-up.
-void configureDependencies(ServiceLocator& locator, const PlatformServicesModule& platform);
+// singletons are built. Called once at start-up, after the backend client's
+// initialisation.
+void configureDependencies(ServiceLocator& locator, AppModules modules);
 
 // The same on the process-wide locator, which it returns.
-ServiceLocator& configureDependencies();
+ServiceLocator& configureDependencies(AppModules modules);
 
 }  // namespace tandiq

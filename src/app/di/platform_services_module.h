@@ -1,12 +1,15 @@
 #pragma once
 
+#include "app/di/service_locator.h"
+#include "core/services/secret_store/secret_cipher.h"
+
 namespace tandiq {
 
-// The builders of the services whose implementation depends on the platform
-// (secret cipher, listening guard, hotkeys, answer window). The application
-// passes the real ones; the whole-graph test passes fakes. Each member is a
-// ServiceLocator::Builder of the service's interface, added together with
-// the service it builds.
-struct PlatformServicesModule {};
+// The builders of the services whose implementation depends on the platform.
+// The application passes the real ones; the whole-graph test passes fakes.
+// The listening guard, hotkeys and answer window join as they are built.
+struct PlatformServicesModule {
+    ServiceLocator::Builder<SecretCipher> secretCipher;
+};
 
 }  // namespace tandiq

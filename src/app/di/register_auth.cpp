@@ -60,16 +60,12 @@ void registerAuth(ServiceLocator& locator, AuthModule module) {
 }
 
 void registerStartupControls(ServiceLocator& locator) {
-    locator.registerLazySingleton<ModeControl>(
-        [](ServiceLocator&) { return std::make_shared<MemoryModeControl>(); });
     locator.registerLazySingleton<SyncControl>(
         [](ServiceLocator&) { return std::make_shared<IdleSyncControl>(); });
     locator.registerLazySingleton<LiveAssistControl>(
         [](ServiceLocator&) { return std::make_shared<IdleLiveAssistControl>(); });
     locator.registerLazySingleton<CoachingControl>(
         [](ServiceLocator&) { return std::make_shared<IdleCoachingControl>(); });
-    locator.registerLazySingleton<ProfileSetupControl>(
-        [](ServiceLocator&) { return std::make_shared<IdleProfileSetupControl>(); });
 }
 
 }  // namespace tandiq

@@ -32,9 +32,10 @@ struct AuthModule {
 // with the local store.
 void registerAuth(ServiceLocator& locator, AuthModule module);
 
-// The start-up's views of the subsystems that come later (mode holder, sync,
-// live assist, coaching, profile setup), in their least form; each subsystem
-// registers its own adapter instead of the idle one when it lands.
+// The start-up's views of the subsystems that come later (sync, live assist,
+// coaching), in their least form; each subsystem registers its own adapter
+// instead of the idle one when it lands. The mode holder's and the
+// profile-setup flag's views come with the screens.
 void registerStartupControls(ServiceLocator& locator);
 
 }  // namespace tandiq

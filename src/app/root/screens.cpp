@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "app/mode/app_mode_cubit.h"
+#include "app/mode/startup_controls.h"
 #include "app/qml_scope/service_scope.h"
 #include "app/router/app_router.h"
 #include "app/router/page_registry.h"
@@ -59,6 +60,15 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
         sources.refresh = StreamGroupLite::merge<Unit>(
             {auth->states().map(toUnit), mode->stream().map(toUnit), setup->stream().map(toUnit)});
         return std::make_shared<AppRouter>(std::move(sources), services.get<PageRegistry>());
+    });
+}
+
+void registerScreenStartupControls(ServiceLocator& locator) {
+    locator.registerLazySingleton<ModeControl>([](ServiceLocator& services) {
+        return std::make_shared<AppModeControl>(services.get<AppModeCubit>());
+    });
+    locator.registerLazySingleton<ProfileSetupControl>([](ServiceLocator& services) {
+        return std::make_shared<ProfileSetupLoadControl>(services.get<ProfileSetupCubit>());
     });
 }
 

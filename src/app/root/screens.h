@@ -27,6 +27,11 @@ void registerScreens(ServiceLocator& locator, ScreensModule module = {});
 // Registers the AuthPort over the process's AuthCubit.
 void registerAuthPort(ServiceLocator& locator);
 
+// Registers what start-up and the account hooks use of the mode holder and
+// the profile-setup flag (ModeControl, ProfileSetupControl) over the
+// registered AppModeCubit and ProfileSetupCubit.
+void registerScreenStartupControls(ServiceLocator& locator);
+
 // Prepares an engine to show the screens: the visual kit, the English
 // message table and the service locator the QML singletons resolve from.
 void installScreens(QQmlEngine& engine, ServiceLocator& locator);

@@ -56,21 +56,8 @@ public:
     virtual QCoro::Task<> load() = 0;
 };
 
-// The least that lets start-up run before those subsystems exist: a mode
-// holder in memory, and controls with nothing to start, stop or reload.
-class MemoryModeControl final : public ModeControl {
-public:
-    MemoryModeControl();
-    void clear() override;
-    bool isPractice() const override { return practice_; }
-    Stream<bool> practiceStates() override { return states_.stream(); }
-    void setPractice(bool practice);
-
-private:
-    bool practice_ = false;
-    StreamController<bool> states_;
-};
-
+// The least that lets start-up run before sync, live assist and coaching
+// exist: controls with nothing to start, stop or reload.
 class IdleSyncControl final : public SyncControl {
 public:
     QCoro::Task<> start(std::chrono::milliseconds) override { co_return; }
@@ -89,11 +76,6 @@ public:
     QCoro::Task<> hold(bool) override { co_return; }
     QCoro::Task<> leaveAccount() override { co_return; }
     QCoro::Task<> restart() override { co_return; }
-};
-
-class IdleProfileSetupControl final : public ProfileSetupControl {
-public:
-    QCoro::Task<> load() override { co_return; }
 };
 
 }  // namespace tandiq

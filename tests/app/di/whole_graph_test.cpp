@@ -3,21 +3,78 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include "app/di/configure_dependencies.h"
+#include "app/router/app_router.h"
 #include "core/config/app_config.h"
+#include "core/database/scope/user_database_executor.h"
 #include "core/platform/device_capabilities.h"
+#include "core/services/auth/secure_session_storage.h"
+#include "core/services/secret_store/device_secret_store.h"
+#include "features/auth/presentation/auth_cubit.h"
+#include "support/fake_clock.h"
+#include "support/run_task.h"
+#include "test_secret_cipher.h"
 
 namespace tandiq {
 namespace {
 
-// The platform services replaced by fakes, so the whole graph builds here.
-PlatformServicesModule fakePlatformServices() {
-    return PlatformServicesModule{};
-}
+using test::runTask;
 
-TEST(WholeGraphTest, AfterConfiguringOnlyTheEagerSingletonsExist) {
+// The application's whole graph, resolved headless: the platform providers
+// are fakes and the backend client never goes online.
+class WholeGraphTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        auto preferences = std::make_shared<SettingsPreferencesStore>([f = folder.path()] {
+            return std::make_unique<QSettings>(f + "/preferences.ini", QSettings::IniFormat);
+        });
+        auto clock = std::make_shared<test::FakeClock>();
+        const QString baseUrl = "http://127.0.0.1:9";
+        client = BackendClient::create(BackendClientOptions{
+            .baseUrl = baseUrl,
+            .apiKey = "sb_publishable_wholegraph",
+            .sessionStorage = std::make_shared<SecureSessionStorage>(
+                std::make_shared<DeviceSecretStore>(cipher, [f = folder.path()] { return f; }),
+                SecureSessionStorage::keyFor(baseUrl), preferences),
+            .storageKey = SecureSessionStorage::keyFor(baseUrl),
+            .preferences = preferences,
+            .http = std::make_shared<HttpClient>(),
+            .clock = clock,
+            .sleeper = std::make_shared<test::FakeSleeper>(clock),
+        });
+        // With no stored session this reads nothing from the network.
+        runTask(client->initialize());
+    }
+
+    void TearDown() override {
+        if (locator.isBuilt<AuthCubit>()) {
+            runTask(locator.get<AuthCubit>()->close());
+        }
+        if (locator.isBuilt<UserDatabaseExecutor>()) {
+            runTask(locator.get<UserDatabaseExecutor>()->close());
+        }
+    }
+
+    AppModules modules() {
+        return AppModules{
+            .supabase = client,
+            .platform = {.secretCipher = [this](ServiceLocator&) { return cipher; }},
+            .applicationSupportFolder = [f = folder.path()] { return f; },
+        };
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<SecretCipher> cipher = std::make_shared<test::TestSecretCipher>();
+    std::shared_ptr<BackendClient> client;
     ServiceLocator locator;
-    configureDependencies(locator, fakePlatformServices());
+};
+
+TEST_F(WholeGraphTest, AfterConfiguringOnlyTheEagerSingletonsExist) {
+    configureDependencies(locator, modules());
     EXPECT_EQ(locator.builtTypeNames(),
               (std::vector<std::string>{ServiceLocator::nameOf<AppConfig>(),
                                         ServiceLocator::nameOf<DeviceCapabilities>()}));
@@ -25,18 +82,13 @@ TEST(WholeGraphTest, AfterConfiguringOnlyTheEagerSingletonsExist) {
     EXPECT_TRUE(locator.get<DeviceCapabilities>()->isDesktop);
 }
 
-TEST(WholeGraphTest, EveryRegistrationResolves) {
-    ServiceLocator locator;
-    configureDependencies(locator, fakePlatformServices());
+TEST_F(WholeGraphTest, EveryRegistrationResolves) {
+    configureDependencies(locator, modules());
     const std::size_t registrations = locator.resolveAll();
     EXPECT_EQ(registrations, locator.registeredTypeNames().size());
-    EXPECT_GE(registrations, 2u);
-}
-
-TEST(WholeGraphTest, TheProcessWideLocatorIsConfiguredOnce) {
-    ServiceLocator& configured = configureDependencies();
-    EXPECT_EQ(&configured, &getIt());
-    EXPECT_TRUE(getIt().isRegistered<AppConfig>());
+    EXPECT_EQ(locator.get<BackendClient>(), client);
+    EXPECT_EQ(locator.get<SecretCipher>(), cipher);
+    EXPECT_EQ(locator.get<AppRouter>()->location(), "/sign-in");
 }
 
 }  // namespace

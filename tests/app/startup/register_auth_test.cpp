@@ -124,11 +124,9 @@ TEST_F(AuthWiringTest, EveryRegistrationResolvesWithItsKind) {
     expectFactory<SignOut>();
     expectSingleton<AccountScope>();
     expectSingleton<AuthCubit>();
-    expectSingleton<ModeControl>();
     expectSingleton<SyncControl>();
     expectSingleton<LiveAssistControl>();
     expectSingleton<CoachingControl>();
-    expectSingleton<ProfileSetupControl>();
     EXPECT_EQ(locator.get<AuthCubit>()->state(), AuthState::initial());
 }
 

@@ -8,6 +8,7 @@
 #include "core/database/scope/database_module.h"
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
+#include "memory_mode_control.h"
 #include "recording_controls.h"
 #include "standin.h"
 #include "support/event_loop_helpers.h"
@@ -119,7 +120,7 @@ protected:
     std::shared_ptr<test::FakeClock> clock =
         std::make_shared<test::FakeClock>(std::chrono::system_clock::now());
     std::shared_ptr<test::ControlLog> log = std::make_shared<test::ControlLog>();
-    std::shared_ptr<MemoryModeControl> mode = std::make_shared<MemoryModeControl>();
+    std::shared_ptr<test::MemoryModeControl> mode = std::make_shared<test::MemoryModeControl>();
     std::shared_ptr<test::RecordingProfileSetup> profile =
         std::make_shared<test::RecordingProfileSetup>(log);
     ServiceLocator locator;

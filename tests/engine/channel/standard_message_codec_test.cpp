@@ -14,10 +14,8 @@
 namespace tandiq::channel {
 namespace {
 
-using testing::asciiBytes;
-using testing::Bytes;
-using testing::concat;
-using testing::zeros;
+// The byte-building helpers every codec test shares.
+using namespace tandiq::channel::testing;
 
 const StandardMessageCodec& codec() {
     return StandardMessageCodec::instance();

@@ -8,10 +8,8 @@
 namespace tandiq::channel {
 namespace {
 
-using testing::asciiBytes;
-using testing::Bytes;
-using testing::concat;
-using testing::zeros;
+// The byte-building helpers every codec test shares.
+using namespace tandiq::channel::testing;
 
 const StandardMethodCodec& codec() {
     return StandardMethodCodec::instance();

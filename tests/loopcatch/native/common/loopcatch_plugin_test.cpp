@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_client.h"
-#include "engine/channel/plugin_registrar.h"
-#include "fake_capture_device.h"
-#include "fake_speech_voice.h"
+#include "fake_platform_plugin.h"
 #include "loopcatch/native/common/pcm_format.h"
-#include "stepped_capture_clock.h"
-#include "tests/engine/channel/in_memory_messenger.h"
 
 namespace loopcatch {
 namespace {
@@ -16,52 +11,17 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using tandiq::channel::EncodableList;
-using tandiq::channel::EncodableMap;
 using tandiq::channel::EncodableValue;
 using tandiq::channel::MethodError;
 using tandiq::channel::MethodNotImplemented;
 using tandiq::channel::MethodResponse;
 using tandiq::channel::MethodSuccess;
-using tandiq::channel::PluginRegistrar;
-using tandiq::channel::testing::InMemoryMessenger;
-using testing::ChannelClient;
+using testing::bytesReply;
 using testing::countingSamples;
-using testing::FakeDeviceScript;
-using testing::FakeVoiceScript;
-using testing::SteppedCaptureClock;
+using testing::kNullSuccess;
+using testing::mapOf;
 
-const MethodResponse kNullSuccess = MethodSuccess{};
-
-MethodResponse bytesReply(std::vector<std::uint8_t> bytes) {
-    return MethodSuccess{EncodableValue(std::move(bytes))};
-}
-
-EncodableValue mapOf(std::initializer_list<EncodableMap::Entry> entries) {
-    return EncodableValue(EncodableMap(entries));
-}
-
-class LoopcatchPluginTest : public ::testing::Test {
-protected:
-    LoopcatchPluginTest() {
-        PlatformServices services;
-        services.capture = devices->environment(clock);
-        services.createVoice = voices->factory(voices);
-        registrar = std::make_unique<PluginRegistrar>(messenger);
-        LoopcatchPlugin::RegisterWithRegistrar(registrar.get(), std::move(services));
-    }
-
-    ~LoopcatchPluginTest() override {
-        clock->release();
-        registrar.reset();
-    }
-
-    std::shared_ptr<SteppedCaptureClock> clock = std::make_shared<SteppedCaptureClock>();
-    std::shared_ptr<FakeDeviceScript> devices = std::make_shared<FakeDeviceScript>();
-    std::shared_ptr<FakeVoiceScript> voices = std::make_shared<FakeVoiceScript>();
-    InMemoryMessenger messenger;
-    std::unique_ptr<PluginRegistrar> registrar;
-    ChannelClient client{messenger};
-};
+class LoopcatchPluginTest : public ::testing::Test, public testing::FakePlatformPlugin {};
 
 TEST_F(LoopcatchPluginTest, AnswersTheLoopcatchChannel) {
     EXPECT_TRUE(messenger.hasHandler("loopcatch"));

@@ -9,24 +9,17 @@
 #include <iterator>
 #include <string>
 
-#include "loaded_plugin.h"
+#include "loaded_plugin_test.h"
 #include "signal_tools.h"
 
 namespace loopcatch {
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
-using tandiq::channel::EncodableMap;
-using tandiq::channel::EncodableValue;
 using tandiq::channel::MethodError;
 using tandiq::channel::MethodResponse;
-using tandiq::channel::MethodSuccess;
-using testing::describe;
-using testing::LoadedPlugin;
+using testing::kNullSuccess;
 using testing::waitUntil;
-
-const MethodResponse kNullSuccess = MethodSuccess{};
 
 constexpr const char* kQuestion = "Tell me about a time you solved a difficult problem at work.";
 constexpr const char* kLongText =
@@ -39,42 +32,12 @@ std::string environment(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-class PulseAudioPluginTest : public ::testing::Test {
+class PulseAudioPluginTest : public testing::LoadedPluginTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(environment("PULSE_SERVER").empty()) << "needs the pulseaudio fixture";
-        ASSERT_EQ(plugin.load(LOOPCATCH_PLUGIN_PATH), "");
+        loadPlugin(LOOPCATCH_PLUGIN_PATH);
     }
-
-    void TearDown() override { plugin.unload(); }
-
-    std::vector<std::uint8_t> read(const std::string& source) {
-        const MethodResponse response = plugin.client().callWithSource("read", source);
-        const auto* success = std::get_if<MethodSuccess>(&response);
-        const auto* bytes =
-            success ? std::get_if<std::vector<std::uint8_t>>(&success->value) : nullptr;
-        EXPECT_NE(bytes, nullptr) << describe(response);
-        if (bytes == nullptr) {
-            return {};
-        }
-        EXPECT_EQ(bytes->size() % 2, 0u) << "chunks hold whole samples";
-        return *bytes;
-    }
-
-    bool isSpeaking() {
-        const MethodResponse response = plugin.client().call("isSpeaking");
-        const auto* success = std::get_if<MethodSuccess>(&response);
-        const bool* speaking = success ? std::get_if<bool>(&success->value) : nullptr;
-        EXPECT_NE(speaking, nullptr) << describe(response);
-        return speaking != nullptr && *speaking;
-    }
-
-    MethodResponse speak(const std::string& text) {
-        return plugin.client().call(
-            "speak", EncodableValue(EncodableMap{{EncodableValue("text"), EncodableValue(text)}}));
-    }
-
-    LoadedPlugin plugin;
 };
 
 // What espeak-ng says for `text` with its default voice, as 16 kHz mono PCM.
@@ -111,29 +74,28 @@ TEST_F(PulseAudioPluginTest, SpeechPlayedIntoTheSinkComesBackThroughLoopback) {
     const std::vector<std::int16_t> reference = referenceSpeech(kQuestion);
     ASSERT_GT(reference.size(), 16000u) << "espeak-ng and sox made no reference";
 
-    ASSERT_EQ(plugin.client().callWithSource("start", "loopback"), kNullSuccess);
+    ASSERT_EQ(client.callWithSource("start", "loopback"), kNullSuccess);
     ASSERT_EQ(speak(kQuestion), kNullSuccess);
 
     std::vector<std::uint8_t> captured;
     bool heardSpeech = false;
     std::size_t capturedWhenSilent = 0;
-    const bool finished = waitUntil(
-        [&] {
-            const std::vector<std::uint8_t> chunk = read("loopback");
-            captured.insert(captured.end(), chunk.begin(), chunk.end());
+    const bool finished = readUntil(
+        "loopback", captured,
+        [&](const std::vector<std::uint8_t>& soFar) {
             if (!heardSpeech) {
                 heardSpeech = isSpeaking();
                 return false;
             }
             if (capturedWhenSilent == 0 && !isSpeaking()) {
-                capturedWhenSilent = captured.size();
+                capturedWhenSilent = soFar.size();
             }
             // Half a second more after the voice fell silent.
-            return capturedWhenSilent > 0 && captured.size() >= capturedWhenSilent + 16000;
+            return capturedWhenSilent > 0 && soFar.size() >= capturedWhenSilent + 16000;
         },
         seconds(30));
     ASSERT_TRUE(finished) << "heard speech: " << heardSpeech << ", bytes: " << captured.size();
-    EXPECT_EQ(plugin.client().callWithSource("stop", "loopback"), kNullSuccess);
+    EXPECT_EQ(client.callWithSource("stop", "loopback"), kNullSuccess);
 
     const std::vector<std::int16_t> samples = testing::toSamples(captured);
     ASSERT_GT(samples.size(), reference.size());
@@ -152,7 +114,7 @@ TEST_F(PulseAudioPluginTest, SpeechPlayedIntoTheSinkComesBackThroughLoopback) {
 TEST_F(PulseAudioPluginTest, BytesWrittenIntoThePipeSourceComeBackThroughTheMicrophone) {
     const std::string fifo = environment("TANDIQ_TEST_MIC_FIFO");
     ASSERT_FALSE(fifo.empty());
-    ASSERT_EQ(plugin.client().callWithSource("start", "mic"), kNullSuccess);
+    ASSERT_EQ(client.callWithSource("start", "mic"), kNullSuccess);
 
     const std::vector<std::uint8_t> pattern = testing::noiseWithoutZeros(8000, 42);  // 0.5 s
     {
@@ -163,40 +125,33 @@ TEST_F(PulseAudioPluginTest, BytesWrittenIntoThePipeSourceComeBackThroughTheMicr
     }
 
     std::vector<std::uint8_t> captured;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const std::vector<std::uint8_t> chunk = read("mic");
-            captured.insert(captured.end(), chunk.begin(), chunk.end());
-            return testing::containsPatternAroundZeros(captured, pattern);
-        },
+    EXPECT_TRUE(readUntil(
+        "mic", captured,
+        [&](const auto& soFar) { return testing::containsPatternAroundZeros(soFar, pattern); },
         seconds(10)))
         << "captured " << captured.size() << " bytes";
     EXPECT_TRUE(read("loopback").empty()) << "the other source was never started";
-    EXPECT_EQ(plugin.client().callWithSource("stop", "mic"), kNullSuccess);
+    EXPECT_EQ(client.callWithSource("stop", "mic"), kNullSuccess);
     EXPECT_TRUE(read("mic").empty());
 }
 
 TEST_F(PulseAudioPluginTest, SourcesStayTimeContinuousWhileNothingArrives) {
     // The pipe source delivers nothing while nobody writes: the gap rule
     // keeps the stream in step with the clock.
-    ASSERT_EQ(plugin.client().callWithSource("start", "mic"), kNullSuccess);
+    ASSERT_EQ(client.callWithSource("start", "mic"), kNullSuccess);
     std::vector<std::uint8_t> captured;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::vector<std::uint8_t> chunk = read("mic");
-            captured.insert(captured.end(), chunk.begin(), chunk.end());
-            return captured.size() >= 8000;  // 250 ms
-        },
+    ASSERT_TRUE(readUntil(
+        "mic", captured, [](const auto& soFar) { return soFar.size() >= 8000; },  // 250 ms
         seconds(10)));
     EXPECT_EQ(captured, std::vector<std::uint8_t>(captured.size(), 0));
 }
 
 TEST_F(PulseAudioPluginTest, IsSpeakingFollowsTheVoiceAndStopSpeakingSilencesIt) {
     EXPECT_FALSE(isSpeaking());
-    EXPECT_EQ(plugin.client().call("stopSpeaking"), kNullSuccess);
+    EXPECT_EQ(client.call("stopSpeaking"), kNullSuccess);
     ASSERT_EQ(speak(kLongText), kNullSuccess);
     ASSERT_TRUE(waitUntil([&] { return isSpeaking(); }, seconds(5)));
-    EXPECT_EQ(plugin.client().call("stopSpeaking"), kNullSuccess);
+    EXPECT_EQ(client.call("stopSpeaking"), kNullSuccess);
     EXPECT_TRUE(waitUntil([&] { return !isSpeaking(); }, seconds(5)));
 }
 
@@ -211,7 +166,7 @@ TEST_F(PulseAudioPluginTest, SecondSpeakCutsOffTheFirst) {
 TEST_F(PulseAudioPluginTest, SpeakWithoutTextSilencesSpeechInProgress) {
     ASSERT_EQ(speak(kLongText), kNullSuccess);
     ASSERT_TRUE(waitUntil([&] { return isSpeaking(); }, seconds(5)));
-    EXPECT_EQ(plugin.client().call("speak"), kNullSuccess);
+    EXPECT_EQ(client.call("speak"), kNullSuccess);
     EXPECT_TRUE(waitUntil([&] { return !isSpeaking(); }, seconds(5)));
 }
 
@@ -222,18 +177,18 @@ TEST_F(PulseAudioPluginTest, MicrophoneIsRefusedWhenTheDefaultSourceIsAMonitor) 
 
     const MethodResponse refused =
         MethodError{"start_failed", "GetDefaultAudioEndpoint failed (0x80070490)", {}};
-    EXPECT_EQ(plugin.client().callWithSource("start", "mic"), refused);
+    EXPECT_EQ(client.callWithSource("start", "mic"), refused);
     EXPECT_TRUE(read("mic").empty());
     // Tried anew, refused anew; system audio is unaffected.
-    EXPECT_EQ(plugin.client().callWithSource("start", "mic"), refused);
-    EXPECT_EQ(plugin.client().callWithSource("start", "loopback"), kNullSuccess);
+    EXPECT_EQ(client.callWithSource("start", "mic"), refused);
+    EXPECT_EQ(client.callWithSource("start", "loopback"), kNullSuccess);
 }
 
 TEST_F(PulseAudioPluginTest, WithoutASoundServerStartAndSpeakFail) {
     setenv("PULSE_SERVER", "unix:/nonexistent/loopcatch/native", 1);
     // PulseAudio's "connection refused" (6) in a failure code.
     EXPECT_EQ(
-        plugin.client().callWithSource("start", "loopback"),
+        client.callWithSource("start", "loopback"),
         MethodResponse(MethodError{"start_failed", "MMDeviceEnumerator failed (0xA0000006)", {}}));
     EXPECT_EQ(speak("Hello"), MethodResponse(MethodError{
                                   "speak_failed", "ISpVoice::Speak failed (0xA0000006)", {}}));
@@ -241,8 +196,8 @@ TEST_F(PulseAudioPluginTest, WithoutASoundServerStartAndSpeakFail) {
 }
 
 TEST_F(PulseAudioPluginTest, UnloadingStopsCaptureAndRemovesTheHandler) {
-    ASSERT_EQ(plugin.client().callWithSource("start", "mic"), kNullSuccess);
-    ASSERT_EQ(plugin.client().callWithSource("start", "loopback"), kNullSuccess);
+    ASSERT_EQ(client.callWithSource("start", "mic"), kNullSuccess);
+    ASSERT_EQ(client.callWithSource("start", "loopback"), kNullSuccess);
     plugin.unload();
     EXPECT_FALSE(plugin.messenger().hasHandler("loopcatch"));
 }

@@ -26,8 +26,20 @@ MethodResponse ChannelClient::call(const std::string& method, EncodableValue arg
 }
 
 MethodResponse ChannelClient::callWithSource(const std::string& method, const std::string& source) {
-    return call(method,
-                EncodableValue(EncodableMap{{EncodableValue("source"), EncodableValue(source)}}));
+    return call(method, mapOf({{"source", source}}));
+}
+
+MethodResponse bytesReply(std::vector<std::uint8_t> bytes) {
+    return MethodSuccess{EncodableValue(std::move(bytes))};
+}
+
+const std::vector<std::uint8_t>* bytesIn(const MethodResponse& response) {
+    const auto* success = std::get_if<MethodSuccess>(&response);
+    return success ? std::get_if<std::vector<std::uint8_t>>(&success->value) : nullptr;
+}
+
+EncodableValue mapOf(std::initializer_list<EncodableMap::Entry> entries) {
+    return EncodableValue(EncodableMap(entries));
 }
 
 std::string describe(const MethodResponse& response) {

@@ -8,36 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "channel_client.h"
-#include "engine/channel/plugin_registrar_handle.h"
+#include "loaded_plugin_test.h"
 #include "loopcatch/native/common/loopcatch_plugin_c_api.h"
 #include "signal_tools.h"
-#include "tests/engine/channel/in_memory_messenger.h"
 
 namespace loopcatch {
 namespace {
 
 using std::chrono::seconds;
-using tandiq::channel::EncodableMap;
 using tandiq::channel::EncodableValue;
 using tandiq::channel::MethodError;
 using tandiq::channel::MethodNotImplemented;
 using tandiq::channel::MethodResponse;
 using tandiq::channel::MethodSuccess;
-using tandiq::channel::PluginRegistrarHandle;
-using tandiq::channel::testing::InMemoryMessenger;
-using testing::ChannelClient;
-using testing::describe;
-using testing::waitUntil;
-
-const MethodResponse kNullSuccess = MethodSuccess{};
-
-HMODULE loadPlugin() {
-    return LoadLibraryA(LOOPCATCH_PLUGIN_DLL);
-}
+using testing::kNullSuccess;
 
 // The names the DLL exports, read from its export directory.
 std::vector<std::string> exportedNames(HMODULE module) {
@@ -59,43 +46,18 @@ std::vector<std::string> exportedNames(HMODULE module) {
     return names;
 }
 
-class WinePluginTest : public ::testing::Test {
+class WinePluginTest : public testing::LoadedPluginTest {
 protected:
     static void SetUpTestSuite() {
         // The runner's platform thread lives in a single-threaded apartment.
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     }
 
-    void SetUp() override {
-        HMODULE module = loadPlugin();
-        ASSERT_NE(module, nullptr)
-            << "LoadLibrary " << LOOPCATCH_PLUGIN_DLL << ": " << GetLastError();
-        auto registerPlugin = reinterpret_cast<LoopcatchPluginRegisterFunction>(
-            reinterpret_cast<void*>(GetProcAddress(module, LOOPCATCH_PLUGIN_REGISTER_NAME)));
-        ASSERT_NE(registerPlugin, nullptr);
-        handle = std::make_unique<PluginRegistrarHandle>(messenger);
-        registerPlugin(handle->ref());
-        ASSERT_TRUE(messenger.hasHandler("loopcatch"));
-    }
-
-    void TearDown() override { handle.reset(); }
-
-    std::vector<std::uint8_t> read(const std::string& source) {
-        const MethodResponse response = client.callWithSource("read", source);
-        const auto* success = std::get_if<MethodSuccess>(&response);
-        const auto* bytes =
-            success ? std::get_if<std::vector<std::uint8_t>>(&success->value) : nullptr;
-        EXPECT_NE(bytes, nullptr) << describe(response);
-        return bytes ? *bytes : std::vector<std::uint8_t>();
-    }
-
-    InMemoryMessenger messenger;
-    std::unique_ptr<PluginRegistrarHandle> handle;
-    ChannelClient client{messenger};
+    void SetUp() override { loadPlugin(LOOPCATCH_PLUGIN_DLL); }
 };
 
 TEST_F(WinePluginTest, TheDllExportsOnlyItsRegisterFunction) {
-    EXPECT_EQ(exportedNames(loadPlugin()),
+    EXPECT_EQ(exportedNames(static_cast<HMODULE>(plugin.library())),
               std::vector<std::string>{LOOPCATCH_PLUGIN_REGISTER_NAME});
 }
 
@@ -122,13 +84,9 @@ TEST_F(WinePluginTest, MicrophoneCapturesWhatThePipeSourceReceives) {
     ASSERT_EQ(written, pattern.size());
 
     std::vector<std::uint8_t> captured;
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            const std::vector<std::uint8_t> chunk = read("mic");
-            EXPECT_EQ(chunk.size() % 2, 0u);
-            captured.insert(captured.end(), chunk.begin(), chunk.end());
-            return testing::containsPatternAroundZeros(captured, pattern);
-        },
+    EXPECT_TRUE(readUntil(
+        "mic", captured,
+        [&](const auto& soFar) { return testing::containsPatternAroundZeros(soFar, pattern); },
         seconds(20)))
         << "captured " << captured.size() << " bytes";
     EXPECT_EQ(client.callWithSource("stop", "mic"), kNullSuccess);
@@ -149,9 +107,7 @@ TEST_F(WinePluginTest, SpeechReportsWinesRefusal) {
     EXPECT_EQ(client.call("stopSpeaking"), kNullSuccess);
     const MethodResponse refused =
         MethodError{"speak_failed", "ISpVoice::Speak failed (0x80004001)", {}};
-    EXPECT_EQ(client.call("speak", EncodableValue(EncodableMap{
-                                       {EncodableValue("text"), EncodableValue("Hello")}})),
-              refused);
+    EXPECT_EQ(speak("Hello"), refused);
     EXPECT_EQ(client.call("speak"), refused);
     EXPECT_EQ(client.call("stopSpeaking"), kNullSuccess);
 }

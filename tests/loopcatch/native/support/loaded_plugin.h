@@ -9,19 +9,24 @@
 
 namespace loopcatch::testing {
 
-// The real plug-in library, loaded as the runner loads it: dlopen, look up the
-// one export, call it with a registrar handle over a messenger.
+// The real plug-in library, loaded as the runner loads it: dlopen (LoadLibrary
+// on Windows), look up the one export, call it with a registrar handle over a
+// messenger.
 class LoadedPlugin {
 public:
-    // Empty when the library loaded and registered, else what went wrong.
+    // Empty when the library loaded and registered its channel, else what went
+    // wrong.
     std::string load(const std::string& libraryPath);
     // Destroys the registrar handle, and with it the plug-in.
     void unload();
 
+    // The loaded library's handle (an HMODULE on Windows); null before load.
+    void* library() const { return library_; }
     ChannelClient& client() { return client_; }
     tandiq::channel::testing::InMemoryMessenger& messenger() { return messenger_; }
 
 private:
+    void* library_ = nullptr;
     tandiq::channel::testing::InMemoryMessenger messenger_;
     std::unique_ptr<tandiq::channel::PluginRegistrarHandle> handle_;
     ChannelClient client_{messenger_};
