@@ -51,7 +51,7 @@ case "$action" in
   start)
     stop_all # a stand-in left from an earlier run of this state folder
     port=${3:-54321}
-    key=${4:-sb_publishable_localstandin_devkey_0000000}
+    key=${4:-sb_publishable_localstandin_devkey_00000000000}
     : >"$state/standin.log"
     printf '%s\n' "$key" >"$state/apikey"
     /usr/bin/python3 "$root/tools/backend-standin/standin.py" --daemon \

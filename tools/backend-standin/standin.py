@@ -34,7 +34,7 @@ from http_core import Router, StandinServer  # noqa: E402
 from pg_cluster import PgCluster  # noqa: E402
 from test_api import TestApi  # noqa: E402
 
-DEFAULT_API_KEY = "sb_publishable_localstandin_devkey_0000000"
+DEFAULT_API_KEY = "sb_publishable_localstandin_devkey_00000000000"
 DEFAULT_PORT = 54321
 
 
