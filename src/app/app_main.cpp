@@ -1,7 +1,7 @@
-#include <QtQml/qqmlextensionplugin.h>
 #include <QQmlApplicationEngine>
 
 #include "app/di/configure_dependencies.h"
+#include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "app/startup/startup_sequence.h"
 #include "core/async/clock.h"
@@ -10,16 +10,6 @@
 #include "core/database/scope/application_support_folder.h"
 #include "core/services/secret_store/unavailable_secret_cipher.h"
 #include "engine/channel/app_entry_c_api.h"
-
-Q_IMPORT_QML_PLUGIN(Tandiq_RootPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_AuthPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_RouterPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_ModePlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_PanelsPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_L10nPlugin)
 
 namespace tandiq {
 namespace {

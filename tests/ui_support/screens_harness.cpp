@@ -1,16 +1,8 @@
 #include "ui_support/screens_harness.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
+#include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "features/auth/presentation/auth_view_model.h"
-
-Q_IMPORT_QML_PLUGIN(Tandiq_RootPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_AuthPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_RouterPlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_ModePlugin)
-Q_IMPORT_QML_PLUGIN(Tandiq_PanelsPlugin)
 
 namespace tandiq::testing {
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/di/configure_dependencies.h"
+#include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
 #include "core/config/app_config.h"
 #include "core/database/scope/user_database_executor.h"
@@ -14,7 +15,6 @@
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
 #include "features/auth/presentation/auth_cubit.h"
-#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -29,23 +29,7 @@ class WholeGraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        auto preferences = std::make_shared<SettingsPreferencesStore>([f = folder.path()] {
-            return std::make_unique<QSettings>(f + "/preferences.ini", QSettings::IniFormat);
-        });
-        auto clock = std::make_shared<test::FakeClock>();
-        const QString baseUrl = "http://127.0.0.1:9";
-        client = BackendClient::create(BackendClientOptions{
-            .baseUrl = baseUrl,
-            .apiKey = "sb_publishable_wholegraph",
-            .sessionStorage = std::make_shared<SecureSessionStorage>(
-                std::make_shared<DeviceSecretStore>(cipher, [f = folder.path()] { return f; }),
-                SecureSessionStorage::keyFor(baseUrl), preferences),
-            .storageKey = SecureSessionStorage::keyFor(baseUrl),
-            .preferences = preferences,
-            .http = std::make_shared<HttpClient>(),
-            .clock = clock,
-            .sleeper = std::make_shared<test::FakeSleeper>(clock),
-        });
+        client = test::makeOfflineBackendClient(folder.path(), cipher);
         // With no stored session this reads nothing from the network.
         runTask(client->initialize());
     }
