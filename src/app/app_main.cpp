@@ -48,15 +48,38 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
     };
 }
 
+// The application's objects that need the GUI alive: they go when the engine
+// shuts down, before the program's GUI application does.
+struct Application {
+    std::unique_ptr<QQmlApplicationEngine> qml = std::make_unique<QQmlApplicationEngine>();
+    std::shared_ptr<StartupSequence> startup;
+};
+
+std::unique_ptr<Application>& application() {
+    static std::unique_ptr<Application> instance;
+    return instance;
+}
+
+void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
+    application().reset();
+}
+
 }  // namespace
 }  // namespace tandiq
 
 // Starts the application on the engine's event loop. The command-line
-// arguments are not read. The QML engine and the start-up sequence live for
-// the rest of the process.
+// arguments are not read.
 extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
-                                            TandiqPluginRegistrarRef /*registrar*/) {
-    static QQmlApplicationEngine engine;
-    static const auto startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(engine));
-    tandiq::detach(startup->run());
+                                            TandiqPluginRegistrarRef registrar) {
+    auto& application = tandiq::application();
+    if (application) {
+        return;
+    }
+    application = std::make_unique<tandiq::Application>();
+    application->startup =
+        tandiq::StartupSequence::create(tandiq::makeEnvironment(*application->qml));
+    if (registrar) {
+        registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
+    }
+    tandiq::detach(application->startup->run());
 }
