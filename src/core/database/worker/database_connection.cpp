@@ -32,7 +32,7 @@ QCoro::Task<> DatabaseConnection::close() {
         });
     }
     const auto reply = closeReply_;
-    co_await *reply;
+    co_await reply->wait();
     // The worker returns right after its last reply; joining is immediate.
     worker_->join();
     reply->take();

@@ -56,7 +56,7 @@ public:
                 ReplyBase::deliver(reply);
             });
         const auto keepAlive = shared_from_this();
-        co_await *reply;
+        co_await reply->wait();
         if (!reply->updates().empty() && onCommitted) {
             onCommitted(reply->updates());
         }

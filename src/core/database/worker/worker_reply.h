@@ -3,14 +3,13 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
-#include <vector>
 
+#include "core/async/shared_completion.h"
 #include "core/database/session/table_update.h"
 
 namespace tandiq {
@@ -26,37 +25,23 @@ public:
     static void deliver(std::shared_ptr<ReplyBase> reply) {
         QObject* context = reply->context_;
         QMetaObject::invokeMethod(
-            context,
-            [reply = std::move(reply)] {
-                reply->delivered_ = true;
-                const std::vector<std::coroutine_handle<>> waiters =
-                    std::exchange(reply->waiters_, {});
-                for (std::coroutine_handle<> waiter : waiters) {
-                    waiter.resume();
-                }
-            },
+            context, [reply = std::move(reply)] { reply->delivered_.complete(); },
             Qt::QueuedConnection);
     }
+
+    // Completes once the reply has been delivered on the event loop.
+    QCoro::Task<> wait() const { return delivered_.wait(); }
 
     void setError(std::exception_ptr error) { error_ = std::move(error); }
     std::exception_ptr error() const { return error_; }
     TableUpdates& updates() { return updates_; }
-
-    struct Awaiter {
-        ReplyBase* reply;
-        bool await_ready() const noexcept { return reply->delivered_; }
-        void await_suspend(std::coroutine_handle<> waiter) { reply->waiters_.push_back(waiter); }
-        void await_resume() const noexcept {}
-    };
-    Awaiter operator co_await() { return Awaiter{this}; }
 
 protected:
     ReplyBase() : context_(QCoreApplication::instance()) {}
 
 private:
     QObject* context_;
-    bool delivered_ = false;
-    std::vector<std::coroutine_handle<>> waiters_;
+    SharedCompletion delivered_;
     std::exception_ptr error_;
     TableUpdates updates_;
 };
