@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "features/practice/domain/practice_entities.h"
+
+namespace tandiq {
+
+// The ten angles a practice question can take; one is drawn per request.
+extern const std::array<const char*, 10> kQuestionAngles;
+
+struct QuestionRequest {
+    std::vector<QString> sessionSkills;
+    std::map<QString, int> levels;
+    std::optional<int> experienceYears;
+    std::vector<QString> keySkills;
+    MixPick pick;
+    std::vector<QString> askedToday;
+    std::vector<QString> askedBefore;
+};
+
+// The JSON texts sent as the "context" of the three practice tasks, keys in
+// the order the endpoint reads them.
+QString questionContext(const QuestionRequest& request, int angle);
+QString scoreContext(const PracticeQuestion& question, const QString& answer,
+                     const std::vector<QString>& glossary);
+// `technicalSkills` with their levels, in profile order.
+QString reportContext(const std::vector<PracticeQuestion>& scored,
+                      const std::vector<QString>& openWeakPoints,
+                      const std::vector<std::pair<QString, int>>& technicalLevels);
+
+}  // namespace tandiq

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "features/practice/domain/practice_rules.h"
+
+namespace tandiq {
+
+namespace {
+
+int lookup(const std::map<QString, int>& map, const QString& key, int missing) {
+    const auto it = map.find(key);
+    return it == map.end() ? missing : it->second;
+}
+
+bool chooseRevisit(const MixInputs& in, bool hasCandidates, PracticeRandom& random) {
+    const int asked = in.askedCount;
+    const int revisits = in.revisitCount;
+    if (!hasCandidates || 5 * revisits >= 2 * (asked + 1)) {
+        return false;
+    }
+    if (5 * revisits + 5 > 2 * asked) {
+        return random.nextDouble() < 0.5;
+    }
+    return true;
+}
+
+NewTopic pickNewTopic(const MixInputs& in, const std::vector<QString>& keyPool,
+                      const std::vector<QString>& otherPool, PracticeRandom& random) {
+    const std::vector<QString>* pool = &keyPool;
+    if (keyPool.empty()) {
+        pool = &in.sessionSkills;
+    } else if (!otherPool.empty() && 10 * in.keyNewCount >= 7 * (in.newCount + 1)) {
+        pool = &otherPool;
+    }
+    std::vector<QString> sorted = *pool;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
+        const int countA = lookup(in.recentCounts, a, 0);
+        const int countB = lookup(in.recentCounts, b, 0);
+        if (countA != countB) {
+            return countA < countB;
+        }
+        return lookup(in.levels, a, 1) < lookup(in.levels, b, 1);
+    });
+    const int least = lookup(in.recentCounts, sorted.front(), 0);
+    const auto nearLeast = std::find_if(sorted.begin(), sorted.end(), [&](const QString& skill) {
+        return lookup(in.recentCounts, skill, 0) > least + 1;
+    });
+    const int choices = static_cast<int>(nearLeast - sorted.begin());
+    const QString& skill = sorted[random.nextInt(choices)];
+    return NewTopic{skill, lookup(in.levels, skill, 1)};
+}
+
+Revisit pickRevisit(const MixInputs& in, std::vector<WeakPoint> candidates,
+                    const std::set<QString>& keyPool, PracticeRandom& random) {
+    std::sort(candidates.begin(), candidates.end(), [&](const WeakPoint& a, const WeakPoint& b) {
+        const bool keyA = keyPool.contains(a.skill);
+        const bool keyB = keyPool.contains(b.skill);
+        if (keyA != keyB) {
+            return keyA;
+        }
+        if (a.timesSeen != b.timesSeen) {
+            return a.timesSeen > b.timesSeen;
+        }
+        return a.id < b.id;
+    });
+    const int choices = std::min(3, static_cast<int>(candidates.size()));
+    const WeakPoint& point = candidates[random.nextInt(choices)];
+    return Revisit{point, lookup(in.levels, point.skill, 1)};
+}
+
+}  // namespace
+
+MixPick pickNext(const MixInputs& in, PracticeRandom& random) {
+    if (in.sessionSkills.empty()) {
+        throw std::invalid_argument("pickNext needs at least one session skill");
+    }
+    std::vector<QString> keyPool;
+    std::vector<QString> otherPool;
+    for (const QString& skill : in.sessionSkills) {
+        (in.keySkills.contains(skill) ? keyPool : otherPool).push_back(skill);
+    }
+    const std::set<QString> sessionSet(in.sessionSkills.begin(), in.sessionSkills.end());
+    std::vector<WeakPoint> candidates;
+    for (const WeakPoint& point : in.openPoints) {
+        if (point.open && sessionSet.contains(point.skill) && !in.probedIds.contains(point.id)) {
+            candidates.push_back(point);
+        }
+    }
+    if (chooseRevisit(in, !candidates.empty(), random)) {
+        return pickRevisit(in, std::move(candidates), {keyPool.begin(), keyPool.end()}, random);
+    }
+    return pickNewTopic(in, keyPool, otherPool, random);
+}
+
+}  // namespace tandiq
