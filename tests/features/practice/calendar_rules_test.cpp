@@ -2,6 +2,7 @@
 #include <QTimeZone>
 
 #include "features/practice/domain/practice_rules.h"
+#include "qstring_printer.h"
 
 namespace tandiq::test {
 namespace {

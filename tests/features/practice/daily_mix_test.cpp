@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "features/practice/domain/practice_rules.h"
+#include "qstring_printer.h"
 #include "scripted_random.h"
 
 namespace tandiq::test {

@@ -15,6 +15,12 @@ public:
     ScriptedRandom(std::vector<double> doubles = {}, std::vector<int> ints = {})
         : doubles_(doubles.begin(), doubles.end()), ints_(ints.begin(), ints.end()) {}
 
+    // Appends to the script.
+    void then(std::vector<double> doubles, std::vector<int> ints) {
+        doubles_.insert(doubles_.end(), doubles.begin(), doubles.end());
+        ints_.insert(ints_.end(), ints.begin(), ints.end());
+    }
+
     int nextInt(int bound) override {
         bounds.push_back(bound);
         if (ints_.empty()) {
