@@ -50,21 +50,33 @@ NewTopic pickNewTopic(const MixInputs& in, const std::vector<QString>& keyPool,
     return NewTopic{skill, lookup(in.levels, skill, 1)};
 }
 
-Revisit pickRevisit(const MixInputs& in, std::vector<WeakPoint> candidates,
+Revisit pickRevisit(const MixInputs& in, const std::vector<const WeakPoint*>& candidates,
                     const std::set<QString>& keyPool, PracticeRandom& random) {
-    std::sort(candidates.begin(), candidates.end(), [&](const WeakPoint& a, const WeakPoint& b) {
-        const bool keyA = keyPool.contains(a.skill);
-        const bool keyB = keyPool.contains(b.skill);
-        if (keyA != keyB) {
-            return keyA;
+    // Key-pool skills first, then the most seen, then the oldest; each point's
+    // key test is made once, not in every comparison.
+    struct Ranked {
+        bool key;
+        const WeakPoint* point;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(candidates.size());
+    for (const WeakPoint* point : candidates) {
+        ranked.push_back(Ranked{keyPool.contains(point->skill), point});
+    }
+    const auto before = [](const Ranked& a, const Ranked& b) {
+        if (a.key != b.key) {
+            return a.key;
         }
-        if (a.timesSeen != b.timesSeen) {
-            return a.timesSeen > b.timesSeen;
+        if (a.point->timesSeen != b.point->timesSeen) {
+            return a.point->timesSeen > b.point->timesSeen;
         }
-        return a.id < b.id;
-    });
-    const int choices = std::min(3, static_cast<int>(candidates.size()));
-    const WeakPoint& point = candidates[random.nextInt(choices)];
+        return a.point->id < b.point->id;
+    };
+    // Only the first three can be drawn.
+    const std::size_t choices = std::min<std::size_t>(3, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(choices),
+                      ranked.end(), before);
+    const WeakPoint& point = *ranked[random.nextInt(static_cast<int>(choices))].point;
     return Revisit{point, lookup(in.levels, point.skill, 1)};
 }
 
@@ -80,14 +92,14 @@ MixPick pickNext(const MixInputs& in, PracticeRandom& random) {
         (in.keySkills.contains(skill) ? keyPool : otherPool).push_back(skill);
     }
     const std::set<QString> sessionSet(in.sessionSkills.begin(), in.sessionSkills.end());
-    std::vector<WeakPoint> candidates;
+    std::vector<const WeakPoint*> candidates;
     for (const WeakPoint& point : in.openPoints) {
         if (point.open && sessionSet.contains(point.skill) && !in.probedIds.contains(point.id)) {
-            candidates.push_back(point);
+            candidates.push_back(&point);
         }
     }
     if (chooseRevisit(in, !candidates.empty(), random)) {
-        return pickRevisit(in, std::move(candidates), {keyPool.begin(), keyPool.end()}, random);
+        return pickRevisit(in, candidates, {keyPool.begin(), keyPool.end()}, random);
     }
     return pickNewTopic(in, keyPool, otherPool, random);
 }
