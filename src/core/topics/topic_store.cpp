@@ -22,11 +22,10 @@ QString cutReason(const QString& reason) {
     return trimmed.left(kReasonLimit - 3) + QStringLiteral("...");
 }
 
-QString missedJson(const std::vector<QString>& missed) {
+QString missedJson(const QStringList& missed) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    const std::size_t count = std::min<std::size_t>(missed.size(), kMissedLimit);
-    for (std::size_t i = 0; i < count; ++i) {
-        list.push_back(missed[i].toStdString());
+    for (const QString& point : missed.mid(0, kMissedLimit)) {
+        list.push_back(point.toStdString());
     }
     return QString::fromStdString(list.dump());
 }

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,7 +18,7 @@ namespace tandiq {
 struct TopicAttempt {
     QDateTime at;
     std::optional<QString> category;
-    std::vector<QString> missed;
+    QStringList missed;
     QString name;
     QString reason;
     int score = 0;

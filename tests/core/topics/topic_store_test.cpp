@@ -14,7 +14,7 @@ using ::testing::IsEmpty;
 const QDateTime kMonday = QDateTime::fromSecsSinceEpoch(1780000000);
 
 TopicAttempt attempt(QString name, int score, QDateTime at = kMonday, QString reason = {},
-                     std::vector<QString> missed = {}) {
+                     QStringList missed = {}) {
     return TopicAttempt{.at = std::move(at),
                         .category = std::nullopt,
                         .missed = std::move(missed),

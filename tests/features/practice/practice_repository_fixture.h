@@ -30,7 +30,7 @@ protected:
                                              std::chrono::seconds(1));
     }
 
-    qint64 newSession(std::vector<QString> topics = {}) {
+    qint64 newSession(QStringList topics = {}) {
         return runTask(repository->startSession(10, std::move(topics))).value().id;
     }
     qint64 addQuestion(qint64 session, QString skill, QString text, QDateTime askedAt,

@@ -2,19 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/practice/data/json_texts.h"
+
 namespace tandiq {
 
 namespace {
 
 using nlohmann::ordered_json;
-
-ordered_json texts(const std::vector<QString>& values) {
-    ordered_json list = ordered_json::array();
-    for (const QString& value : values) {
-        list.push_back(value.toStdString());
-    }
-    return list;
-}
 
 int levelIn(const std::map<QString, int>& levels, const QString& skill) {
     const auto it = levels.find(skill);
@@ -56,29 +50,29 @@ QString questionContext(const QuestionRequest& request, int angle) {
     context["skills"] = std::move(skills);
     context["experienceYears"] =
         request.experienceYears ? ordered_json(*request.experienceYears) : ordered_json(nullptr);
-    context["keySkills"] = texts(request.keySkills);
+    context["keySkills"] = jsonTexts(request.keySkills);
     context["target"] = targetOf(request.pick);
-    context["askedToday"] = texts(request.askedToday);
-    context["askedBefore"] = texts(request.askedBefore);
+    context["askedToday"] = jsonTexts(request.askedToday);
+    context["askedBefore"] = jsonTexts(request.askedBefore);
     context["angle"] = kQuestionAngles.at(static_cast<std::size_t>(angle));
     return QString::fromStdString(context.dump());
 }
 
 QString scoreContext(const PracticeQuestion& question, const QString& answer,
-                     const std::vector<QString>& glossary) {
+                     const QStringList& glossary) {
     ordered_json context = ordered_json::object();
     context["question"] = question.question.toStdString();
     context["skill"] = question.skill.toStdString();
     context["level"] = question.level;
     context["answer"] = answer.toStdString();
     if (!glossary.empty()) {
-        context["glossary"] = texts(glossary);
+        context["glossary"] = jsonTexts(glossary);
     }
     return QString::fromStdString(context.dump());
 }
 
 QString reportContext(const std::vector<PracticeQuestion>& scored,
-                      const std::vector<QString>& openWeakPoints,
+                      const QStringList& openWeakPoints,
                       const std::vector<std::pair<QString, int>>& technicalLevels) {
     ordered_json items = ordered_json::array();
     for (const PracticeQuestion& question : scored) {
@@ -93,7 +87,7 @@ QString reportContext(const std::vector<PracticeQuestion>& scored,
     }
     ordered_json context = ordered_json::object();
     context["items"] = std::move(items);
-    context["openWeakPoints"] = texts(openWeakPoints);
+    context["openWeakPoints"] = jsonTexts(openWeakPoints);
     context["levels"] = std::move(levels);
     return QString::fromStdString(context.dump());
 }

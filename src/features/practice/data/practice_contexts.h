@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <map>
 #include <optional>
@@ -14,23 +15,23 @@ namespace tandiq {
 extern const std::array<const char*, 10> kQuestionAngles;
 
 struct QuestionRequest {
-    std::vector<QString> sessionSkills;
+    QStringList sessionSkills;
     std::map<QString, int> levels;
     std::optional<int> experienceYears;
-    std::vector<QString> keySkills;
+    QStringList keySkills;
     MixPick pick;
-    std::vector<QString> askedToday;
-    std::vector<QString> askedBefore;
+    QStringList askedToday;
+    QStringList askedBefore;
 };
 
 // The JSON texts sent as the "context" of the three practice tasks, keys in
 // the order the endpoint reads them.
 QString questionContext(const QuestionRequest& request, int angle);
 QString scoreContext(const PracticeQuestion& question, const QString& answer,
-                     const std::vector<QString>& glossary);
+                     const QStringList& glossary);
 // `technicalSkills` with their levels, in profile order.
 QString reportContext(const std::vector<PracticeQuestion>& scored,
-                      const std::vector<QString>& openWeakPoints,
+                      const QStringList& openWeakPoints,
                       const std::vector<std::pair<QString, int>>& technicalLevels);
 
 }  // namespace tandiq

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/topics/topic_store.h"
+#include "features/practice/data/json_texts.h"
 #include "features/practice/data/practice_guard.h"
 #include "features/practice/data/practice_reads.h"
 #include "features/practice/data/practice_repository_impl.h"
@@ -13,9 +14,9 @@ namespace reads = practice_reads;
 
 namespace {
 
-PracticeHome homeOf(DatabaseSession& session, const AppDatabase& db,
-                    const std::vector<QString>& technical, const QDateTime& now) {
-    const std::vector<QString> keyNames = reads::keySkills(session, db);
+PracticeHome homeOf(DatabaseSession& session, const AppDatabase& db, const QStringList& technical,
+                    const QDateTime& now) {
+    const QStringList keyNames = reads::keySkills(session, db);
     const std::set<QString> keys(keyNames.begin(), keyNames.end());
     const std::map<QString, int> levels = reads::levels(session, db);
     std::vector<QDateTime> scoredTimes;
@@ -41,7 +42,7 @@ PracticeHome homeOf(DatabaseSession& session, const AppDatabase& db,
 QCoro::Task<PracticeHome> PracticeRepositoryImpl::doHome() {
     QCoro::Task<Profile> readProfile = profile();
     const Profile profile = co_await std::move(readProfile);
-    const std::vector<QString> technical = reads::technical(profile);
+    const QStringList technical = reads::technical(profile);
     std::shared_ptr<AppDatabase> db = database_;
     const QDateTime at = now();
     QCoro::Task<PracticeHome> job = db->run([db, technical, at](DatabaseSession& session) {
@@ -51,11 +52,8 @@ QCoro::Task<PracticeHome> PracticeRepositoryImpl::doHome() {
     co_return home;
 }
 
-QCoro::Task<> PracticeRepositoryImpl::saveKeySkills(std::vector<QString> names) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const QString& name : names) {
-        list.push_back(name.toStdString());
-    }
+QCoro::Task<> PracticeRepositoryImpl::saveKeySkills(QStringList names) {
+    const nlohmann::ordered_json list = jsonTexts(names);
     QCoro::Task<qint64> write =
         database_->upsert(database_->contextDocuments(),
                           ContextDocumentsCompanion::insert(
@@ -66,9 +64,9 @@ QCoro::Task<> PracticeRepositoryImpl::saveKeySkills(std::vector<QString> names) 
 
 QCoro::Task<PracticeHome> PracticeRepositoryImpl::doSetKeySkill(QString name, bool key) {
     std::shared_ptr<AppDatabase> db = database_;
-    QCoro::Task<std::vector<QString>> read =
+    QCoro::Task<QStringList> read =
         db->run([db](DatabaseSession& session) { return reads::keySkills(session, *db); });
-    std::vector<QString> names = co_await std::move(read);
+    QStringList names = co_await std::move(read);
     const auto found = std::find(names.begin(), names.end(), name);
     if (key && found == names.end()) {
         names.push_back(name);
@@ -109,9 +107,9 @@ QCoro::Task<PracticeHome> PracticeRepositoryImpl::doAddKeySkill(QString name) {
         }
     }
     std::shared_ptr<AppDatabase> db = database_;
-    QCoro::Task<std::vector<QString>> read =
+    QCoro::Task<QStringList> read =
         db->run([db](DatabaseSession& session) { return reads::keySkills(session, *db); });
-    std::vector<QString> names = co_await std::move(read);
+    QStringList names = co_await std::move(read);
     if (std::find(names.begin(), names.end(), marked) == names.end()) {
         names.push_back(marked);
     }

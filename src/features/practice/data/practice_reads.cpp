@@ -83,10 +83,10 @@ PracticeQuestion question(DatabaseSession& db, const DatabaseTables& tables, qin
     return toQuestion(*row);
 }
 
-std::vector<QString> keySkills(DatabaseSession& db, const DatabaseTables& tables) {
+QStringList keySkills(DatabaseSession& db, const DatabaseTables& tables) {
     const std::optional<ContextDocument> document = db.selectSingleOrNull(
         tables.contextDocuments(), where(QStringLiteral("\"kind\" = ?"), {"key_skills"}));
-    std::vector<QString> names;
+    QStringList names;
     if (!document) {
         return names;
     }
@@ -120,7 +120,7 @@ std::map<QString, int> recentCounts(DatabaseSession& db, const QDateTime& now) {
 }
 
 std::vector<WeakPoint> openWeak(DatabaseSession& db, const DatabaseTables& tables,
-                                const std::vector<QString>& skills) {
+                                const QStringList& skills) {
     const std::set<QString> wanted(skills.begin(), skills.end());
     SelectQuery query;
     query.condition = where(QStringLiteral("\"open\" = 1"));
@@ -134,20 +134,20 @@ std::vector<WeakPoint> openWeak(DatabaseSession& db, const DatabaseTables& table
     return points;
 }
 
-std::vector<QString> askedBefore(DatabaseSession& db, const QString& skill, qint64 sessionId) {
+QStringList askedBefore(DatabaseSession& db, const QString& skill, qint64 sessionId) {
     const std::vector<SqlRow> rows = db.customSelect(
         QStringLiteral("SELECT question FROM practice_questions WHERE LOWER(skill) = ? AND "
                        "session_id != ? ORDER BY asked_at DESC, id DESC LIMIT 12"),
         {skill.toLower(), sessionId});
-    std::vector<QString> texts;
+    QStringList texts;
     for (const SqlRow& row : rows) {
         texts.push_back(row.at(0).toText());
     }
     return texts;
 }
 
-std::vector<QString> technical(const Profile& profile) {
-    std::vector<QString> names;
+QStringList technical(const Profile& profile) {
+    QStringList names;
     for (const Skill& skill : profile.skills) {
         if (skill.category == QStringLiteral("technical")) {
             names.push_back(skill.name);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -25,17 +26,17 @@ std::vector<PracticeQuestion> questionsOf(DatabaseSession& db, const DatabaseTab
 // A question row that is missing is an unexpected error.
 PracticeQuestion question(DatabaseSession& db, const DatabaseTables& tables, qint64 id);
 // Key-skill names in the order they were marked, each once.
-std::vector<QString> keySkills(DatabaseSession& db, const DatabaseTables& tables);
+QStringList keySkills(DatabaseSession& db, const DatabaseTables& tables);
 std::map<QString, int> levels(DatabaseSession& db, const DatabaseTables& tables);
 // Questions per skill asked in the seven days before `now`, skipped ones included.
 std::map<QString, int> recentCounts(DatabaseSession& db, const QDateTime& now);
 std::vector<WeakPoint> openWeak(DatabaseSession& db, const DatabaseTables& tables,
-                                const std::vector<QString>& skills);
+                                const QStringList& skills);
 // At most twelve earlier question texts on the skill (any letter case) from
 // other sessions, newest first.
-std::vector<QString> askedBefore(DatabaseSession& db, const QString& skill, qint64 sessionId);
+QStringList askedBefore(DatabaseSession& db, const QString& skill, qint64 sessionId);
 
 // The profile's skills whose category is exactly "technical", in profile order.
-std::vector<QString> technical(const Profile& profile);
+QStringList technical(const Profile& profile);
 
 }  // namespace tandiq::practice_reads

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "features/practice/data/json_texts.h"
 #include "features/practice/interim/ai_client_interim.h"
 
 namespace tandiq {
@@ -25,14 +26,6 @@ int roundedWithin(const json& value, int missing, int low, int high) {
 
 double numberOr(const json& value, double missing) {
     return aiNumber(value).value_or(missing);
-}
-
-ordered_json texts(const std::vector<QString>& values) {
-    ordered_json list = ordered_json::array();
-    for (const QString& value : values) {
-        list.push_back(value.toStdString());
-    }
-    return list;
 }
 
 // A JSON number that is written with a decimal part even when whole.
@@ -115,10 +108,10 @@ QString reportToJson(const DailyReport& report) {
     ordered_json object = ordered_json::object();
     object["summary"] = report.summary.toStdString();
     object["perSkill"] = std::move(perSkill);
-    object["weakPoints"] = texts(report.weakPoints);
-    object["prepareTomorrow"] = texts(report.prepareTomorrow);
-    object["levelUpRecommendations"] = texts(report.levelUpRecommendations);
-    object["levelUps"] = texts(report.levelUps);
+    object["weakPoints"] = jsonTexts(report.weakPoints);
+    object["prepareTomorrow"] = jsonTexts(report.prepareTomorrow);
+    object["levelUpRecommendations"] = jsonTexts(report.levelUpRecommendations);
+    object["levelUps"] = jsonTexts(report.levelUps);
     object["keySkillsProgress"] = std::move(progress);
     return QString::fromStdString(object.dump());
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/async/local_time.h"
+#include "features/practice/data/json_texts.h"
 #include "features/practice/data/practice_contexts.h"
 #include "features/practice/data/practice_guard.h"
 #include "features/practice/data/practice_reads.h"
@@ -27,8 +28,8 @@ PracticeRepositoryImpl::PracticeRepositoryImpl(std::shared_ptr<AppDatabase> data
       clock_(std::move(clock)),
       sleeper_(std::move(sleeper)) {}
 
-QCoro::Task<Result<PracticeSession>> PracticeRepositoryImpl::startSession(
-    int minutes, std::vector<QString> topics) {
+QCoro::Task<Result<PracticeSession>> PracticeRepositoryImpl::startSession(int minutes,
+                                                                          QStringList topics) {
     return practiceGuard(doStartSession(minutes, std::move(topics)));
 }
 QCoro::Task<Result<std::vector<ImproveTopic>>> PracticeRepositoryImpl::improveTopics() {
@@ -88,19 +89,20 @@ QCoro::Task<Profile> PracticeRepositoryImpl::profile() {
 QCoro::Task<QString> PracticeRepositoryImpl::askAi(QString task, std::function<QString()> context) {
     std::shared_ptr<LlmService> llm = llm_;
     auto call = [llm, task, context]() { return llm->practice(task, context()); };
-    QCoro::Task<QString> reply = retryOnRateLimit(call, *sleeper_);
+    QCoro::Task<QString> reply = retryOnRateLimit(sleeper_, call);
     QString text = co_await std::move(reply);
     co_return text;
 }
 
 QCoro::Task<PracticeSession> PracticeRepositoryImpl::doStartSession(int minutes,
-                                                                    std::vector<QString> topics) {
-    nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+                                                                    QStringList topics) {
+    QStringList trimmed;
     for (const QString& topic : topics) {
         if (!topic.trimmed().isEmpty()) {
-            kept.push_back(topic.trimmed().toStdString());
+            trimmed.push_back(topic.trimmed());
         }
     }
+    const nlohmann::ordered_json kept = jsonTexts(trimmed);
     PracticeSessionsCompanion row = PracticeSessionsCompanion::insert(now(), minutes);
     row.focusTopics = kept.empty() ? std::optional<QString>()
                                    : std::optional<QString>(QString::fromStdString(kept.dump()));
@@ -118,12 +120,12 @@ namespace {
 // What the daily mix and the question request need of the database.
 struct QuestionInputs {
     MixInputs mix;
-    std::vector<QString> keySkills;
-    std::vector<QString> askedToday;
+    QStringList keySkills;
+    QStringList askedToday;
 };
 
 QuestionInputs gatherInputs(DatabaseSession& session, const AppDatabase& db, qint64 sessionId,
-                            std::vector<QString> skills, bool focus, const QDateTime& now) {
+                            QStringList skills, bool focus, const QDateTime& now) {
     QuestionInputs in;
     in.mix.sessionSkills = std::move(skills);
     for (const auto& [name, level] : reads::levels(session, db)) {
@@ -173,7 +175,7 @@ QCoro::Task<PracticeQuestion> PracticeRepositoryImpl::doNextQuestion(qint64 sess
     QCoro::Task<Profile> readProfile = this->profile();
     const Profile profile = co_await std::move(readProfile);
     const bool focus = !practice.focusTopics.empty();
-    std::vector<QString> skills = focus ? practice.focusTopics : reads::technical(profile);
+    QStringList skills = focus ? practice.focusTopics : reads::technical(profile);
     if (skills.empty()) {
         throw PracticeInvalid(QStringLiteral("Add your resume in Profile first."));
     }
@@ -188,11 +190,10 @@ QCoro::Task<PracticeQuestion> PracticeRepositoryImpl::doNextQuestion(qint64 sess
     const QString skill = topic ? topic->skill : std::get<Revisit>(pick).weakPoint.skill;
     const int level = topic ? topic->level : std::get<Revisit>(pick).level;
 
-    QCoro::Task<std::vector<QString>> readAsked =
-        db->run([skill, sessionId](DatabaseSession& session) {
-            return reads::askedBefore(session, skill, sessionId);
-        });
-    std::vector<QString> earlier = co_await std::move(readAsked);
+    QCoro::Task<QStringList> readAsked = db->run([skill, sessionId](DatabaseSession& session) {
+        return reads::askedBefore(session, skill, sessionId);
+    });
+    QStringList earlier = co_await std::move(readAsked);
     const QuestionRequest request{
         .sessionSkills = skills,
         .levels = inputs.mix.levels,

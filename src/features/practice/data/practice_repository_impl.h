@@ -20,8 +20,7 @@ public:
                            std::shared_ptr<PracticeRandom> random,
                            std::shared_ptr<const Clock> clock, std::shared_ptr<Sleeper> sleeper);
 
-    QCoro::Task<Result<PracticeSession>> startSession(int minutes,
-                                                      std::vector<QString> topics) override;
+    QCoro::Task<Result<PracticeSession>> startSession(int minutes, QStringList topics) override;
     QCoro::Task<Result<std::vector<ImproveTopic>>> improveTopics() override;
     QCoro::Task<Result<std::vector<ImproveTopic>>> addImproveTopic(QString name) override;
     QCoro::Task<Result<std::vector<ImproveTopic>>> removeImproveTopic(QString name) override;
@@ -37,7 +36,7 @@ public:
 
 private:
     // Operation bodies (questions, scoring, home): they throw, the guard maps.
-    QCoro::Task<PracticeSession> doStartSession(int minutes, std::vector<QString> topics);
+    QCoro::Task<PracticeSession> doStartSession(int minutes, QStringList topics);
     QCoro::Task<PracticeQuestion> doNextQuestion(qint64 sessionId);
     QCoro::Task<PracticeQuestion> doSubmitAnswer(qint64 questionId, QString answer);
     QCoro::Task<PracticeQuestion> doSkip(qint64 questionId);
@@ -55,7 +54,7 @@ private:
     QCoro::Task<Profile> profile();
     // One AI task with the rate-limit retry; `context` is made for each attempt.
     QCoro::Task<QString> askAi(QString task, std::function<QString()> context);
-    QCoro::Task<> saveKeySkills(std::vector<QString> names);
+    QCoro::Task<> saveKeySkills(QStringList names);
     QDateTime now() const;
 
     std::shared_ptr<AppDatabase> database_;

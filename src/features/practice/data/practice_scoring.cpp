@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/topics/topic_store.h"
+#include "features/practice/data/json_texts.h"
 #include "features/practice/data/practice_contexts.h"
 #include "features/practice/data/practice_guard.h"
 #include "features/practice/data/practice_reads.h"
@@ -19,12 +20,8 @@ SqlCondition byId(qint64 id) {
     return where(QStringLiteral("\"id\" = ?"), {id});
 }
 
-QString jsonList(const std::vector<QString>& texts) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const QString& text : texts) {
-        list.push_back(text.toStdString());
-    }
-    return QString::fromStdString(list.dump());
+QString jsonList(const QStringList& texts) {
+    return QString::fromStdString(jsonTexts(texts).dump());
 }
 
 // Notes a weak point the scorer named: a new open row, or one more sighting of
@@ -120,7 +117,7 @@ QCoro::Task<PracticeQuestion> PracticeRepositoryImpl::doSubmitAnswer(qint64 ques
     const PracticeQuestion question = co_await std::move(storeAnswer);
     QCoro::Task<Profile> readProfile = profile();
     const Profile profile = co_await std::move(readProfile);
-    const std::vector<QString> glossary = buildGlossary(profile);
+    const QStringList glossary = buildGlossary(profile);
 
     std::function<QString()> context = [question, trimmed, glossary]() {
         return scoreContext(question, trimmed, glossary);
@@ -157,9 +154,9 @@ namespace {
 // The key-skill progress of the day: each key technical skill, in profile
 // order, with the average of its scored questions and its current level.
 std::vector<KeySkillProgress> keyProgress(DatabaseSession& session, const AppDatabase& db,
-                                          const std::vector<QString>& technical,
+                                          const QStringList& technical,
                                           const std::vector<PracticeQuestion>& scored) {
-    const std::vector<QString> keyNames = reads::keySkills(session, db);
+    const QStringList keyNames = reads::keySkills(session, db);
     const std::set<QString> keys(keyNames.begin(), keyNames.end());
     const std::map<QString, int> levels = reads::levels(session, db);
     std::vector<KeySkillProgress> progress;
@@ -182,11 +179,9 @@ std::vector<KeySkillProgress> keyProgress(DatabaseSession& session, const AppDat
     return progress;
 }
 
-std::vector<QString> applyLevelUps(DatabaseSession& session, const AppDatabase& db,
-                                   const std::vector<QString>& technical,
-                                   const std::map<QString, int>& levels,
-                                   const std::vector<QString>& recommendations,
-                                   const QDateTime& now) {
+QStringList applyLevelUps(DatabaseSession& session, const AppDatabase& db,
+                          const QStringList& technical, const std::map<QString, int>& levels,
+                          const QStringList& recommendations, const QDateTime& now) {
     std::map<QString, QDateTime> since;
     for (const SkillLevelRow& row : session.select(db.skillLevels())) {
         since[row.skillName] = row.levelSince;
@@ -195,7 +190,7 @@ std::vector<QString> applyLevelUps(DatabaseSession& session, const AppDatabase& 
     for (const QString& name : technical) {
         technicalLower.insert(name.toLower());
     }
-    std::vector<QString> lines;
+    QStringList lines;
     for (const QString& name : recommendations) {
         if (!technicalLower.contains(name.toLower())) {
             continue;
@@ -250,7 +245,7 @@ QCoro::Task<PracticeSession> PracticeRepositoryImpl::doFinishSession(qint64 sess
     const std::vector<PracticeQuestion> scored = co_await std::move(end);
     QCoro::Task<Profile> readProfile = profile();
     const Profile profile = co_await std::move(readProfile);
-    const std::vector<QString> technical = reads::technical(profile);
+    const QStringList technical = reads::technical(profile);
     QCoro::Task<std::map<QString, int>> readLevels =
         db->run([db](DatabaseSession& session) { return reads::levels(session, *db); });
     const std::map<QString, int> levels = co_await std::move(readLevels);
@@ -258,8 +253,8 @@ QCoro::Task<PracticeSession> PracticeRepositoryImpl::doFinishSession(qint64 sess
     DailyReport report;
     report.summary = QStringLiteral("No questions answered.");
     if (!scored.empty()) {
-        QCoro::Task<std::vector<QString>> readOpen = db->run([db](DatabaseSession& session) {
-            std::vector<QString> descriptions;
+        QCoro::Task<QStringList> readOpen = db->run([db](DatabaseSession& session) {
+            QStringList descriptions;
             SelectQuery query;
             query.condition = where(QStringLiteral("\"open\" = 1"));
             query.orderBy = QStringLiteral("\"id\" ASC");
@@ -268,7 +263,7 @@ QCoro::Task<PracticeSession> PracticeRepositoryImpl::doFinishSession(qint64 sess
             }
             return descriptions;
         });
-        const std::vector<QString> open = co_await std::move(readOpen);
+        const QStringList open = co_await std::move(readOpen);
         std::vector<std::pair<QString, int>> technicalLevels;
         for (const QString& skill : technical) {
             const auto level = levels.find(skill);
@@ -282,7 +277,7 @@ QCoro::Task<PracticeSession> PracticeRepositoryImpl::doFinishSession(qint64 sess
         report = parseReport(reply);
     }
 
-    const std::vector<QString> recommendations = report.levelUpRecommendations;
+    const QStringList recommendations = report.levelUpRecommendations;
     const QDateTime finishedAt = now();
     QCoro::Task<PracticeSession> store =
         db->run([db, sessionId, report, technical, levels, recommendations, scored,

@@ -24,15 +24,15 @@ bool chooseRevisit(const MixInputs& in, bool hasCandidates, PracticeRandom& rand
     return true;
 }
 
-NewTopic pickNewTopic(const MixInputs& in, const std::vector<QString>& keyPool,
-                      const std::vector<QString>& otherPool, PracticeRandom& random) {
-    const std::vector<QString>* pool = &keyPool;
+NewTopic pickNewTopic(const MixInputs& in, const QStringList& keyPool, const QStringList& otherPool,
+                      PracticeRandom& random) {
+    const QStringList* pool = &keyPool;
     if (keyPool.empty()) {
         pool = &in.sessionSkills;
     } else if (!otherPool.empty() && 10 * in.keyNewCount >= 7 * (in.newCount + 1)) {
         pool = &otherPool;
     }
-    std::vector<QString> sorted = *pool;
+    QStringList sorted = *pool;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const QString& a, const QString& b) {
         const int countA = lookup(in.recentCounts, a, 0);
         const int countB = lookup(in.recentCounts, b, 0);
@@ -86,8 +86,8 @@ MixPick pickNext(const MixInputs& in, PracticeRandom& random) {
     if (in.sessionSkills.empty()) {
         throw std::invalid_argument("pickNext needs at least one session skill");
     }
-    std::vector<QString> keyPool;
-    std::vector<QString> otherPool;
+    QStringList keyPool;
+    QStringList otherPool;
     for (const QString& skill : in.sessionSkills) {
         (in.keySkills.contains(skill) ? keyPool : otherPool).push_back(skill);
     }

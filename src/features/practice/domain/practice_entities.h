@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -11,8 +12,8 @@ namespace tandiq {
 // The AI's judgement of one answer.
 struct AnswerFeedback {
     int score = 0;
-    std::vector<QString> good;
-    std::vector<QString> missed;
+    QStringList good;
+    QStringList missed;
     std::optional<QString> weakPoint;
 
     bool operator==(const AnswerFeedback&) const = default;
@@ -65,10 +66,10 @@ struct KeySkillProgress {
 struct DailyReport {
     QString summary;
     std::vector<SkillScore> perSkill;
-    std::vector<QString> weakPoints;
-    std::vector<QString> prepareTomorrow;
-    std::vector<QString> levelUpRecommendations;
-    std::vector<QString> levelUps;
+    QStringList weakPoints;
+    QStringList prepareTomorrow;
+    QStringList levelUpRecommendations;
+    QStringList levelUps;
     std::vector<KeySkillProgress> keySkillsProgress;
 
     bool operator==(const DailyReport&) const = default;
@@ -79,7 +80,7 @@ struct PracticeSession {
     QDateTime startedAt;
     std::optional<QDateTime> endedAt;
     std::optional<DailyReport> report;
-    std::vector<QString> focusTopics;
+    QStringList focusTopics;
     std::vector<PracticeQuestion> questions;
 
     bool operator==(const PracticeSession&) const = default;

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "core/error/result.h"
@@ -18,7 +19,7 @@ public:
     virtual ~PracticeRepository() = default;
 
     virtual QCoro::Task<Result<PracticeSession>> startSession(int minutes,
-                                                              std::vector<QString> topics = {}) = 0;
+                                                              QStringList topics = {}) = 0;
     virtual QCoro::Task<Result<std::vector<ImproveTopic>>> improveTopics() = 0;
     virtual QCoro::Task<Result<std::vector<ImproveTopic>>> addImproveTopic(QString name) = 0;
     virtual QCoro::Task<Result<std::vector<ImproveTopic>>> removeImproveTopic(QString name) = 0;

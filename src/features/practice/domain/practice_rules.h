@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,7 +19,7 @@ struct MixInputs {
     int revisitCount = 0;  // how many of them are revisits
     int newCount = 0;      // how many of them are new topics
     int keyNewCount = 0;   // how many of the new-topic questions are on key skills
-    std::vector<QString> sessionSkills;
+    QStringList sessionSkills;
     std::set<QString> keySkills;  // empty when the session has focus topics
     std::map<QString, int> levels;
     std::map<QString, int> recentCounts;  // questions per skill in the last 7 days

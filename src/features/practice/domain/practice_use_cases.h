@@ -24,7 +24,7 @@ private:
 
 struct StartPracticeParams {
     int minutes = 0;
-    std::vector<QString> topics{};
+    QStringList topics{};
 };
 
 class StartPracticeSession

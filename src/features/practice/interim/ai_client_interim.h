@@ -5,12 +5,15 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <chrono>
+#include <exception>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "core/async/clock.h"
 #include "core/error/exceptions.h"
@@ -36,21 +39,22 @@ private:
 };
 
 struct RateLimitRetry {
-    int retries = 1;
-    std::chrono::milliseconds maxWait = std::chrono::seconds(20);
     std::chrono::milliseconds fallbackWait{0};
+    std::chrono::milliseconds maxWait{std::chrono::seconds(20)};
+    int retries = 1;
 };
 
 // Runs `call` and retries it after the server's wait while it is refused with
 // status 429, at most `retries` times and only for waits up to `maxWait`.
 template <class Call>
-auto retryOnRateLimit(Call call, Sleeper& sleeper, RateLimitRetry options = {})
+auto retryOnRateLimit(std::shared_ptr<Sleeper> sleeper, Call call, RateLimitRetry options = {})
     -> std::invoke_result_t<Call&> {
     for (int attempt = 0;; ++attempt) {
         std::chrono::milliseconds wait{0};
         try {
             auto task = call();
-            co_return co_await std::move(task);
+            auto value = co_await std::move(task);
+            co_return value;
         } catch (const LlmException& error) {
             if (error.statusCode() != 429 || attempt >= options.retries) {
                 throw;
@@ -61,17 +65,18 @@ auto retryOnRateLimit(Call call, Sleeper& sleeper, RateLimitRetry options = {})
                 throw;
             }
         }
-        co_await sleeper.sleep(wait);
+        co_await sleeper->sleep(wait);
     }
 }
 
-nlohmann::json aiObject(const QString& reply);
-QString aiString(const nlohmann::json& value);
-std::vector<QString> aiStrings(const nlohmann::json& value);
-std::optional<double> aiNumber(const nlohmann::json& value);
-std::vector<QString> decodeStrings(const std::optional<QString>& stored);
+using AiJson = nlohmann::ordered_json;
 
+AiJson aiObject(const QString& reply);
 // The member `key` of an object, or null when absent or when `object` is no object.
-const nlohmann::json& aiMember(const nlohmann::json& object, const char* key);
+const AiJson& aiMember(const AiJson& object, std::string_view key);
+QString aiString(const AiJson& value);
+QStringList aiStrings(const AiJson& value);
+std::optional<double> aiNumber(const AiJson& value);
+QStringList decodeStrings(const std::optional<QString>& stored);
 
 }  // namespace tandiq

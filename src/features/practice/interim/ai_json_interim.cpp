@@ -14,21 +14,21 @@ std::optional<double> finite(double value) {
 
 }  // namespace
 
-nlohmann::json aiObject(const QString& reply) {
+AiJson aiObject(const QString& reply) {
     const qsizetype first = reply.indexOf(QLatin1Char('{'));
     const qsizetype last = reply.lastIndexOf(QLatin1Char('}'));
     if (first < 0 || last < 0 || first >= last) {
         throw FormatException(QStringLiteral("No JSON in the AI reply"));
     }
-    nlohmann::json value = nlohmann::json::parse(reply.mid(first, last - first + 1).toStdString());
+    AiJson value = AiJson::parse(reply.mid(first, last - first + 1).toStdString());
     if (!value.is_object()) {
         throw FormatException(QStringLiteral("The AI reply is not a JSON object"));
     }
     return value;
 }
 
-const nlohmann::json& aiMember(const nlohmann::json& object, const char* key) {
-    static const nlohmann::json none;
+const AiJson& aiMember(const AiJson& object, std::string_view key) {
+    static const AiJson none;
     if (!object.is_object()) {
         return none;
     }
@@ -36,19 +36,19 @@ const nlohmann::json& aiMember(const nlohmann::json& object, const char* key) {
     return it == object.end() ? none : *it;
 }
 
-QString aiString(const nlohmann::json& value) {
+QString aiString(const AiJson& value) {
     if (!value.is_string()) {
         return {};
     }
     return QString::fromStdString(value.get<std::string>()).trimmed();
 }
 
-std::vector<QString> aiStrings(const nlohmann::json& value) {
-    std::vector<QString> texts;
+QStringList aiStrings(const AiJson& value) {
+    QStringList texts;
     if (!value.is_array()) {
         return texts;
     }
-    for (const nlohmann::json& element : value) {
+    for (const AiJson& element : value) {
         const QString text = aiString(element);
         if (!text.isEmpty()) {
             texts.push_back(text);
@@ -57,7 +57,7 @@ std::vector<QString> aiStrings(const nlohmann::json& value) {
     return texts;
 }
 
-std::optional<double> aiNumber(const nlohmann::json& value) {
+std::optional<double> aiNumber(const AiJson& value) {
     if (value.is_number()) {
         return finite(value.get<double>());
     }
@@ -71,16 +71,16 @@ std::optional<double> aiNumber(const nlohmann::json& value) {
     return ok ? finite(parsed) : std::nullopt;
 }
 
-std::vector<QString> decodeStrings(const std::optional<QString>& stored) {
+QStringList decodeStrings(const std::optional<QString>& stored) {
     if (!stored) {
         return {};
     }
-    const nlohmann::json value = nlohmann::json::parse(stored->toStdString(), nullptr, false);
-    return value.is_discarded() ? std::vector<QString>{} : aiStrings(value);
+    const AiJson value = AiJson::parse(stored->toStdString(), nullptr, false);
+    return value.is_discarded() ? QStringList() : aiStrings(value);
 }
 
-std::vector<QString> buildGlossary(const Profile& profile) {
-    std::vector<QString> terms;
+QStringList buildGlossary(const Profile& profile) {
+    QStringList terms;
     std::set<QString> seen;
     for (const Skill& skill : profile.skills) {
         const QString name = skill.name.trimmed();

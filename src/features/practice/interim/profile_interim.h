@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,6 @@ public:
 
 // The profile's domain terms for listening and scoring. Interim: the skill
 // names, trimmed, distinct by their lower-case letters and digits, at most 150.
-std::vector<QString> buildGlossary(const Profile& profile);
+QStringList buildGlossary(const Profile& profile);
 
 }  // namespace tandiq
