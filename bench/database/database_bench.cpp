@@ -7,6 +7,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
+#include "support/benchmark_main.h"
 #include "support/drive_task.h"
 
 namespace {
@@ -100,12 +101,5 @@ BENCHMARK(OpenAndMigrateEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/domain/practice_rules.h"
 #include "features/practice/practice_fakes.h"
+#include "support/benchmark_main.h"
 #include "support/drive_task.h"
 
 namespace {
@@ -137,12 +138,5 @@ BENCHMARK(PickNext)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv);
 }

@@ -129,6 +129,16 @@ QCoro::Task<std::vector<ImproveTopic>> TopicStore::active() {
     return database_.run([table](DatabaseSession& session) { return activeIn(session, table); });
 }
 
+QCoro::Task<> TopicStore::setActive(qint64 id, bool active) {
+    // Either way the streak starts again: it counts strong answers on the open topic.
+    ImproveTopicsCompanion values;
+    values.active = active;
+    values.strongStreak = 0;
+    QCoro::Task<qint64> update = database_.update(database_.improveTopics(), values,
+                                                  where(QStringLiteral("\"id\" = ?"), {id}));
+    co_await std::move(update);
+}
+
 QCoro::Task<> TopicStore::add(TopicRef topic) {
     const QString key = topicKey(topic.name);
     if (key.isEmpty()) {
@@ -147,12 +157,8 @@ QCoro::Task<> TopicStore::add(TopicRef topic) {
         QCoro::Task<qint64> insert = database_.insert(table, values);
         co_await std::move(insert);
     } else if (!row->active) {
-        ImproveTopicsCompanion values;
-        values.active = true;
-        values.strongStreak = 0;
-        QCoro::Task<qint64> update =
-            database_.update(table, values, where(QStringLiteral("\"id\" = ?"), {row->id}));
-        co_await std::move(update);
+        QCoro::Task<> back = setActive(row->id, true);
+        co_await std::move(back);
     }
 }
 
@@ -162,12 +168,8 @@ QCoro::Task<> TopicStore::remove(QString name) {
         table, where(QStringLiteral("\"normalized\" = ?"), {topicKey(name)}));
     const std::optional<ImproveTopicRow> row = co_await std::move(read);
     if (row && row->active) {
-        ImproveTopicsCompanion values;
-        values.active = false;
-        values.strongStreak = 0;
-        QCoro::Task<qint64> update =
-            database_.update(table, values, where(QStringLiteral("\"id\" = ?"), {row->id}));
-        co_await std::move(update);
+        QCoro::Task<> off = setActive(row->id, false);
+        co_await std::move(off);
     }
 }
 

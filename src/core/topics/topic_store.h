@@ -65,6 +65,8 @@ public:
                                               const ImproveTopicsTable& table);
 
 private:
+    QCoro::Task<> setActive(qint64 id, bool active);
+
     AppDatabase& database_;
     std::shared_ptr<const Clock> clock_;
 };

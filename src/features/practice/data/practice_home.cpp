@@ -106,17 +106,8 @@ QCoro::Task<PracticeHome> PracticeRepositoryImpl::doAddKeySkill(QString name) {
             throw PracticeInvalid(saved.failure().message());
         }
     }
-    std::shared_ptr<AppDatabase> db = database_;
-    QCoro::Task<QStringList> read =
-        db->run([db](DatabaseSession& session) { return reads::keySkills(session, *db); });
-    QStringList names = co_await std::move(read);
-    if (std::find(names.begin(), names.end(), marked) == names.end()) {
-        names.push_back(marked);
-    }
-    QCoro::Task<> save = saveKeySkills(std::move(names));
-    co_await std::move(save);
-    QCoro::Task<PracticeHome> home = doHome();
-    PracticeHome result = co_await std::move(home);
+    QCoro::Task<PracticeHome> mark = doSetKeySkill(marked, true);
+    PracticeHome result = co_await std::move(mark);
     co_return result;
 }
 
