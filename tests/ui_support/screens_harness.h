@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"

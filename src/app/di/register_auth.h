@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "core/backend/backend_client.h"
 #include "core/services/secret_store/secret_cipher.h"
 

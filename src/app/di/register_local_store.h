@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "core/database/migration/schema_migrator.h"
 
 namespace tandiq {

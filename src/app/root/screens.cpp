@@ -4,7 +4,7 @@
 
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/startup_controls.h"
-#include "app/qml_scope/service_scope.h"
+#include "core/di/service_scope.h"
 #include "app/router/app_router.h"
 #include "app/router/page_registry.h"
 #include "app/router/stream_group_lite.h"

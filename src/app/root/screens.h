@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "app/mode/profile_setup_cubit.h"
 
 class QQmlEngine;

@@ -6,7 +6,7 @@
 
 #include <QCoroTask>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "app/startup/account_controls.h"
 #include "core/async/clock.h"
 #include "core/backend/backend_client.h"
