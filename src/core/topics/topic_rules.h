@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/practice/interim/profile_interim.h"
+#include "core/skills/skill_interim.h"
 
 namespace tandiq {
 

@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "core/error/result.h"
+#include "core/skills/skill_interim.h"
 
 namespace tandiq {
-
-struct Skill {
-    QString name;
-    QString evidence;
-    std::optional<QString> category;
-
-    bool operator==(const Skill&) const = default;
-};
 
 struct Story {
     QString id;
