@@ -1,6 +1,7 @@
 #include "features/auth/presentation/auth_cubit.h"
 
 #include "core/async/detach.h"
+#include "core/l10n/app_localizations.h"
 
 namespace tandiq {
 namespace {
@@ -86,7 +87,9 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     // ever nor shows an account as signed in whose data is not open.
     if (user && state().status == AuthStatus::verifying) {
         co_await signOut_->call();
-        emit(state().copyWith(AuthStatus::codeSent, std::nullopt, kSwitchFailedAfterSignIn));
+        // The session is ended so that a new code can try again.
+        emit(state().copyWith(AuthStatus::codeSent, std::nullopt,
+                              appMessages().authAccountNotOpened()));
     } else if (!user && state().status == AuthStatus::signedIn) {
         emit(AuthState::initial());
     }
