@@ -1,8 +1,11 @@
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <stdexcept>
 
 #include "app/di/configure_dependencies.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "app/root/startup_failure.h"
 #include "app/startup/startup_sequence.h"
 #include "core/async/clock.h"
 #include "core/async/detach.h"
@@ -44,6 +47,9 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
             [&engine] {
                 installScreens(engine, getIt());
                 engine.load(kRootQmlUrl);
+                if (engine.rootObjects().isEmpty()) {
+                    throw std::runtime_error("The main window could not be loaded.");
+                }
             },
     };
 }
@@ -64,6 +70,21 @@ void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
     application().reset();
 }
 
+// Runs start-up; a failure is logged and shown in a window with a way to
+// quit, so it never leaves a process running without a window.
+QCoro::Task<> start(std::shared_ptr<StartupSequence> startup,
+                    QPointer<QQmlApplicationEngine> engine) {
+    std::exception_ptr failure;
+    try {
+        co_await startup->run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && engine) {
+        showStartupFailure(*engine, failure);
+    }
+}
+
 }  // namespace
 }  // namespace tandiq
 
@@ -81,5 +102,6 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }
-    tandiq::detach(application->startup->run());
+    tandiq::detach(tandiq::start(application->startup,
+                                 QPointer<QQmlApplicationEngine>(application->qml.get())));
 }
