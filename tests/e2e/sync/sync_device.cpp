@@ -57,8 +57,8 @@ QString SyncDevice::text(const QString& sql, const std::vector<SqlValue>& args) 
     return rows.empty() || rows.front().at(0).isNull() ? QString() : rows.front().at(0).toText();
 }
 
-std::map<QString, nlohmann::ordered_json> SyncDevice::snapshot() {
-    return runTask(database_->run([](DatabaseSession& session) {
+std::map<QString, nlohmann::ordered_json> syncSnapshot(AppDatabase& database) {
+    return runTask(database.run([](DatabaseSession& session) {
         std::map<QString, nlohmann::ordered_json> rows;
         for (const SyncTable& rule : syncTables()) {
             for (const SqlRow& row : session.customSelect(
@@ -72,6 +72,10 @@ std::map<QString, nlohmann::ordered_json> SyncDevice::snapshot() {
         }
         return rows;
     }));
+}
+
+std::map<QString, nlohmann::ordered_json> SyncDevice::snapshot() {
+    return syncSnapshot(*database_);
 }
 
 }  // namespace tandiq::test

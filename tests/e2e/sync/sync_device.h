@@ -17,6 +17,10 @@ namespace tandiq::test {
 // One device of an account: its own backend client signed in through the
 // stand-in, its own database file with the sync bookkeeping, and a sync
 // service on real time over both.
+// Every synchronised row of a database as it would be sent, keyed by table
+// and key (the device's own listening document left out).
+std::map<QString, nlohmann::ordered_json> syncSnapshot(AppDatabase& database);
+
 class SyncDevice {
 public:
     SyncDevice(const Standin& standin, const QString& email);
