@@ -124,8 +124,9 @@ class SyncApi:
         if account is None:
             raise postgrest_error(401, "42501", "permission denied for function sync_push")
         if rows:
+            # The body as received: checked above, parsed again by PostgreSQL.
             with self.db.transaction() as cursor:
-                cursor.execute("select sync.push(%s, %s::jsonb)", (account, json.dumps(rows)))
+                cursor.execute("select sync.push(%s, %s::jsonb -> 'rows')", (account, request.body.decode("utf-8")))
         return Response(204)
 
 

@@ -12,8 +12,10 @@ create table sync.accounts (
   last_seq bigint not null default 0
 );
 
+-- No foreign key to the users here: the account row above already ties the
+-- account to a user, and the check per row would slow every push.
 create table sync.sync_rows (
-  user_id uuid not null references auth.users (id) on delete cascade,
+  user_id uuid not null,
   tbl text not null,
   uid text not null,
   data jsonb,
