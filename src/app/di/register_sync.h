@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 #include "core/async/clock.h"
 #include "core/database/migration/schema_migrator.h"
 #include "core/sync/app_lifecycle.h"
