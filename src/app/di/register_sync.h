@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/di/service_locator.h"
 #include "core/async/clock.h"
 #include "core/database/migration/schema_migrator.h"
+#include "core/di/service_locator.h"
 #include "core/sync/app_lifecycle.h"
 
 namespace tandiq {
