@@ -76,7 +76,8 @@ TEST_F(InstallSyncTest, UpgradeOfAVersion8FileQueuesItsRowsWithTheirOwnTimes) {
         EXPECT_EQ(entries[i].tbl, "interview_sessions");
         EXPECT_EQ(entries[i].deleted, 0);
         // Queued at 0 by the backfill, then refreshed by the filling of origin.
-        EXPECT_GE(entries[i].at, before - 60000);
+        EXPECT_GE(entries[i].at, before - 1);
+        EXPECT_LE(entries[i].at, nowMillis() + 1);
     }
 }
 
