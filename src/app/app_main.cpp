@@ -77,8 +77,7 @@ void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
 
 // Runs start-up; a failure is logged and shown in a window with a way to
 // quit, so it never leaves a process running without a window.
-QCoro::Task<> start(std::shared_ptr<StartupSequence> startup,
-                    QPointer<QQmlEngine> engine) {
+QCoro::Task<> start(std::shared_ptr<StartupSequence> startup, QPointer<QQmlEngine> engine) {
     std::exception_ptr failure;
     try {
         co_await startup->run();
@@ -111,6 +110,6 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
                      &QCoreApplication::exit, Qt::QueuedConnection);
     QObject::connect(application->qml.get(), &QQmlEngine::quit, QCoreApplication::instance(),
                      &QCoreApplication::quit, Qt::QueuedConnection);
-    tandiq::detach(tandiq::start(application->startup,
-                                 QPointer<QQmlEngine>(application->qml.get())));
+    tandiq::detach(
+        tandiq::start(application->startup, QPointer<QQmlEngine>(application->qml.get())));
 }
