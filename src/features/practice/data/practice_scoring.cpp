@@ -202,7 +202,7 @@ QStringList applyLevelUps(DatabaseSession& session, const AppDatabase& db,
             where(QStringLiteral("\"skill\" = ? AND \"level\" = ? AND \"score\" IS NOT NULL AND "
                                  "\"skipped\" = 0"),
                   {name, level});
-        query.orderBy = QStringLiteral("\"asked_at\" DESC");
+        query.orderBy = QStringLiteral("\"asked_at\" DESC, \"id\" DESC");
         query.limit = 3;
         std::vector<LevelEvidence> evidence;
         for (const PracticeQuestionRow& row : session.select(db.practiceQuestions(), query)) {
