@@ -1,8 +1,10 @@
 #include "app/di/configure_dependencies.h"
 
+#include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_profile.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -21,7 +23,9 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
     registerStartupControls(locator);
-    registerScreens(locator);
+    registerAi(locator);
+    registerProfile(locator);
+    registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
     registerScreenStartupControls(locator);
     registerAuthPort(locator);
 }
