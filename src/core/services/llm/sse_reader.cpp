@@ -1,41 +1,59 @@
 #include "core/services/llm/sse_reader.h"
 
-#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 
 namespace tandiq {
 namespace {
 
-// How many bytes at the end of `bytes` begin a UTF-8 character that is not
-// complete yet (0 when the bytes end on a character boundary). Invalid
-// sequences are left for the decoder to reject.
-qsizetype incompleteTail(const QByteArray& bytes) {
-    const qsizetype size = bytes.size();
-    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
-        if ((byte & 0xC0) == 0x80) {
-            continue;  // a continuation byte: look further back for the lead
-        }
-        qsizetype length = 1;
-        if ((byte & 0xE0) == 0xC0) {
-            length = 2;
-        } else if ((byte & 0xF0) == 0xE0) {
-            length = 3;
-        } else if ((byte & 0xF8) == 0xF0) {
-            length = 4;
-        }
-        return length > back ? back : 0;
-    }
-    return 0;
-}
+struct Utf8Scan {
+    // Bytes from the start that form whole, valid characters.
+    qsizetype valid = 0;
+    // Whether a malformed sequence follows them (otherwise the rest, if
+    // any, is the start of a character cut off by the end of the bytes).
+    bool malformed = false;
+};
 
-std::optional<QString> decodeUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
+// Scans UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+Utf8Scan scanUtf8(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        qsizetype length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return {i, true};
+        }
+        for (qsizetype k = 1; k < length; ++k) {
+            if (i + k >= size) {
+                return {i, false};
+            }
+            const unsigned char next = data[i + k];
+            const bool fits = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+            if (!fits) {
+                return {i, true};
+            }
+        }
+        i += length;
     }
-    return text;
+    return {i, false};
 }
 
 const QString kNotUtf8 = QStringLiteral("The AI reply is not valid UTF-8");
@@ -85,14 +103,14 @@ SseReader::Output SseReader::feed(QByteArrayView bytes) {
         return output;
     }
     carry_.append(bytes.data(), bytes.size());
-    const qsizetype complete = carry_.size() - incompleteTail(carry_);
-    const std::optional<QString> text = decodeUtf8(QByteArrayView(carry_.constData(), complete));
-    carry_.remove(0, complete);
-    if (!text) {
+    // The lines before a malformed byte count, however the body was cut into reads.
+    const Utf8Scan scan = scanUtf8(carry_);
+    const QString text = QString::fromUtf8(carry_.constData(), scan.valid);
+    carry_.remove(0, scan.valid);
+    takeText(text, output);
+    if (scan.malformed && !done_) {
         fail(kNotUtf8, output);
-        return output;
     }
-    takeText(*text, output);
     return output;
 }
 
