@@ -136,6 +136,27 @@ std::vector<Word> wordsOf(const QString& text) {
     return words;
 }
 
+// Whether the edit distance of two texts is at most 1, in one pass (the
+// correction asks only that, for every fuzzy candidate of every window).
+bool withinOneEdit(QStringView a, QStringView b) {
+    if (a.size() < b.size()) {
+        std::swap(a, b);
+    }
+    if (a.size() - b.size() > 1) {
+        return false;
+    }
+    qsizetype i = 0;
+    while (i < b.size() && a[i] == b[i]) {
+        ++i;
+    }
+    if (i == b.size()) {
+        return true;  // equal, or one character appended
+    }
+    // The first difference: a substitution, or a deletion from the longer text.
+    const qsizetype skip = a.size() == b.size() ? 1 : 0;
+    return a.mid(i + 1) == b.mid(i + skip);
+}
+
 // Whether the text between two words is white space and "-" alone.
 bool joinsWords(QStringView gap) {
     return std::all_of(gap.begin(), gap.end(), [](QChar c) { return c.isSpace() || c == u'-'; });
@@ -144,11 +165,23 @@ bool joinsWords(QStringView gap) {
 }  // namespace
 
 QString termKey(const QString& term) {
-    const QString lower = term.toLower();
     QString key;
-    key.reserve(lower.size());
-    for (const QChar c : lower) {
-        if (isLower(c) || isAsciiDigit(c)) {
+    key.reserve(term.size());
+    for (const QChar c : term) {
+        if (c.unicode() >= 0x80) {
+            // Lower-casing outside ASCII can give ASCII letters (the Kelvin
+            // sign gives k): take the general path.
+            key.clear();
+            for (const QChar lower : term.toLower()) {
+                if (isLower(lower) || isAsciiDigit(lower)) {
+                    key.append(lower);
+                }
+            }
+            return key;
+        }
+        if (isUpper(c)) {
+            key.append(QChar(c.unicode() + (u'a' - u'A')));
+        } else if (isLower(c) || isAsciiDigit(c)) {
             key.append(c);
         }
     }
@@ -245,42 +278,42 @@ int editDistance(const QString& a, const QString& b) {
     return previous[b.size()];
 }
 
-QString correctTerms(const QString& text, const QStringList& terms) {
-    QHash<QString, QString> byKey;
-    std::vector<std::pair<QString, QString>> fuzzy;  // key, term; keys of 7 or more
+GlossaryCorrector::GlossaryCorrector(const QStringList& terms) {
     for (const QString& term : terms) {
         const QString key = termKey(term);
-        if (key.size() >= 3 && !byKey.contains(key)) {
-            byKey.insert(key, term);
+        if (key.size() >= 3 && !byKey_.contains(key)) {
+            byKey_.insert(key, term);
             if (key.size() >= 7) {
-                fuzzy.emplace_back(key, term);
+                fuzzy_.emplace_back(key, term);
             }
         }
     }
-    if (byKey.isEmpty()) {
+}
+
+std::optional<QString> GlossaryCorrector::lookUp(const QString& key) const {
+    if (const auto found = byKey_.constFind(key); found != byKey_.cend()) {
+        return *found;
+    }
+    if (key.endsWith(u's')) {
+        const auto singular = byKey_.constFind(key.left(key.size() - 1));
+        if (singular != byKey_.cend() && !singular->endsWith(u's')) {
+            return *singular + QStringLiteral("s");
+        }
+    }
+    if (key.size() >= 6) {
+        for (const auto& [fuzzyKey, term] : fuzzy_) {
+            if (fuzzyKey[0] == key[0] && withinOneEdit(fuzzyKey, key)) {
+                return term;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QString GlossaryCorrector::correct(const QString& text) const {
+    if (byKey_.isEmpty()) {
         return text;
     }
-    const auto lookUp = [&](const QString& key) -> std::optional<QString> {
-        if (const auto found = byKey.constFind(key); found != byKey.cend()) {
-            return *found;
-        }
-        if (key.endsWith(u's')) {
-            const auto singular = byKey.constFind(key.left(key.size() - 1));
-            if (singular != byKey.cend() && !singular->endsWith(u's')) {
-                return *singular + QStringLiteral("s");
-            }
-        }
-        if (key.size() >= 6) {
-            for (const auto& [fuzzyKey, term] : fuzzy) {
-                if (fuzzyKey[0] == key[0] && std::abs(fuzzyKey.size() - key.size()) <= 1 &&
-                    editDistance(fuzzyKey, key) <= 1) {
-                    return term;
-                }
-            }
-        }
-        return std::nullopt;
-    };
-
     const std::vector<Word> words = wordsOf(text);
     QString out;
     out.reserve(text.size());
@@ -320,6 +353,10 @@ QString correctTerms(const QString& text, const QStringList& terms) {
     }
     out += QStringView(text).mid(copied);
     return out;
+}
+
+QString correctTerms(const QString& text, const QStringList& terms) {
+    return GlossaryCorrector(terms).correct(text);
 }
 
 QString hotwordsText(const QStringList& terms) {

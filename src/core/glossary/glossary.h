@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "features/profile/domain/profile.h"
 
@@ -29,6 +33,21 @@ QStringList extractTerms(const QString& text, int minRepeats = 2);
 // the plural, or one edit away for long terms) written as the glossary has
 // them; everything else stays as it was.
 QString correctTerms(const QString& text, const QStringList& terms);
+
+// correctTerms with its term map built once, for callers that correct many
+// texts with one glossary (a transcription stream).
+class GlossaryCorrector {
+public:
+    explicit GlossaryCorrector(const QStringList& terms);
+    QString correct(const QString& text) const;
+
+private:
+    std::optional<QString> lookUp(const QString& key) const;
+
+    QHash<QString, QString> byKey_;
+    // The entries whose key has 7 characters or more, in glossary order.
+    std::vector<std::pair<QString, QString>> fuzzy_;
+};
 
 // The edit distance (insertions, deletions, substitutions) in characters.
 int editDistance(const QString& a, const QString& b);

@@ -16,6 +16,7 @@ TEST(TermKey, KeepsOnlyLowerCaseAsciiLettersAndDigits) {
     EXPECT_EQ(termKey(QStringLiteral("CI/CD")), QStringLiteral("cicd"));
     EXPECT_EQ(termKey(QString::fromUtf16(u"Zürich 2")), QStringLiteral("zrich2"));
     EXPECT_EQ(termKey(QStringLiteral("--")), QString());
+    EXPECT_EQ(termKey(QString::fromUtf16(u"\u212Aafka")), QStringLiteral("kafka"));  // Kelvin sign
 }
 
 TEST(ExtractTerms, CountsCapitalisedWordsOnlyInsideSentences) {
@@ -97,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Correction>& info) {
         return "text" + std::to_string(info.index);
     });
+
+TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions) {
+    EXPECT_EQ(editDistance(QStringLiteral("kitten"), QStringLiteral("sitting")), 3);
+    EXPECT_EQ(editDistance(QString(), QStringLiteral("abc")), 3);
+    EXPECT_EQ(editDistance(QStringLiteral("abc"), QStringLiteral("abc")), 0);
+    // The fuzzy correction's own test agrees with the distance for every pair.
+    const QStringList keys{QStringLiteral("salesforce"),  QStringLiteral("salesforse"),
+                           QStringLiteral("salesforc"),   QStringLiteral("saleforce"),
+                           QStringLiteral("salesforces"), QStringLiteral("salseforce"),
+                           QStringLiteral("xalesforce"),  QStringLiteral("salesforcee")};
+    for (const QString& heard : keys) {
+        const bool corrected = correctTerms(heard, {QStringLiteral("Salesforce")}) != heard;
+        const bool close =
+            editDistance(heard, QStringLiteral("salesforce")) <= 1 && heard[0] == u's';
+        EXPECT_EQ(corrected, close) << heard.toStdString();
+    }
+}
 
 TEST(HotwordsText, KeepsShortAsciiTermsOnePerLine) {
     EXPECT_EQ(hotwordsText({QStringLiteral("CI/CD"), QStringLiteral("machine-learning"),
