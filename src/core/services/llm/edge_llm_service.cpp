@@ -123,7 +123,9 @@ QCoro::Task<QString> EdgeLlmService::extractResumeSkills(QString text) {
 }
 
 QCoro::Task<QString> EdgeLlmService::joined(ordered_json body) {
-    const std::vector<QString> pieces = co_await streamed(std::move(body)).toList();
+    // A named stream: g++ 12 mishandles temporaries inside a co_await.
+    const Stream<QString> stream = streamed(std::move(body));
+    const std::vector<QString> pieces = co_await stream.toList();
     QString text;
     for (const QString& piece : pieces) {
         text += piece;

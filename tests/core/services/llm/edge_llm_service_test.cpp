@@ -284,6 +284,22 @@ TEST_F(EdgeLlmServiceTest, NobodySignedInFailsWith401BeforeAnyRequest) {
     EXPECT_TRUE(requests().empty());
 }
 
+TEST_F(EdgeLlmServiceTest, AnAnonymousSessionCountsAsNotSignedIn) {
+    ClientKit anonymous(standin.baseUrl, standin.apiKey);
+    const BackendSession session =
+        BackendSession::fromJson(standin.anonymousSession(), QDateTime::currentSecsSinceEpoch());
+    ASSERT_TRUE(session.user.isAnonymous);
+    runTask(anonymous.storage->storeSession(session.serialize()));
+    runTask(anonymous.client->initialize());
+    ASSERT_TRUE(anonymous.client->auth().currentSession());
+    auto service = std::make_shared<EdgeLlmService>(
+        AppConfig{QString(), standin.baseUrl, standin.apiKey, QString()}, anonymous.client,
+        std::make_shared<HttpClient>());
+    const LlmException error = refusalOf(service->practice(QStringLiteral("x"), QString()));
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_EQ(error.message(), QStringLiteral("Not signed in."));
+}
+
 TEST_F(EdgeLlmServiceTest, NothingListeningGivesTheNetworkErrorKind) {
     signIn();
     QTcpServer probe;
@@ -318,14 +334,15 @@ TEST_F(EdgeLlmServiceTest, CancellingMidStreamDeliversNothingAfterwards) {
 TEST_F(EdgeLlmServiceTest, TranscribesWavBytesAndWarmsUpWithAGet) {
     signIn();
     const QByteArray wav(44 + 64, '\x01');
-    EXPECT_EQ(runTask(service->transcribeAudio(wav, QStringLiteral("Kafka, Docker"))),
-              QStringLiteral("Heard 108 bytes of WAV. Prompt: Kafka, Docker"));
+    // The reply is JSON without a charset: read as UTF-8.
+    EXPECT_EQ(runTask(service->transcribeAudio(wav, QString::fromUtf16(u"Kafka, Zürich"))),
+              QString::fromUtf16(u"Heard 108 bytes of WAV. Prompt: Kafka, Zürich"));
     runTask(service->warmUp());
     const ordered_json sent = requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0]["body"], (ordered_json{{"task", "transcribe"},
                                              {"audio", wav.toBase64().toStdString()},
-                                             {"context", "Kafka, Docker"}}));
+                                             {"context", "Kafka, Zürich"}}));
     EXPECT_EQ(sent[1]["method"], "GET");
 }
 
