@@ -7,6 +7,7 @@
 #include "core/services/listening_settings/listening_settings_store.h"
 #include "core/services/llm/edge_llm_service.h"
 #include "core/services/question_detector/question_detector_service.h"
+#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq {
 
@@ -22,7 +23,8 @@ void registerAi(ServiceLocator& locator) {
                                                         std::make_shared<SystemClock>());
     });
     locator.registerLazySingleton<GlossaryService>([](ServiceLocator& services) {
-        return std::make_shared<GlossaryService>(services.get<ProfileRepository>());
+        std::shared_ptr<ProfileRepository> profiles = services.get<ProfileRepository>();
+        return std::make_shared<GlossaryService>([profiles] { return profiles->getProfile(); });
     });
 }
 

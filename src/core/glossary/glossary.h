@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "features/profile/domain/profile.h"
+#include "core/profile/profile.h"
 
 // The glossary: the candidate's own domain terms (technologies, products,
 // employers, acronyms) drawn from the profile, which speech recognition tends

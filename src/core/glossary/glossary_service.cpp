@@ -4,12 +4,11 @@
 
 namespace tandiq {
 
-GlossaryService::GlossaryService(std::shared_ptr<ProfileRepository> profiles)
-    : profiles_(std::move(profiles)) {}
+GlossaryService::GlossaryService(ReadProfile readProfile) : readProfile_(std::move(readProfile)) {}
 
 QCoro::Task<QStringList> GlossaryService::terms() {
-    std::shared_ptr<ProfileRepository> profiles = profiles_;
-    const Result<Profile> profile = co_await profiles->getProfile();
+    const ReadProfile read = readProfile_;
+    const Result<Profile> profile = co_await read();
     co_return buildGlossary(profile.isOk() ? profile.value() : Profile());
 }
 

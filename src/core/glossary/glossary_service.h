@@ -1,24 +1,28 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 
 #include <QCoroTask>
 #include <QStringList>
 
-#include "features/profile/domain/profile_repository.h"
+#include "core/error/result.h"
+#include "core/profile/profile.h"
 
 namespace tandiq {
 
 // The glossary of the current profile, built afresh on every request.
 class GlossaryService {
 public:
-    explicit GlossaryService(std::shared_ptr<ProfileRepository> profiles);
+    // Reads the profile (the profile feature's getProfile).
+    using ReadProfile = std::function<QCoro::Task<Result<Profile>>()>;
+
+    explicit GlossaryService(ReadProfile readProfile);
 
     // A profile that cannot be read gives an empty glossary.
     QCoro::Task<QStringList> terms();
 
 private:
-    std::shared_ptr<ProfileRepository> profiles_;
+    ReadProfile readProfile_;
 };
 
 }  // namespace tandiq

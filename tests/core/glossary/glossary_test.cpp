@@ -126,22 +126,16 @@ TEST(HotwordsText, KeepsShortAsciiTermsOnePerLine) {
     EXPECT_EQ(hotwordsText({QString(41, u'a'), QString(40, u'b')}), QString(40, u'b') + u'\n');
 }
 
-class FixedProfiles : public ProfileRepository {
-public:
-    explicit FixedProfiles(Result<Profile> result) : result_(std::move(result)) {}
-    QCoro::Task<Result<Profile>> getProfile() override { co_return result_; }
-
-private:
-    Result<Profile> result_;
-};
+GlossaryService::ReadProfile fixed(Result<Profile> result) {
+    return [result]() -> QCoro::Task<Result<Profile>> { co_return result; };
+}
 
 TEST(GlossaryService, BuildsFromTheProfileAndTreatsAFailureAsEmpty) {
     Profile profile;
     profile.skills = {skill(QStringLiteral("Rust"))};
-    GlossaryService working(std::make_shared<FixedProfiles>(profile));
+    GlossaryService working(fixed(profile));
     EXPECT_EQ(test::runTask(working.terms()), QStringList{QStringLiteral("Rust")});
-    GlossaryService failing(
-        std::make_shared<FixedProfiles>(StorageFailure(QStringLiteral("Database error: x"))));
+    GlossaryService failing(fixed(StorageFailure(QStringLiteral("Database error: x"))));
     EXPECT_TRUE(test::runTask(failing.terms()).isEmpty());
 }
 
