@@ -5,6 +5,7 @@
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_profile.h"
+#include "app/di/register_sync.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -13,7 +14,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAppShell(locator);
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
-                                    .installSync = {},
+                                    .installSync = syncBookkeepingInstaller(),
                                     .sharedDataOwner = QString(),
                                 });
     registerAuth(locator,
@@ -23,6 +24,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
     registerStartupControls(locator);
+    registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
