@@ -2,23 +2,26 @@
 # A private D-Bus session with a Secret Service (gnome-keyring), for tests and
 # for running the application on a desktop that has none.
 #
-#   secret-service.sh start <folder>   start it (stopping a leftover of an interrupted run first)
+#   secret-service.sh start <folder> [<keyring folder>]
+#                                      start it (stopping a leftover of an interrupted run first)
 #   secret-service.sh stop <folder>    stop both daemons by their process ids and remove <folder>
 #
 # The bus listens on the unix socket <folder>/bus; clients reach it with
 # DBUS_SESSION_BUS_ADDRESS=unix:path=<folder>/bus. The keyring keeps its files
-# in <folder>/data and its "login" collection (the default one) is created
-# unlocked, so nothing ever prompts. Keep <folder> short: a unix socket path
-# has at most 107 characters.
+# in <keyring folder> (default <folder>/data, removed with it; the run command
+# gives a lasting one so that secrets outlive the run) and its "login"
+# collection (the default one) is unlocked at start, so nothing ever prompts.
+# Keep <folder> short: a unix socket path has at most 107 characters.
 set -euo pipefail
 
 usage() {
   echo "usage: $0 start <folder> | stop <folder>" >&2
   exit 2
 }
-(($# == 2)) || usage
+(($# == 2 || $# == 3)) || usage
 action=$1
 folder=$2
+keyring_data=${3:-$folder/data}
 case $folder in /*) ;; *) echo "$0: <folder> must be absolute" >&2; exit 2 ;; esac
 
 socket=$folder/bus
@@ -46,11 +49,11 @@ stop_service() {
 
 start_service() {
   stop_service
-  mkdir -p "$folder/data" "$folder/run" "$folder/home"
-  chmod 700 "$folder"
+  mkdir -p "$folder/run" "$folder/home" "$keyring_data"
+  chmod 700 "$folder" "$keyring_data"
   ((${#socket} < 108)) || { echo "$0: socket path too long: $socket" >&2; exit 1; }
   # The bus and whatever it starts keep everything in the private folder.
-  export HOME=$folder/home XDG_DATA_HOME=$folder/data XDG_RUNTIME_DIR=$folder/run
+  export HOME=$folder/home XDG_DATA_HOME=$keyring_data XDG_RUNTIME_DIR=$folder/run
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$socket
   dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --fork --nopidfile \
     --print-pid=3 3>"$folder/dbus.pid"

@@ -1,6 +1,7 @@
 #include <QQmlApplicationEngine>
 
 #include "app/di/configure_dependencies.h"
+#include "app/di/register_platform_services.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "app/startup/startup_sequence.h"
@@ -8,20 +9,14 @@
 #include "core/async/detach.h"
 #include "core/backend/preferences_store.h"
 #include "core/database/scope/application_support_folder.h"
-#include "core/services/secret_store/unavailable_secret_cipher.h"
 #include "engine/channel/app_entry_c_api.h"
+#include "engine/channel/c_api_binary_messenger.h"
 
 namespace tandiq {
 namespace {
 
-// The platform's secret cipher. No protected storage exists on Linux yet, so
-// secrets (the signed-in session) are refused rather than kept in the clear.
-std::shared_ptr<SecretCipher> platformSecretCipher() {
-    static const auto cipher = std::make_shared<UnavailableSecretCipher>();
-    return cipher;
-}
-
-StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
+StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine,
+                                   std::shared_ptr<channel::BinaryMessenger> messenger) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
         .initialiseToolkit = {},
@@ -33,10 +28,15 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
         .clock = std::make_shared<SystemClock>(),
         .sleeper = std::make_shared<TimerSleeper>(),
         .configureDependencies =
-            [cipher](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+            [cipher, messenger](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+            ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
+            if (messenger) {
+                channelMessenger = [messenger](ServiceLocator&) { return messenger; };
+            }
             return configureDependencies(AppModules{
                 .supabase = std::move(client),
-                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; }},
+                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
+                             .channelMessenger = channelMessenger},
                 .applicationSupportFolder = standardApplicationSupportFolder,
             });
         },
@@ -76,8 +76,12 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         return;
     }
     application = std::make_unique<tandiq::Application>();
-    application->startup =
-        tandiq::StartupSequence::create(tandiq::makeEnvironment(*application->qml));
+    std::shared_ptr<tandiq::channel::BinaryMessenger> messenger;
+    if (registrar) {
+        messenger = std::make_shared<tandiq::channel::CApiBinaryMessenger>(registrar);
+    }
+    application->startup = tandiq::StartupSequence::create(
+        tandiq::makeEnvironment(*application->qml, std::move(messenger)));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }

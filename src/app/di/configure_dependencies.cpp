@@ -3,6 +3,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_platform_services.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -20,6 +21,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .secretCipher = modules.platform.secretCipher,
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
+    registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
     registerStartupControls(locator);
     registerScreens(locator);
     registerScreenStartupControls(locator);

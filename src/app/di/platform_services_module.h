@@ -2,6 +2,7 @@
 
 #include "app/di/service_locator.h"
 #include "core/services/secret_store/secret_cipher.h"
+#include "engine/channel/binary_messenger.h"
 
 namespace tandiq {
 
@@ -10,6 +11,9 @@ namespace tandiq {
 // The listening guard, hotkeys and answer window join as they are built.
 struct PlatformServicesModule {
     ServiceLocator::Builder<SecretCipher> secretCipher;
+    // The engine's messenger, over which the plug-in's channel runs; none
+    // leaves the plug-in's services unregistered.
+    ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
 };
 
 }  // namespace tandiq

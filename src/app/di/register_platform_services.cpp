@@ -1,0 +1,48 @@
+#include "app/di/register_platform_services.h"
+
+#include "core/services/audio/file_mic_recording_service.h"
+#include "core/services/audio/plugin_capture_services.h"
+#include "core/services/audio/sapi_text_to_speech_service.h"
+#include "core/services/document_parser/pagrix_document_parser_service.h"
+#include "core/services/secret_store/linux/secret_service_secret_cipher.h"
+
+namespace tandiq {
+namespace {
+
+loopcatch::Loopcatch pluginClient(ServiceLocator& locator) {
+    return loopcatch::Loopcatch(locator.get<channel::BinaryMessenger>(),
+                                std::make_shared<TimerSleeper>());
+}
+
+}  // namespace
+
+std::shared_ptr<SecretCipher> platformSecretCipher() {
+    static const auto cipher = std::make_shared<SecretServiceSecretCipher>();
+    return cipher;
+}
+
+void registerPlatformServices(ServiceLocator& locator, const PlatformServicesModule& module,
+                              std::function<QString()> applicationSupportFolder) {
+    locator.registerLazySingleton<DocumentParserService>(
+        [](ServiceLocator&) { return std::make_shared<PagrixDocumentParserService>(); });
+    if (!module.channelMessenger) {
+        return;
+    }
+    locator.registerLazySingleton<channel::BinaryMessenger>(module.channelMessenger);
+    locator.registerLazySingleton<LoopcatchService>([](ServiceLocator& l) {
+        return std::make_shared<WindowsLoopcatchService>(pluginClient(l));
+    });
+    locator.registerLazySingleton<MicCaptureService>([](ServiceLocator& l) {
+        return std::make_shared<PluginMicCaptureService>(pluginClient(l));
+    });
+    locator.registerLazySingleton<MicRecordingService>([applicationSupportFolder](
+                                                           ServiceLocator& l) {
+        return std::make_shared<FileMicRecordingService>(
+            l.get<MicCaptureService>(), applicationSupportFolder, std::make_shared<SystemClock>());
+    });
+    locator.registerLazySingleton<TextToSpeechService>([](ServiceLocator& l) {
+        return std::make_shared<SapiTextToSpeechService>(pluginClient(l));
+    });
+}
+
+}  // namespace tandiq

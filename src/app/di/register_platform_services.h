@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "app/di/platform_services_module.h"
+#include "app/di/service_locator.h"
+
+namespace tandiq {
+
+// The secret cipher of the platform this program runs on: on Linux the
+// desktop's Secret Service with sealed files.
+std::shared_ptr<SecretCipher> platformSecretCipher();
+
+// The registrations of the platform services, as process-wide singletons:
+// the plug-in's audio sources (LoopcatchService, MicCaptureService), the
+// microphone recording (MicRecordingService), text-to-speech
+// (TextToSpeechService) and the PDF text (DocumentParserService). Services
+// that need the plug-in's channel are skipped when the module gives none.
+void registerPlatformServices(ServiceLocator& locator, const PlatformServicesModule& module,
+                              std::function<QString()> applicationSupportFolder);
+
+}  // namespace tandiq
