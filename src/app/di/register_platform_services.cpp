@@ -1,9 +1,16 @@
 #include "app/di/register_platform_services.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "core/services/answer_window/desktop_answer_window_service.h"
 #include "core/services/audio/file_mic_recording_service.h"
 #include "core/services/audio/plugin_capture_services.h"
 #include "core/services/audio/sapi_text_to_speech_service.h"
 #include "core/services/document_parser/pagrix_document_parser_service.h"
+#include "core/services/hotkeys/desktop_hotkey_service.h"
+#include "core/services/hotkeys/x11_hotkey_platform.h"
+#include "core/services/listening_guard/device_listening_guard.h"
 #include "core/services/secret_store/linux/secret_service_secret_cipher.h"
 
 namespace tandiq {
@@ -12,6 +19,11 @@ namespace {
 loopcatch::Loopcatch pluginClient(ServiceLocator& locator) {
     return loopcatch::Loopcatch(locator.get<channel::BinaryMessenger>(),
                                 std::make_shared<TimerSleeper>());
+}
+
+QWindow* firstTopLevelWindow() {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return windows.isEmpty() ? nullptr : windows.first();
 }
 
 }  // namespace
@@ -25,6 +37,20 @@ void registerPlatformServices(ServiceLocator& locator, const PlatformServicesMod
                               std::function<QString()> applicationSupportFolder) {
     locator.registerLazySingleton<DocumentParserService>(
         [](ServiceLocator&) { return std::make_shared<PagrixDocumentParserService>(); });
+    ServiceLocator::Builder<GlobalHotkeyPlatform> hotkeyPlatform = module.hotkeyPlatform;
+    if (!hotkeyPlatform) {
+        hotkeyPlatform = [](ServiceLocator&) { return std::make_shared<X11HotkeyPlatform>(); };
+    }
+    locator.registerLazySingleton<HotkeyService>([hotkeyPlatform](ServiceLocator& l) {
+        return std::make_shared<DesktopHotkeyService>(hotkeyPlatform(l));
+    });
+    std::function<QWindow*()> mainWindow =
+        module.mainWindow ? module.mainWindow : &firstTopLevelWindow;
+    locator.registerLazySingleton<AnswerWindowService>([mainWindow](ServiceLocator&) {
+        return std::make_shared<DesktopAnswerWindowService>(mainWindow);
+    });
+    locator.registerLazySingleton<ListeningGuard>(
+        [](ServiceLocator&) { return std::make_shared<DeviceListeningGuard>(); });
     if (!module.channelMessenger) {
         return;
     }

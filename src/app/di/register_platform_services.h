@@ -17,7 +17,9 @@ std::shared_ptr<SecretCipher> platformSecretCipher();
 // The registrations of the platform services, as process-wide singletons:
 // the plug-in's audio sources (LoopcatchService, MicCaptureService), the
 // microphone recording (MicRecordingService), text-to-speech
-// (TextToSpeechService) and the PDF text (DocumentParserService). Services
+// (TextToSpeechService), the PDF text (DocumentParserService), the global
+// hotkeys (HotkeyService), the compact answer window (AnswerWindowService)
+// and the listening guard (ListeningGuard). Services
 // that need the plug-in's channel are skipped when the module gives none.
 void registerPlatformServices(ServiceLocator& locator, const PlatformServicesModule& module,
                               std::function<QString()> applicationSupportFolder);
