@@ -16,7 +16,8 @@ struct PlatformServicesModule {
     // The engine's messenger, over which the plug-in's channel runs; none
     // leaves the plug-in's services unregistered.
     ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
-    // The desktop's global keys: X11 key grabs unless told otherwise.
+    // The desktop's global keys: the platform's (X11 key grabs,
+    // RegisterHotKey) unless told otherwise.
     ServiceLocator::Builder<GlobalHotkeyPlatform> hotkeyPlatform = {};
     // The application's main window (null before it exists): the first
     // top-level window unless told otherwise.

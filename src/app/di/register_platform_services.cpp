@@ -9,9 +9,14 @@
 #include "core/services/audio/sapi_text_to_speech_service.h"
 #include "core/services/document_parser/pagrix_document_parser_service.h"
 #include "core/services/hotkeys/desktop_hotkey_service.h"
-#include "core/services/hotkeys/x11_hotkey_platform.h"
 #include "core/services/listening_guard/device_listening_guard.h"
+#ifdef _WIN32
+#include "core/services/hotkeys/windows/win32_hotkey_platform.h"
+#include "core/services/secret_store/windows/dpapi_secret_cipher.h"
+#else
+#include "core/services/hotkeys/x11_hotkey_platform.h"
 #include "core/services/secret_store/linux/secret_service_secret_cipher.h"
+#endif
 
 namespace tandiq {
 namespace {
@@ -28,8 +33,16 @@ QWindow* firstTopLevelWindow() {
 
 }  // namespace
 
+#ifdef _WIN32
+using PlatformSecretCipher = DpapiSecretCipher;
+using PlatformHotkeys = Win32HotkeyPlatform;
+#else
+using PlatformSecretCipher = SecretServiceSecretCipher;
+using PlatformHotkeys = X11HotkeyPlatform;
+#endif
+
 std::shared_ptr<SecretCipher> platformSecretCipher() {
-    static const auto cipher = std::make_shared<SecretServiceSecretCipher>();
+    static const auto cipher = std::make_shared<PlatformSecretCipher>();
     return cipher;
 }
 
@@ -39,7 +52,7 @@ void registerPlatformServices(ServiceLocator& locator, const PlatformServicesMod
         [](ServiceLocator&) { return std::make_shared<PagrixDocumentParserService>(); });
     ServiceLocator::Builder<GlobalHotkeyPlatform> hotkeyPlatform = module.hotkeyPlatform;
     if (!hotkeyPlatform) {
-        hotkeyPlatform = [](ServiceLocator&) { return std::make_shared<X11HotkeyPlatform>(); };
+        hotkeyPlatform = [](ServiceLocator&) { return std::make_shared<PlatformHotkeys>(); };
     }
     locator.registerLazySingleton<HotkeyService>([hotkeyPlatform](ServiceLocator& l) {
         return std::make_shared<DesktopHotkeyService>(hotkeyPlatform(l));

@@ -10,8 +10,8 @@
 
 namespace tandiq {
 
-// The secret cipher of the platform this program runs on: on Linux the
-// desktop's Secret Service with sealed files.
+// The secret cipher of the platform this program runs on: DPAPI on Windows,
+// on Linux the desktop's Secret Service with sealed files.
 std::shared_ptr<SecretCipher> platformSecretCipher();
 
 // The registrations of the platform services, as process-wide singletons:
