@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "app/di/service_locator.h"
 #include "core/backend/backend_client.h"
+#include "core/di/service_locator.h"
 #include "core/services/secret_store/secret_cipher.h"
 
 namespace tandiq {

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "app/di/platform_services_module.h"
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 
 namespace tandiq {
 

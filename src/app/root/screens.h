@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "app/di/service_locator.h"
 #include "app/mode/profile_setup_cubit.h"
+#include "core/di/service_locator.h"
 
 class QQmlEngine;
 
