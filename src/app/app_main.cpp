@@ -1,4 +1,6 @@
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 
 #include "app/di/configure_dependencies.h"
 #include "app/di/register_platform_services.h"
@@ -27,16 +29,26 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine,
         .http = std::make_shared<HttpClient>(),
         .clock = std::make_shared<SystemClock>(),
         .sleeper = std::make_shared<TimerSleeper>(),
-        .configureDependencies =
-            [cipher, messenger](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+        .configureDependencies = [cipher, messenger,
+                                  qml = QPointer<QQmlApplicationEngine>(&engine)](
+                                     std::shared_ptr<BackendClient> client) -> ServiceLocator& {
             ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
             if (messenger) {
                 channelMessenger = [messenger](ServiceLocator&) { return messenger; };
             }
+            // The root view's window; none before it is loaded or after shut-down.
+            auto mainWindow = [qml]() -> QWindow* {
+                if (!qml || qml->rootObjects().isEmpty()) {
+                    return nullptr;
+                }
+                return qobject_cast<QWindow*>(qml->rootObjects().first());
+            };
             return configureDependencies(AppModules{
                 .supabase = std::move(client),
                 .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
-                             .channelMessenger = channelMessenger},
+                             .channelMessenger = channelMessenger,
+                             .hotkeyPlatform = {},
+                             .mainWindow = mainWindow},
                 .applicationSupportFolder = standardApplicationSupportFolder,
             });
         },

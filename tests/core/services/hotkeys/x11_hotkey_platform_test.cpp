@@ -5,6 +5,7 @@
 #include "core/services/hotkeys/desktop_hotkey_service.h"
 #include "core/services/hotkeys/x11_hotkey_platform.h"
 #include "support/event_loop_helpers.h"
+#include "support/run_task.h"
 #include "support/stream_recorder.h"
 
 // Real key grabs on the private X server of the "xvfb" fixture; key presses
@@ -64,14 +65,30 @@ TEST_F(X11HotkeysTest, PressesOfF7ToF10ReachTheListenersAlsoWithNumLockOn) {
     EXPECT_EQ(recorder.values.size(), 6u);
 }
 
-TEST(X11HotkeysUnavailableTest, WithoutADisplayTheServiceSaysTheKeysAreUnavailable) {
-    auto service =
-        std::make_shared<DesktopHotkeyService>(std::make_shared<X11HotkeyPlatform>(":987"));
-    StreamRecorder<HotkeyAction> recorder;
-    recorder.listenTo(service->actions());
-    ASSERT_TRUE(waitUntil([&] { return !service->unavailableReason().isEmpty(); }));
-    EXPECT_TRUE(service->unavailableReason().startsWith("Global hotkeys are unavailable"));
-    EXPECT_TRUE(recorder.errors.empty());
+TEST(X11HotkeysUnavailableTest, WithoutAnXServerOrUnderWaylandTheKeysAreUnavailable) {
+    struct Case {
+        const char* what;
+        std::string display;
+        QByteArray sessionType;
+    };
+    const std::vector<Case> cases = {
+        {"no X server on the display", ":987", "x11"},
+        {"a Wayland session", "", "wayland"},
+    };
+    const QByteArray previous = qgetenv("XDG_SESSION_TYPE");
+    for (const Case& c : cases) {
+        qputenv("XDG_SESSION_TYPE", c.sessionType);
+        auto service =
+            std::make_shared<DesktopHotkeyService>(std::make_shared<X11HotkeyPlatform>(c.display));
+        StreamRecorder<HotkeyAction> recorder;
+        recorder.listenTo(service->actions());
+        ASSERT_TRUE(waitUntil([&] { return !service->unavailableReason().isEmpty(); })) << c.what;
+        EXPECT_TRUE(service->unavailableReason().startsWith("Global hotkeys are unavailable"))
+            << c.what;
+        EXPECT_TRUE(recorder.errors.empty()) << c.what;
+        test::runTask(recorder.subscription.cancel());
+    }
+    qputenv("XDG_SESSION_TYPE", previous);
 }
 
 }  // namespace
