@@ -43,6 +43,10 @@ void FileMicRecording::append(const PcmChunk& chunk) {
 QCoro::Task<bool> FileMicRecording::stop() {
     const std::shared_ptr<FileMicRecording> self = shared_from_this();
     co_await self->sub_.cancel();
+    if (!self->file_.isOpen()) {
+        // Stopped before: the file is closed and what was recorded is known.
+        co_return self->bytesWritten_ > 0 && self->writeError_.isEmpty();
+    }
     const bool flushed = self->file_.flush();
     if (self->writeError_.isEmpty() && !flushed) {
         self->writeError_ = self->file_.errorString();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ TEST_F(MicRecordingTest, AppendsEveryChunkByteForByteIntoATimeNamedFile) {
     EXPECT_TRUE(runTask(recording->stop()));
     EXPECT_EQ(mic->cancels, 1);
     EXPECT_EQ(contents(recording->path()), first + second);
+    EXPECT_TRUE(runTask(recording->stop()));  // a second stop changes nothing
 }
 
 TEST_F(MicRecordingTest, NothingRecordedDeletesTheFileAndAnswersFalse) {
@@ -67,6 +69,18 @@ TEST_F(MicRecordingTest, AMicrophoneErrorEndsTheAppendingAndKeepsWhatWasWritten)
     ASSERT_TRUE(waitUntil([&] { return mic->cancels == 1; }));
     EXPECT_TRUE(runTask(recording->stop()));
     EXPECT_EQ(contents(recording->path()), QByteArray("\x05\x00", 2));
+}
+
+TEST_F(MicRecordingTest, AWriteErrorOfTheFileSurfacesWhenStopping) {
+    // The recording's own file name leads to a device that is always full.
+    ASSERT_TRUE(QDir().mkpath(folder.path() + "/profile/recordings"));
+    ASSERT_TRUE(
+        QFile::link("/dev/full", folder.path() + "/profile/recordings/mic_1741348800000.pcm"));
+    const auto recording = runTask(service.start());
+    mic->controller.add(QByteArray(4096, '\x01'));
+    test::processPostedEvents();
+    EXPECT_THROW(runTask(recording->stop()), std::runtime_error);
+    EXPECT_EQ(mic->cancels, 1);
 }
 
 TEST_F(MicRecordingTest, AFolderThatCannotBeMadeFailsTheStart) {
