@@ -1,9 +1,10 @@
-#include <QPointer>
-#include <QQmlApplicationEngine>
-#include <QWindow>
+#include <QDebug>
+#include <QQmlEngine>
+#include <QQuickWindow>
 
 #include "app/di/configure_dependencies.h"
 #include "app/di/register_platform_services.h"
+#include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "app/startup/startup_sequence.h"
@@ -17,7 +18,24 @@
 namespace tandiq {
 namespace {
 
-StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine,
+// The application's objects that need the GUI alive: they go when the engine
+// shuts down, before the program's GUI application does; the root view before
+// the QML engine it was made in.
+struct Application {
+    std::unique_ptr<QQmlEngine> qml = std::make_unique<QQmlEngine>();
+    std::unique_ptr<RootView> rootView;
+    std::shared_ptr<StartupSequence> startup;
+};
+
+std::unique_ptr<Application>& application();
+
+// The root view's window; none before it is shown or after shut-down.
+QWindow* mainWindow() {
+    const std::unique_ptr<Application>& running = application();
+    return running && running->rootView ? running->rootView->window() : nullptr;
+}
+
+StartupEnvironment makeEnvironment(Application& application,
                                    std::shared_ptr<channel::BinaryMessenger> messenger) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
@@ -29,43 +47,32 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine,
         .http = std::make_shared<HttpClient>(),
         .clock = std::make_shared<SystemClock>(),
         .sleeper = std::make_shared<TimerSleeper>(),
-        .configureDependencies = [cipher, messenger,
-                                  qml = QPointer<QQmlApplicationEngine>(&engine)](
-                                     std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+        .configureDependencies =
+            [cipher, messenger](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
             ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
             if (messenger) {
                 channelMessenger = [messenger](ServiceLocator&) { return messenger; };
             }
-            // The root view's window; none before it is loaded or after shut-down.
-            auto mainWindow = [qml]() -> QWindow* {
-                if (!qml || qml->rootObjects().isEmpty()) {
-                    return nullptr;
-                }
-                return qobject_cast<QWindow*>(qml->rootObjects().first());
-            };
             return configureDependencies(AppModules{
                 .supabase = std::move(client),
                 .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
                              .channelMessenger = channelMessenger,
                              .hotkeyPlatform = {},
-                             .mainWindow = mainWindow},
+                             .mainWindow = &mainWindow},
                 .applicationSupportFolder = standardApplicationSupportFolder,
             });
         },
         .showRootView =
-            [&engine] {
-                installScreens(engine, getIt());
-                engine.load(kRootQmlUrl);
+            [&application] {
+                installScreens(*application.qml, getIt());
+                QString error;
+                application.rootView = RootView::create(*application.qml, error);
+                if (!application.rootView) {
+                    qCritical().noquote() << error;
+                }
             },
     };
 }
-
-// The application's objects that need the GUI alive: they go when the engine
-// shuts down, before the program's GUI application does.
-struct Application {
-    std::unique_ptr<QQmlApplicationEngine> qml = std::make_unique<QQmlApplicationEngine>();
-    std::shared_ptr<StartupSequence> startup;
-};
 
 std::unique_ptr<Application>& application() {
     static std::unique_ptr<Application> instance;
@@ -93,7 +100,7 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         messenger = std::make_shared<tandiq::channel::CApiBinaryMessenger>(registrar);
     }
     application->startup = tandiq::StartupSequence::create(
-        tandiq::makeEnvironment(*application->qml, std::move(messenger)));
+        tandiq::makeEnvironment(*application, std::move(messenger)));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }
