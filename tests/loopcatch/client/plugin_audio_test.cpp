@@ -10,6 +10,7 @@
 
 #include "core/services/audio/file_mic_recording_service.h"
 #include "core/services/audio/plugin_capture_services.h"
+#include "core/services/audio/sapi_text_to_speech_service.h"
 #include "engine/channel/plugin_registrar_handle.h"
 #include "engine/host/event_loop_messenger.h"
 #include "loopcatch/native/common/loopcatch_plugin_c_api.h"
@@ -83,6 +84,25 @@ TEST_F(PluginAudioTest, SystemAudioCaptureDeliversChunksUntilCancelled) {
     test::runTask(subscription.cancel());
     // The source is stopped: a read now finds nothing buffered.
     EXPECT_TRUE(test::runTask(client.read(QStringLiteral("loopback"))).isEmpty());
+}
+
+TEST_F(PluginAudioTest, SpeakingEndsByItselfOrWhenStopped) {
+    SapiTextToSpeechService speech(client);
+    test::runTask(speech.speak(QStringLiteral("Tell me about yourself.")), 20s);
+
+    SharedCompletion spoken;
+    SharedCompletion::completeWhenDone(
+        speech.speak(QStringLiteral("This is a long question that would take a good while to "
+                                    "read aloud, sentence after sentence, if nobody stopped it.")),
+        spoken);
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return test::runTask(client.invoke("isSpeaking", channel::EncodableValue())) ==
+                   channel::EncodableValue(true);
+        },
+        10s));
+    test::runTask(speech.stop());
+    EXPECT_TRUE(test::waitUntil([&] { return spoken.isCompleted(); }, 5s));
 }
 
 }  // namespace
