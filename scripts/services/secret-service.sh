@@ -77,7 +77,12 @@ start_service() {
     fi
     sleep 0.1
   done
-  [ $ready = yes ] || { echo "$0: the Secret Service did not come up" >&2; cat "$folder/keyring.log" >&2; exit 1; }
+  if [ $ready = no ]; then
+    echo "$0: the Secret Service did not come up:" >&2
+    cat "$folder/keyring.log" >&2
+    stop_service
+    exit 1
+  fi
   echo "Secret Service $(cat "$folder/keyring.pid") on $DBUS_SESSION_BUS_ADDRESS"
 }
 
