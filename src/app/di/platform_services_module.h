@@ -15,7 +15,7 @@ struct PlatformServicesModule {
     ServiceLocator::Builder<SecretCipher> secretCipher;
     // The engine's messenger, over which the plug-in's channel runs; none
     // leaves the plug-in's services unregistered.
-    ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
+    ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger = {};
     // The desktop's global keys: the platform's (X11 key grabs,
     // RegisterHotKey) unless told otherwise.
     ServiceLocator::Builder<GlobalHotkeyPlatform> hotkeyPlatform = {};

@@ -135,7 +135,8 @@ Stream<AuthChange> BackendAuth::onAuthStateChange() {
             return Subscription();
         }
         sink.add(AuthChange{AuthChangeEvent::InitialSession, self->session_});
-        return self->changes_.stream().listen([sink](const AuthChange& change) { sink.add(change); });
+        return self->changes_.stream().listen(
+            [sink](const AuthChange& change) { sink.add(change); });
     });
 }
 
