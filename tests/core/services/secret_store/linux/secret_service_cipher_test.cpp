@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/services/secret_store/device_secret_store.h"
@@ -110,6 +111,17 @@ TEST_F(SecretServiceCipherTest, WritesAreWholeAndAFailedWriteKeepsTheOldSecret) 
     // Only the secret files themselves: no temporary file left behind.
     EXPECT_EQ(QDir(folder.path() + "/secrets").entryList(QDir::Files | QDir::Hidden),
               QStringList{"k.bin"});
+}
+
+TEST_F(SecretServiceCipherTest, WhenTheKeyringLosesTheKeyOldSecretsReadAsNoneAndNewOnesWork) {
+    runTask(store.write(QStringLiteral("k"), QStringLiteral("before")));
+    QProcess clear;
+    clear.start("secret-tool", {"clear", "purpose", "secret-store-key"});
+    ASSERT_TRUE(clear.waitForFinished(20000));
+    ASSERT_EQ(clear.exitCode(), 0) << clear.readAllStandardError().toStdString();
+    EXPECT_EQ(runTask(store.read(QStringLiteral("k"))), std::nullopt);
+    runTask(store.write(QStringLiteral("k"), QStringLiteral("after")));
+    EXPECT_EQ(runTask(store.read(QStringLiteral("k"))), std::optional<QString>("after"));
 }
 
 }  // namespace
