@@ -174,5 +174,28 @@ TEST_F(InstallSyncTest, InstallingTwiceKeepsDeviceAndOutboxAndOneTriggerOfEachNa
     EXPECT_EQ(triggerNames(), firstTriggers);
 }
 
+TEST_F(InstallSyncTest, TableLayerGivesNewRowsTheirUidAndUpsertsKeepIt) {
+    const QDateTime noon = QDateTime::fromSecsSinceEpoch(1741348800);
+    const qint64 session =
+        runTask(db->insert(db->interviewSessions(), InterviewSessionsCompanion::insert(noon)));
+    const QString sessionUid = uidOf("interview_sessions", session);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(sessionUid).hasMatch());
+    runTask(db->batchInsert(db->transcriptSegments(),
+                            {TranscriptSegmentsCompanion::insert(session, "a", noon),
+                             TranscriptSegmentsCompanion::insert(session, "b", noon)}));
+    EXPECT_EQ(integer("SELECT count(DISTINCT uid) FROM transcript_segments WHERE length(uid) = 32"),
+              2);
+    // One entry per row, under the uid the row carries.
+    EXPECT_EQ(
+        integer("SELECT count(*) FROM sync_outbox o JOIN transcript_segments t ON t.uid = o.uid"),
+        2);
+    EXPECT_EQ(count("sync_outbox"), 3);
+
+    InterviewSessionsCompanion again = InterviewSessionsCompanion::insert(noon.addSecs(60));
+    again.id = Value<qint64>(session);
+    runTask(db->upsert(db->interviewSessions(), again));
+    EXPECT_EQ(uidOf("interview_sessions", session), sessionUid);
+}
+
 }  // namespace
 }  // namespace tandiq::test
