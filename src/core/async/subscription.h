@@ -70,8 +70,7 @@ private:
 class WeakSubscription {
 public:
     WeakSubscription() = default;
-    explicit WeakSubscription(const Subscription& subscription)
-        : control_(subscription.control_) {}
+    explicit WeakSubscription(const Subscription& subscription) : control_(subscription.control_) {}
 
     // The subscription while it is alive; an empty one after.
     Subscription lock() const { return Subscription(control_.lock()); }
