@@ -197,5 +197,37 @@ TEST_F(InstallSyncTest, TableLayerGivesNewRowsTheirUidAndUpsertsKeepIt) {
     EXPECT_EQ(uidOf("interview_sessions", session), sessionUid);
 }
 
+TEST_F(InstallSyncTest, TriggersAreWrittenExactlyAsTheBookkeepingDefinesThem) {
+    const auto sqlOf = [this](const char* name) {
+        return text("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", {name});
+    };
+    EXPECT_EQ(sqlOf("sync_update_context_documents"),
+              "CREATE TRIGGER sync_update_context_documents AFTER UPDATE ON context_documents WHEN "
+              "NEW.kind IS NOT NULL AND (SELECT applying FROM sync_state) = 0 AND NEW.kind NOT IN "
+              "('mode', 'listening') BEGIN INSERT INTO sync_outbox (tbl, uid, deleted, at) VALUES "
+              "('context_documents', NEW.kind, 0, CAST(ROUND((julianday('now') - 2440587.5) * "
+              "86400000) AS INTEGER)) ON CONFLICT (tbl, uid) DO UPDATE SET deleted = "
+              "excluded.deleted, at = excluded.at; END");
+    EXPECT_EQ(
+        sqlOf("sync_delete_qa_pairs"),
+        "CREATE TRIGGER sync_delete_qa_pairs AFTER DELETE ON qa_pairs WHEN OLD.uid IS NOT NULL "
+        "AND (SELECT applying FROM sync_state) = 0 AND 1 BEGIN INSERT INTO sync_outbox (tbl, "
+        "uid, deleted, at) VALUES ('qa_pairs', OLD.uid, 1, CAST(ROUND((julianday('now') - "
+        "2440587.5) * 86400000) AS INTEGER)) ON CONFLICT (tbl, uid) DO UPDATE SET deleted = "
+        "excluded.deleted, at = excluded.at; END");
+    EXPECT_EQ(
+        sqlOf("sync_uid_weak_points"),
+        "CREATE TRIGGER sync_uid_weak_points AFTER INSERT ON weak_points WHEN NEW.uid IS NULL "
+        "BEGIN UPDATE weak_points SET uid = lower(hex(randomblob(16))) WHERE rowid = "
+        "NEW.rowid; END");
+    EXPECT_EQ(sqlOf("sync_origin"),
+              "CREATE TRIGGER sync_origin AFTER INSERT ON interview_sessions WHEN NEW.origin IS "
+              "NULL AND (SELECT applying FROM sync_state) = 0 BEGIN UPDATE interview_sessions SET "
+              "origin = (SELECT device FROM sync_state) WHERE id = NEW.id; END");
+    EXPECT_EQ(integer("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'transcript_segments_uid' AND sql LIKE 'CREATE UNIQUE INDEX%'"),
+              1);
+}
+
 }  // namespace
 }  // namespace tandiq::test
