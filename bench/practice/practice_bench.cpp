@@ -20,7 +20,7 @@ constexpr int kWeakPoints = 500;
 constexpr int kSkills = 20;
 
 // An AI endpoint that answers at once, so the figures are the engine's own.
-class InstantLlm : public LlmService {
+class InstantLlm : public test::PracticeOnlyLlm {
 public:
     QCoro::Task<QString> practice(QString task, QString) override {
         if (task == QStringLiteral("practice_question")) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/skills/skill_interim.h"
+#include "core/skills/skill.h"
 
 namespace tandiq {
 

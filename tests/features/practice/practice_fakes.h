@@ -7,14 +7,36 @@
 #include <vector>
 
 #include "core/async/clock.h"
-#include "features/practice/interim/ai_client_interim.h"
-#include "features/practice/interim/profile_interim.h"
+#include "core/services/llm/llm_service.h"
+#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq::test {
 
+// An AI client for practice alone: the other requests are not expected.
+class PracticeOnlyLlm : public LlmService {
+public:
+    QCoro::Task<> warmUp() override { co_return; }
+    Stream<QString> answer(QString, QString) override { return unexpected(); }
+    Stream<QString> summarize(QString) override { return unexpected(); }
+    QCoro::Task<QString> extractResumeSkills(QString) override {
+        throw std::logic_error("practice asks for no skills");
+        co_return QString();
+    }
+    QCoro::Task<QString> transcribeAudio(QByteArray, QString) override {
+        throw std::logic_error("practice asks for no transcript");
+        co_return QString();
+    }
+
+private:
+    static Stream<QString> unexpected() {
+        return Stream<QString>::error(
+            std::make_exception_ptr(std::logic_error("practice streams nothing")));
+    }
+};
+
 // The AI endpoint as the practice repository sees it: replies given in order,
 // each a text or an error; every request is kept.
-class ScriptedLlm : public LlmService {
+class ScriptedLlm : public PracticeOnlyLlm {
 public:
     struct Request {
         QString task;

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "core/ai/ai_json.h"
+#include "core/error/format_exception.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
 #include "features/practice/data/practice_replies.h"
-#include "features/practice/interim/ai_client_interim.h"
 #include "qstring_printer.h"
 
 namespace tandiq::test {
@@ -45,9 +48,8 @@ TEST(ParseFeedbackTest, ReadsListsAndTheWeakPoint) {
 TEST(ParseFeedbackTest, DamagedRepliesAreFormatErrors) {
     EXPECT_THROW(parseFeedback(QStringLiteral("I cannot score that.")), FormatException);
     EXPECT_THROW(parseFeedback(QStringLiteral("} backwards {")), FormatException);
-    EXPECT_THROW(parseFeedback(QStringLiteral(R"({"score": 7,})")), nlohmann::json::exception);
-    EXPECT_THROW(parseFeedback(QStringLiteral(R"({"a": 1} and {"b": 2})")),
-                 nlohmann::json::exception);
+    EXPECT_THROW(parseFeedback(QStringLiteral(R"({"score": 7,})")), FormatException);
+    EXPECT_THROW(parseFeedback(QStringLiteral(R"({"a": 1} and {"b": 2})")), FormatException);
 }
 
 TEST(ParseQuestionTest, ReadsTheTextLevelAndSkill) {

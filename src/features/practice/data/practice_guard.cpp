@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ai/ai_json.h"
 #include "core/backend/backend_exceptions.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
-#include "features/practice/interim/ai_client_interim.h"
+#include "core/error/format_exception.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
 
 namespace tandiq {
 

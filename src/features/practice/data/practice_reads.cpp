@@ -4,9 +4,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/ai/ai_json.h"
+#include "core/error/format_exception.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
 #include "features/practice/data/practice_guard.h"
 #include "features/practice/data/practice_replies.h"
-#include "features/practice/interim/ai_client_interim.h"
 
 namespace tandiq::practice_reads {
 

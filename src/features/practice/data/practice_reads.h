@@ -8,8 +8,9 @@
 
 #include "core/database/session/database_session.h"
 #include "core/database/tables/database_tables.h"
+#include "core/glossary/glossary.h"
 #include "features/practice/domain/practice_entities.h"
-#include "features/practice/interim/profile_interim.h"
+#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq::practice_reads {
 

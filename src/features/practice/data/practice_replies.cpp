@@ -4,19 +4,21 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/ai/ai_json.h"
+#include "core/error/format_exception.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
 #include "features/practice/data/json_texts.h"
-#include "features/practice/interim/ai_client_interim.h"
 
 namespace tandiq {
 
 namespace {
 
-using nlohmann::json;
 using nlohmann::ordered_json;
 
 // A number rounded half away from zero and kept within [low, high]; `missing`
 // when the value is absent or not numeric.
-int roundedWithin(const json& value, int missing, int low, int high) {
+int roundedWithin(const AiJson& value, int missing, int low, int high) {
     const std::optional<double> number = aiNumber(value);
     if (!number) {
         return missing;
@@ -24,7 +26,7 @@ int roundedWithin(const json& value, int missing, int low, int high) {
     return static_cast<int>(std::clamp(std::round(*number), double(low), double(high)));
 }
 
-double numberOr(const json& value, double missing) {
+double numberOr(const AiJson& value, double missing) {
     return aiNumber(value).value_or(missing);
 }
 
@@ -36,7 +38,7 @@ ordered_json average(double value) {
 }  // namespace
 
 QuestionReply parseQuestion(const QString& reply) {
-    const json object = aiObject(reply);
+    const AiJson object = aiObject(reply);
     QuestionReply parsed;
     parsed.question = aiString(aiMember(object, "question"));
     if (parsed.question.isEmpty()) {
@@ -48,7 +50,7 @@ QuestionReply parseQuestion(const QString& reply) {
 }
 
 AnswerFeedback parseFeedback(const QString& reply) {
-    const json object = aiObject(reply);
+    const AiJson object = aiObject(reply);
     AnswerFeedback feedback;
     feedback.score = roundedWithin(aiMember(object, "score"), 0, 0, 10);
     feedback.good = aiStrings(aiMember(object, "good"));
@@ -61,12 +63,12 @@ AnswerFeedback parseFeedback(const QString& reply) {
 }
 
 DailyReport parseReport(const QString& text) {
-    const json object = aiObject(text);
+    const AiJson object = aiObject(text);
     DailyReport report;
     report.summary = aiString(aiMember(object, "summary"));
-    const json& perSkill = aiMember(object, "perSkill");
+    const AiJson& perSkill = aiMember(object, "perSkill");
     if (perSkill.is_array()) {
-        for (const json& entry : perSkill) {
+        for (const AiJson& entry : perSkill) {
             if (entry.is_object()) {
                 report.perSkill.push_back(SkillScore{aiString(aiMember(entry, "skill")),
                                                      numberOr(aiMember(entry, "avg"), 0),
@@ -78,9 +80,9 @@ DailyReport parseReport(const QString& text) {
     report.prepareTomorrow = aiStrings(aiMember(object, "prepareTomorrow"));
     report.levelUpRecommendations = aiStrings(aiMember(object, "levelUpRecommendations"));
     report.levelUps = aiStrings(aiMember(object, "levelUps"));
-    const json& progress = aiMember(object, "keySkillsProgress");
+    const AiJson& progress = aiMember(object, "keySkillsProgress");
     if (progress.is_array()) {
-        for (const json& entry : progress) {
+        for (const AiJson& entry : progress) {
             if (entry.is_object()) {
                 const double level = std::clamp(numberOr(aiMember(entry, "level"), 1), -1e9, 1e9);
                 report.keySkillsProgress.push_back(KeySkillProgress{

@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "core/ai/ai_json.h"
 #include "core/async/clock.h"
 #include "core/database/app_database.h"
+#include "core/error/format_exception.h"
+#include "core/glossary/glossary.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
 #include "features/practice/domain/practice_random.h"
 #include "features/practice/domain/practice_repository.h"
-#include "features/practice/interim/ai_client_interim.h"
-#include "features/practice/interim/profile_interim.h"
+#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq {
 
