@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 #include "core/database/schema/sql_identifier.h"
@@ -221,9 +222,34 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
 
 qint64 DatabaseSession::insertColumns(const TableInfo& table, const ColumnValues& values) {
     SqliteConnection& db = connection();
-    db.execute(insertPrefix(table, values), boundValues(values));
+    db.executeColumns(insertPrefix(table, values), values);
     note({table.actualTableName(), UpdateKind::Insert});
     return db.lastInsertRowId();
+}
+
+void DatabaseSession::insertAllColumns(const TableInfo& table,
+                                       const std::vector<ColumnValues>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    SqliteConnection& db = connection();
+    // Rows of a batch usually give the same columns: their statement text is
+    // made once and made again only when the present columns change.
+    const ColumnValues* shapeOf = nullptr;
+    QString sql;
+    const auto sameColumns = [](const ColumnValues& a, const ColumnValues& b) {
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](const ColumnValue& x, const ColumnValue& y) { return x.column == y.column; });
+    };
+    for (const ColumnValues& values : rows) {
+        if (shapeOf == nullptr || !sameColumns(*shapeOf, values)) {
+            sql = insertPrefix(table, values);
+            shapeOf = &values;
+        }
+        db.executeColumns(sql, values);
+    }
+    note({table.actualTableName(), UpdateKind::Insert});
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {
