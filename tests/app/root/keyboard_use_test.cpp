@@ -74,6 +74,7 @@ TEST_F(KeyboardUse, TheControlFocusedFromTheKeyboardShowsTheThemesRing) {
     EXPECT_EQ(QQmlProperty::read(ringOf(live), "border.color").value<QColor>(), QColor(0xFFFFB547))
         << "in the theme's accent";
     EXPECT_FALSE(ringOf(practice)->isVisible());
+    screens.quick().saveScreenshot("mode_picker_keyboard_focus");
     ASSERT_TRUE(tabTo("practiceTile"));
     EXPECT_TRUE(ringOf(practice)->isVisible());
     EXPECT_FALSE(ringOf(live)->isVisible()) << "the ring follows the focus";
