@@ -1,87 +1,89 @@
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTimer>
+#include <QProcess>
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "app/root/screens.h"
-#include "features/auth/presentation/auth_view_model.h"
-#include "ui_support/fake_auth_cubit.h"
+// Start-up of the root view beside a minimal Qt Quick window built with the
+// same Qt, each a program of its own started afresh: the time from starting
+// the process to its first rendered frame, and its resident memory then.
+// Headless and in software unless the environment says otherwise.
 
-namespace tandiq {
 namespace {
 
-// One start: a new locator and engine, the root view created, and the time
-// until its window has rendered its first frame. Returns milliseconds, or a
-// negative value when no frame came within ten seconds.
-double startOnce() {
+struct Start {
+    double ms = -1;
+    double residentMib = -1;
+};
+
+Start startOnce(const QString& program) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    if (!env.contains(QStringLiteral("QT_QUICK_BACKEND"))) {
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    }
+    child.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    ServiceLocator locator;
-    registerScreens(locator);
-    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
-    auto engine = std::make_unique<QQmlEngine>();
-    installScreens(*engine, locator);
-    QQmlComponent component(engine.get(), kRootQmlUrl);
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        return -1;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), {});
+    while (!child.canReadLine() && child.waitForReadyRead(20000)) {
     }
-    QEventLoop loop;
-    bool framed = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        framed = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!framed) {
-        loop.exec();
-    }
-    const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    root.reset();
-    engine.reset();
-    return framed ? elapsed : -1;
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const QByteArray line = child.readLine().trimmed();
+    child.waitForFinished(20000);
+    bool ok = false;
+    const double kib = line.toDouble(&ok);
+    return ok ? Start{ms, kib / 1024} : Start{};
 }
 
-void BM_RootViewFirstFrame(benchmark::State& state) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Starts both programs in turn, `state.range(0)` times each; the iteration
+// time is the root view's median start, and the counters give both medians,
+// both memories and the two ratios.
+void BM_RootViewStartBesideMinimalWindow(benchmark::State& state) {
     for (auto _ : state) {
-        const double ms = startOnce();
-        if (ms < 0) {
-            state.SkipWithError("the root view rendered no frame");
-            return;
+        std::vector<double> appMs, appMib, baseMs, baseMib;
+        for (int i = 0; i < state.range(0); ++i) {
+            const Start base = startOnce(QStringLiteral("ui_minimal_quick_window"));
+            const Start app = startOnce(QStringLiteral("ui_root_view_window"));
+            if (base.ms < 0 || app.ms < 0) {
+                state.SkipWithError("a program rendered no frame");
+                return;
+            }
+            baseMs.push_back(base.ms);
+            baseMib.push_back(base.residentMib);
+            appMs.push_back(app.ms);
+            appMib.push_back(app.residentMib);
         }
-        state.SetIterationTime(ms / 1000.0);
+        state.SetIterationTime(median(appMs) / 1000);
+        state.counters["app_ms"] = median(appMs);
+        state.counters["minimal_ms"] = median(baseMs);
+        state.counters["time_ratio"] = median(appMs) / median(baseMs);
+        state.counters["app_MiB"] = median(appMib);
+        state.counters["minimal_MiB"] = median(baseMib);
+        state.counters["memory_ratio"] = median(appMib) / median(baseMib);
     }
 }
-// Each repetition is one start; the median of the repetitions is the figure.
-BENCHMARK(BM_RootViewFirstFrame)
+BENCHMARK(BM_RootViewStartBesideMinimalWindow)
+    ->Arg(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        return *std::min_element(v.begin(), v.end());
-    });
+    ->Iterations(1);
 
 }  // namespace
-}  // namespace tandiq
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
