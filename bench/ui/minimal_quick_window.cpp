@@ -27,6 +27,6 @@ int main(int argc, char** argv) {
     if (!window) {
         return 1;
     }
-    tandiq::bench::reportFirstFrame(*window);
+    tandiq::bench::reportStartup(*window, [] { return true; });
     return QGuiApplication::exec();
 }

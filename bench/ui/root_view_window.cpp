@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
 
@@ -12,6 +13,22 @@
 
 // The measured side of the start-up benchmark: the application's root view
 // (the main window on the sign-in page) over a signed-out sign-in holder.
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            return child;
+        }
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tandiq::ServiceLocator locator;
@@ -26,6 +43,11 @@ int main(int argc, char** argv) {
     if (!window) {
         return 1;
     }
-    tandiq::bench::reportFirstFrame(*window);
+    // The page is made after the first frame; it is there once the root's
+    // current page slot holds it.
+    QQuickItem* pages = findItem(window->contentItem(), QStringLiteral("rootPage"));
+    tandiq::bench::reportStartup(*window, [pages] {
+        return pages && pages->property("item").value<QQuickItem*>() != nullptr;
+    });
     return QGuiApplication::exec();
 }

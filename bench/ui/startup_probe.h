@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QQuickWindow>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 namespace tandiq::bench {
 
@@ -21,18 +23,34 @@ inline long residentKib() {
     return 0;
 }
 
-// On the window's first frame, prints the resident memory (KiB) on a line of
-// its own and ends the program: the benchmark times the process from its
-// start to that line.
-inline void reportFirstFrame(QQuickWindow& window) {
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, &window,
-        [] {
-            std::printf("%ld\n", residentKib());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        },
-        Qt::SingleShotConnection);
+inline void printLine(const char* what) {
+    std::printf("%s %ld\n", what, residentKib());
+    std::fflush(stdout);
+}
+
+// Prints one line per milestone, each with the resident memory (KiB) then;
+// the benchmark times the process from its start to each line:
+// "frame" on the window's first rendered frame, "page" on the first frame
+// once `pageMade` holds (the page exists), and "settled" a second later,
+// after which the program ends.
+inline void reportStartup(QQuickWindow& window, std::function<bool()> pageMade) {
+    auto framed = std::make_shared<bool>(false);
+    auto paged = std::make_shared<bool>(false);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                     [framed, paged, pageMade = std::move(pageMade)] {
+                         if (!*framed) {
+                             *framed = true;
+                             printLine("frame");
+                         }
+                         if (!*paged && pageMade()) {
+                             *paged = true;
+                             printLine("page");
+                             QTimer::singleShot(1000, [] {
+                                 printLine("settled");
+                                 QCoreApplication::exit(0);
+                             });
+                         }
+                     });
 }
 
 }  // namespace tandiq::bench

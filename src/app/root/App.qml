@@ -59,8 +59,22 @@ Item {
                 }
                 current = coming;
             }
-            onPageChanged: show()
-            Component.onCompleted: show()
+            // The first page is made after the window's first frame (which
+            // shows the backdrop alone: the page would start its fade-in
+            // unseen anyway), so the window appears without waiting for it.
+            property bool windowShown: false
+            onPageChanged: {
+                if (windowShown) {
+                    show();
+                }
+            }
+            Connections {
+                target: rootPage.windowShown ? null : rootPage.Window.window
+                function onFrameSwapped() {
+                    rootPage.windowShown = true;
+                    Qt.callLater(rootPage.show);
+                }
+            }
 
             PageSlot {
                 id: firstSlot
