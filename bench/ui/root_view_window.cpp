@@ -1,11 +1,11 @@
 #include <QGuiApplication>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
 
 #include "app/root/screen_plugins.h"
+#include "app/root/root_view.h"
 #include "app/root/screens.h"
 #include "features/auth/presentation/auth_view_model.h"
 #include "startup_probe.h"
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
         tandiq::AuthPort::of(tandiq::testing::FakeAuthCubit::create()));
     QQmlEngine engine;
     tandiq::installScreens(engine, locator);
-    QQmlComponent component(&engine, tandiq::kRootQmlUrl);
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
+    QString error;
+    const std::unique_ptr<tandiq::RootView> view = tandiq::RootView::create(engine, error);
+    if (!view) {
         return 1;
     }
+    QQuickWindow* window = view->window();
     // The page is made after the first frame; it is there once the root's
     // current page slot holds it.
     QQuickItem* pages = findItem(window->contentItem(), QStringLiteral("rootPage"));

@@ -1,8 +1,10 @@
+#include <QCoreApplication>
 #include <QPointer>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <stdexcept>
 
 #include "app/di/configure_dependencies.h"
+#include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "app/root/startup_failure.h"
@@ -24,7 +26,16 @@ std::shared_ptr<SecretCipher> platformSecretCipher() {
     return cipher;
 }
 
-StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
+// The application's objects that need the GUI alive: they go when the engine
+// shuts down, before the program's GUI application does; the root view before
+// the QML engine it was made in.
+struct Application {
+    std::unique_ptr<QQmlEngine> qml = std::make_unique<QQmlEngine>();
+    std::unique_ptr<RootView> rootView;
+    std::shared_ptr<StartupSequence> startup;
+};
+
+StartupEnvironment makeEnvironment(Application& application) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
         .initialiseToolkit = {},
@@ -44,22 +55,16 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
             });
         },
         .showRootView =
-            [&engine] {
-                installScreens(engine, getIt());
-                engine.load(kRootQmlUrl);
-                if (engine.rootObjects().isEmpty()) {
-                    throw std::runtime_error("The main window could not be loaded.");
+            [&application] {
+                installScreens(*application.qml, getIt());
+                QString error;
+                application.rootView = RootView::create(*application.qml, error);
+                if (!application.rootView) {
+                    throw std::runtime_error(error.toStdString());
                 }
             },
     };
 }
-
-// The application's objects that need the GUI alive: they go when the engine
-// shuts down, before the program's GUI application does.
-struct Application {
-    std::unique_ptr<QQmlApplicationEngine> qml = std::make_unique<QQmlApplicationEngine>();
-    std::shared_ptr<StartupSequence> startup;
-};
 
 std::unique_ptr<Application>& application() {
     static std::unique_ptr<Application> instance;
@@ -72,8 +77,7 @@ void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
 
 // Runs start-up; a failure is logged and shown in a window with a way to
 // quit, so it never leaves a process running without a window.
-QCoro::Task<> start(std::shared_ptr<StartupSequence> startup,
-                    QPointer<QQmlApplicationEngine> engine) {
+QCoro::Task<> start(std::shared_ptr<StartupSequence> startup, QPointer<QQmlEngine> engine) {
     std::exception_ptr failure;
     try {
         co_await startup->run();
@@ -97,11 +101,15 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         return;
     }
     application = std::make_unique<tandiq::Application>();
-    application->startup =
-        tandiq::StartupSequence::create(tandiq::makeEnvironment(*application->qml));
+    application->startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(*application));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }
-    tandiq::detach(tandiq::start(application->startup,
-                                 QPointer<QQmlApplicationEngine>(application->qml.get())));
+    // Qt.quit() and Qt.exit() of the screens end the program.
+    QObject::connect(application->qml.get(), &QQmlEngine::exit, QCoreApplication::instance(),
+                     &QCoreApplication::exit, Qt::QueuedConnection);
+    QObject::connect(application->qml.get(), &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    tandiq::detach(
+        tandiq::start(application->startup, QPointer<QQmlEngine>(application->qml.get())));
 }
