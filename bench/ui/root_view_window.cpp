@@ -4,8 +4,8 @@
 #include <QQuickWindow>
 #include <memory>
 
-#include "app/root/screen_plugins.h"
 #include "app/root/root_view.h"
+#include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "features/auth/presentation/auth_view_model.h"
 #include "startup_probe.h"
