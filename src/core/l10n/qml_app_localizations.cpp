@@ -11,10 +11,14 @@ namespace tandiq {
 QmlAppLocalizations::QmlAppLocalizations(std::shared_ptr<const AppLocalizations> table,
                                          QObject* parent)
     : QQmlPropertyMap(this, parent), table_(std::move(table)) {
-#define TANDIQ_INSERT_FIXED_MESSAGE(name, text) insert(QStringLiteral(#name), table_->name());
+    // All at once: the map rebuilds its type for every insert, which for a
+    // few hundred texts one by one costs more than the rest of start-up.
+    QVariantHash texts;
+#define TANDIQ_INSERT_FIXED_MESSAGE(name, text) texts.insert(QStringLiteral(#name), table_->name());
     TANDIQ_FIXED_MESSAGES(TANDIQ_INSERT_FIXED_MESSAGE)
 #undef TANDIQ_INSERT_FIXED_MESSAGE
-    insert(QStringLiteral("localeName"), table_->localeName());
+    texts.insert(QStringLiteral("localeName"), table_->localeName());
+    insert(texts);
 }
 
 QmlAppLocalizations* QmlAppLocalizations::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
