@@ -123,25 +123,15 @@ Stream<AuthChange> BackendAuth::onAuthStateChange() {
     // A stream per listener: when it is listened to, the session current then
     // is queued as its initial event (delivered from the event loop, as every
     // stream event is), and the shared changes follow it.
-    auto core = std::make_shared<detail::StreamCore<AuthChange>>(false);
-    auto upstream = std::make_shared<Subscription>();
-    core->setOnListen([weak = weak_from_this(), upstream,
-                       weakCore = std::weak_ptr<detail::StreamCore<AuthChange>>(core)] {
+    return relayStream<AuthChange>(false, [weak = weak_from_this()](StreamSink<AuthChange> sink) {
         const auto self = weak.lock();
-        const auto target = weakCore.lock();
-        if (!self || !target) {
-            return;
+        if (!self) {
+            return Subscription();
         }
-        target->add(detail::StreamEvent<AuthChange>(
-            std::in_place_index<0>, AuthChange{AuthChangeEvent::InitialSession, self->session_}));
-        *upstream = self->changes_.stream().listen([target](const AuthChange& change) {
-            if (!target->isClosed()) {
-                target->add(detail::StreamEvent<AuthChange>(std::in_place_index<0>, change));
-            }
-        });
+        sink.add(AuthChange{AuthChangeEvent::InitialSession, self->session_});
+        return self->changes_.stream().listen(
+            [sink](const AuthChange& change) { sink.add(change); });
     });
-    core->setOnCancelTask([upstream] { return upstream->cancel(); });
-    return Stream<AuthChange>(core);
 }
 
 HttpRequest BackendAuth::request(const QByteArray& method, const QString& pathAndQuery,
