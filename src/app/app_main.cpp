@@ -1,6 +1,8 @@
-#include <QQmlApplicationEngine>
+#include <QDebug>
+#include <QQmlEngine>
 
 #include "app/di/configure_dependencies.h"
+#include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 #include "app/startup/startup_sequence.h"
@@ -21,7 +23,16 @@ std::shared_ptr<SecretCipher> platformSecretCipher() {
     return cipher;
 }
 
-StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
+// The application's objects that need the GUI alive: they go when the engine
+// shuts down, before the program's GUI application does; the root view before
+// the QML engine it was made in.
+struct Application {
+    std::unique_ptr<QQmlEngine> qml = std::make_unique<QQmlEngine>();
+    std::unique_ptr<RootView> rootView;
+    std::shared_ptr<StartupSequence> startup;
+};
+
+StartupEnvironment makeEnvironment(Application& application) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
         .initialiseToolkit = {},
@@ -41,19 +52,16 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
             });
         },
         .showRootView =
-            [&engine] {
-                installScreens(engine, getIt());
-                engine.load(kRootQmlUrl);
+            [&application] {
+                installScreens(*application.qml, getIt());
+                QString error;
+                application.rootView = RootView::create(*application.qml, error);
+                if (!application.rootView) {
+                    qCritical().noquote() << error;
+                }
             },
     };
 }
-
-// The application's objects that need the GUI alive: they go when the engine
-// shuts down, before the program's GUI application does.
-struct Application {
-    std::unique_ptr<QQmlApplicationEngine> qml = std::make_unique<QQmlApplicationEngine>();
-    std::shared_ptr<StartupSequence> startup;
-};
 
 std::unique_ptr<Application>& application() {
     static std::unique_ptr<Application> instance;
@@ -76,8 +84,7 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         return;
     }
     application = std::make_unique<tandiq::Application>();
-    application->startup =
-        tandiq::StartupSequence::create(tandiq::makeEnvironment(*application->qml));
+    application->startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(*application));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }

@@ -1,6 +1,10 @@
 #include "features/auth/presentation/auth_cubit.h"
 
+#include <stdexcept>
+
 #include "core/async/detach.h"
+#include "core/async/escaped_exception.h"
+#include "core/database/sqlite/database_exception.h"
 
 namespace tandiq {
 namespace {
@@ -68,7 +72,12 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     bool switched = true;
     try {
         co_await scope_->switchTo(user);
+    } catch (const DatabaseException&) {
+        switched = false;  // the account's file could not be opened or adopted
+    } catch (const std::runtime_error&) {
+        switched = false;  // the platform refused (a full disk, a locked folder)
     } catch (...) {
+        reportEscapedException(std::current_exception());
         switched = false;
     }
     if (isClosed()) {
