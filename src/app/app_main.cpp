@@ -1,10 +1,13 @@
-#include <QDebug>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQmlEngine>
+#include <stdexcept>
 
 #include "app/di/configure_dependencies.h"
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "app/root/startup_failure.h"
 #include "app/startup/startup_sequence.h"
 #include "core/async/clock.h"
 #include "core/async/detach.h"
@@ -57,7 +60,7 @@ StartupEnvironment makeEnvironment(Application& application) {
                 QString error;
                 application.rootView = RootView::create(*application.qml, error);
                 if (!application.rootView) {
-                    qCritical().noquote() << error;
+                    throw std::runtime_error(error.toStdString());
                 }
             },
     };
@@ -70,6 +73,20 @@ std::unique_ptr<Application>& application() {
 
 void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
     application().reset();
+}
+
+// Runs start-up; a failure is logged and shown in a window with a way to
+// quit, so it never leaves a process running without a window.
+QCoro::Task<> start(std::shared_ptr<StartupSequence> startup, QPointer<QQmlEngine> engine) {
+    std::exception_ptr failure;
+    try {
+        co_await startup->run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && engine) {
+        showStartupFailure(*engine, failure);
+    }
 }
 
 }  // namespace
@@ -88,5 +105,11 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }
-    tandiq::detach(application->startup->run());
+    // Qt.quit() and Qt.exit() of the screens end the program.
+    QObject::connect(application->qml.get(), &QQmlEngine::exit, QCoreApplication::instance(),
+                     &QCoreApplication::exit, Qt::QueuedConnection);
+    QObject::connect(application->qml.get(), &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    tandiq::detach(
+        tandiq::start(application->startup, QPointer<QQmlEngine>(application->qml.get())));
 }

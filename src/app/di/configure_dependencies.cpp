@@ -3,6 +3,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_sync.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -11,7 +12,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAppShell(locator);
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
-                                    .installSync = {},
+                                    .installSync = syncBookkeepingInstaller(),
                                     .sharedDataOwner = QString(),
                                 });
     registerAuth(locator,
@@ -21,6 +22,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
     registerStartupControls(locator);
+    registerSync(locator);
     registerScreens(locator);
     registerScreenStartupControls(locator);
     registerAuthPort(locator);

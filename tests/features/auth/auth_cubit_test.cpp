@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "auth_fakes.h"
+#include "core/l10n/app_localizations.h"
 #include "features/auth/presentation/auth_cubit.h"
 #include "support/event_loop_helpers.h"
 #include "support/reported_exceptions.h"
@@ -170,7 +171,7 @@ TEST_F(AuthCubitTest, AFailedSwitchAfterACorrectCodeReturnsToTheCodeStepAndEndsT
     ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
     scope->failNext();
     ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::codeSent; }));
-    EXPECT_EQ(cubit->state().error, std::optional<QString>(AuthCubit::kSwitchFailedAfterSignIn));
+    EXPECT_EQ(cubit->state().error, std::optional<QString>(appMessages().authAccountNotOpened()));
     EXPECT_EQ(cubit->state().email, "ada@b.co");
     EXPECT_EQ(repository->signOuts, 1);
 
@@ -190,7 +191,7 @@ TEST_F(AuthCubitTest, ASwitchThatFailsWithAProgrammingErrorIsReportedAndStillHan
     ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
     scope->failNext(std::make_exception_ptr(std::logic_error("switched twice")));
     ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::codeSent; }));
-    EXPECT_EQ(cubit->state().error, std::optional<QString>(AuthCubit::kSwitchFailedAfterSignIn));
+    EXPECT_EQ(cubit->state().error, std::optional<QString>(appMessages().authAccountNotOpened()));
     EXPECT_EQ(reported.messages, std::vector<std::string>{"switched twice"});
 }
 

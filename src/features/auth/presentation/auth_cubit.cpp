@@ -5,6 +5,7 @@
 #include "core/async/detach.h"
 #include "core/async/escaped_exception.h"
 #include "core/database/sqlite/database_exception.h"
+#include "core/l10n/app_localizations.h"
 
 namespace tandiq {
 namespace {
@@ -95,7 +96,9 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     // ever nor shows an account as signed in whose data is not open.
     if (user && state().status == AuthStatus::verifying) {
         co_await signOut_->call();
-        emit(state().copyWith(AuthStatus::codeSent, std::nullopt, kSwitchFailedAfterSignIn));
+        // The session is ended so that a new code can try again.
+        emit(state().copyWith(AuthStatus::codeSent, std::nullopt,
+                              appMessages().authAccountNotOpened()));
     } else if (!user && state().status == AuthStatus::signedIn) {
         emit(AuthState::initial());
     }
