@@ -15,8 +15,9 @@ namespace tandiq {
 
 // The message table as QML sees it: every fixed message is a constant
 // property of its name (generated from the table), every parameterised
-// message an invokable of its name.
-class QmlAppLocalizations : public QmlFixedMessages {
+// message an invokable of its name. (The base is named in full: Qt 6.4's type
+// registrar finds a base class by its qualified name only.)
+class QmlAppLocalizations : public tandiq::QmlFixedMessages {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppLocalizations)
     QML_SINGLETON
