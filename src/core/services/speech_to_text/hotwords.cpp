@@ -1,0 +1,69 @@
+#include "core/services/speech_to_text/hotwords.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <stdexcept>
+
+#include "core/services/speech_engine/private_files.h"
+
+namespace tandiq {
+
+QStringList hotwordsOf(const QStringList& terms) {
+    static const QRegularExpression allowed(u"^[A-Za-z0-9 ]{3,40}$"_qs);
+    static const QRegularExpression spaces(u" +"_qs);
+    QStringList result;
+    QSet<QString> seen;
+    for (QString term : terms) {
+        term.replace(u'-', u' ').replace(u'_', u' ').replace(u'/', u' ');
+        term = term.trimmed();
+        if (!allowed.match(term).hasMatch()) {
+            continue;
+        }
+        term.replace(spaces, u" "_qs);
+        if (!seen.contains(term)) {
+            seen.insert(term);
+            result << term;
+        }
+    }
+    return result;
+}
+
+QString writeHotwords(const QStringList& terms, const QString& folder) {
+    const QStringList hotwords = hotwordsOf(terms);
+    if (hotwords.isEmpty()) {
+        return {};
+    }
+    const QString path =
+        folder + QStringLiteral("/velvane_hotwords_%1.txt").arg(QCoreApplication::applicationPid());
+    writePrivateFile(path, (hotwords.join(u'\n') + u'\n').toUtf8());
+    return path;
+}
+
+QString bpeVocab(const QString& modelFolder, const QString& folder) {
+    QFile tokens(modelFolder + u"/tokens.txt"_qs);
+    if (!tokens.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(
+            ("Cannot read " + tokens.fileName() + ": " + tokens.errorString()).toStdString());
+    }
+    QByteArray vocabulary;
+    for (QByteArray line : tokens.readAll().split('\n')) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        const qsizetype space = line.lastIndexOf(' ');
+        if (space > 0) {
+            vocabulary += line.left(space) + "\t-" + line.mid(space + 1) + '\n';
+        }
+    }
+    const QString path = folder + u"/velvane_bpe.vocab"_qs;
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == vocabulary) {
+        return path;
+    }
+    writePrivateFile(path, vocabulary);
+    return path;
+}
+
+}  // namespace tandiq
