@@ -35,6 +35,17 @@ public:
         return message;
     }
 
+    // The next message if one is waiting; never waits.
+    std::optional<T> poll() {
+        std::lock_guard lock(mutex_);
+        if (messages_.empty()) {
+            return std::nullopt;
+        }
+        T message = std::move(messages_.front());
+        messages_.pop_front();
+        return message;
+    }
+
     // Later posts are dropped; take() answers what is left, then none.
     void close() {
         {
