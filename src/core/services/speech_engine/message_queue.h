@@ -24,16 +24,25 @@ public:
     }
 
     // Waits for the next message; none once closed and drained.
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 wrongly sees a moved std::variant holding a QByteArray as
+// uninitialised here once this is inlined into a caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     std::optional<T> take() {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return !messages_.empty() || closed_; });
         if (messages_.empty()) {
             return std::nullopt;
         }
-        T message = std::move(messages_.front());
+        std::optional<T> message(std::in_place, std::move(messages_.front()));
         messages_.pop_front();
         return message;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     // The next message if one is waiting; never waits.
     std::optional<T> poll() {
@@ -41,7 +50,7 @@ public:
         if (messages_.empty()) {
             return std::nullopt;
         }
-        T message = std::move(messages_.front());
+        std::optional<T> message(std::in_place, std::move(messages_.front()));
         messages_.pop_front();
         return message;
     }

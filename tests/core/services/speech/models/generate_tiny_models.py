@@ -154,7 +154,7 @@ def speaker(path, dim=32):
     save(graph, path, {
         "framework": "nemo", "output_dim": dim, "feat_dim": FEAT_DIM, "sample_rate": 16000,
         "window_size_ms": 25, "window_stride_ms": 10, "language": "English",
-        "window_type": "hann", "feature_normalize_type": "per_feature",
+        "window_type": "hann", "feature_normalize_type": "",
     })
 
 

@@ -1,0 +1,149 @@
+#include "core/services/speaker_id/enroll_worker.h"
+
+#include <cmath>
+#include <thread>
+
+#include "core/services/speaker_id/enroll_event.h"
+#include "core/services/speaker_id/speaker_embedder.h"
+#include "core/services/speech_engine/pcm.h"
+#include "core/services/speech_engine/sherpa_library.h"
+#include "core/services/speech_engine/voice_activity_detector.h"
+
+namespace tandiq {
+
+namespace {
+
+class EnrollWorker {
+public:
+    EnrollWorker(QString modelsDir, EnrollReplyPort reply)
+        : modelsDir_(std::move(modelsDir)), reply_(std::move(reply)) {}
+
+    void start() {
+        SherpaLibrary::get();
+        embedder_ = SpeakerEmbedder::load(modelsDir_);
+        if (!embedder_) {
+            throw std::runtime_error(("Bad state: Speaker model missing: " +
+                                      SpeakerEmbedder::speakerModelPath(modelsDir_))
+                                         .toStdString());
+        }
+        detector_ = std::make_unique<VoiceActivityDetector>(
+            modelsDir_ + u"/silero_vad.onnx"_qs,
+            VoiceActivityDetector::Settings{.minSilenceSeconds = 0.5f, .bufferSeconds = 90.0f});
+        port_ = std::make_shared<MessageQueue<EnrollRequest>>();
+        reply_(enroll_reply::Ready{port_});
+    }
+
+    void serve() {
+        while (std::optional<EnrollRequest> request = port_->take()) {
+            if (auto* chunk = std::get_if<enroll_request::AudioChunk>(&*request)) {
+                take(pcmToSamples(chunk->pcm));
+            } else if (std::holds_alternative<enroll_request::Finish>(*request)) {
+                finish();
+                return;
+            } else {
+                return;  // cancelled
+            }
+        }
+    }
+
+    // Frees everything; the buffers of speech go with it.
+    void release() {
+        port_.reset();
+        segments_.clear();
+        detector_.reset();
+        if (embedder_) {
+            embedder_->free();
+            embedder_.reset();
+        }
+    }
+
+private:
+    void take(const std::vector<float> samples) {
+        for (float sample : samples) {
+            clipped_ += std::fabs(sample) > 0.99f ? 1 : 0;
+        }
+        pending_.insert(pending_.end(), samples.begin(), samples.end());
+        const size_t whole = pending_.size() - pending_.size() % VoiceActivityDetector::kWindow;
+        for (size_t offset = 0; offset < whole; offset += VoiceActivityDetector::kWindow) {
+            const float* window = pending_.data() + offset;
+            detector_->acceptWindow(window);
+            double squares = 0;
+            for (int i = 0; i < VoiceActivityDetector::kWindow; ++i) {
+                squares += static_cast<double>(window[i]) * window[i];
+            }
+            levels_.push_back(std::sqrt(squares / VoiceActivityDetector::kWindow));
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+        takeSegments();
+        received_ += static_cast<qint64>(samples.size());
+        reply_(enroll_reply::Progress{static_cast<double>(speech_) / 16000,
+                                      static_cast<double>(received_) / 16000});
+    }
+
+    void takeSegments() {
+        while (std::optional<VoiceActivityDetector::Segment> segment = detector_->front()) {
+            speech_ += static_cast<qint64>(segment->samples.size());
+            segments_.push_back(std::move(segment->samples));
+            detector_->popFront();
+        }
+    }
+
+    void finish() {
+        detector_->flush();
+        takeSegments();
+        const double clipRatio =
+            received_ == 0 ? 0.0 : static_cast<double>(clipped_) / static_cast<double>(received_);
+        const std::optional<EnrollProblem> problem =
+            assessRecording(levels_, clipRatio, static_cast<double>(speech_) / 16000);
+        if (problem) {
+            reply_(enroll_reply::Rejected{static_cast<qint64>(*problem)});
+            return;
+        }
+        std::vector<float> speech;
+        speech.reserve(static_cast<size_t>(speech_));
+        for (const std::vector<float>& segment : segments_) {
+            speech.insert(speech.end(), segment.begin(), segment.end());
+        }
+        auto [consistency, voiceprint] = embedder_->voiceprintOf(speech);
+        if (consistency >= 0.6) {
+            reply_(enroll_reply::Done{std::move(voiceprint)});
+        } else {
+            reply_(enroll_reply::Rejected{static_cast<qint64>(EnrollProblem::inconsistent)});
+        }
+        std::fill(speech.begin(), speech.end(), 0.0f);
+    }
+
+    QString modelsDir_;
+    EnrollReplyPort reply_;
+    EnrollRequestPort port_;
+    std::unique_ptr<SpeakerEmbedder> embedder_;
+    std::unique_ptr<VoiceActivityDetector> detector_;
+    std::vector<std::vector<float>> segments_;
+    std::vector<double> levels_;
+    std::vector<float> pending_;
+    qint64 speech_ = 0;
+    qint64 received_ = 0;
+    qint64 clipped_ = 0;
+};
+
+}  // namespace
+
+void runEnrollWorker(QString modelsDir, EnrollReplyPort reply) {
+    EnrollWorker worker(std::move(modelsDir), reply);
+    try {
+        worker.start();
+        worker.serve();
+        worker.release();
+    } catch (const std::exception& error) {
+        worker.release();
+        reply(enroll_reply::Failed{QString::fromUtf8(error.what())});
+        return;
+    }
+    reply(enroll_reply::Bye{});
+}
+
+void startEnrollWorker(QString modelsDir, EnrollReplyPort reply) {
+    std::thread(runEnrollWorker, std::move(modelsDir), std::move(reply)).detach();
+}
+
+}  // namespace tandiq

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "core/services/speech_engine/message_queue.h"
+
+namespace tandiq {
+
+namespace enroll_request {
+struct AudioChunk {
+    QByteArray pcm;
+};
+struct Finish {};
+struct Cancel {};
+}  // namespace enroll_request
+
+using EnrollRequest =
+    std::variant<enroll_request::AudioChunk, enroll_request::Finish, enroll_request::Cancel>;
+using EnrollRequestPort = std::shared_ptr<MessageQueue<EnrollRequest>>;
+
+namespace enroll_reply {
+struct Ready {
+    EnrollRequestPort port;
+};
+struct Progress {
+    double speechSeconds;
+    double totalSeconds;
+};
+struct Done {
+    std::vector<float> voiceprint;
+};
+struct Rejected {
+    qint64 problem;  // the EnrollProblem's position
+};
+struct Bye {};
+struct Failed {
+    QString text;
+};
+}  // namespace enroll_reply
+
+using EnrollReply = std::variant<enroll_reply::Ready, enroll_reply::Progress, enroll_reply::Done,
+                                 enroll_reply::Rejected, enroll_reply::Bye, enroll_reply::Failed>;
+using EnrollReplyPort = std::function<void(EnrollReply)>;
+
+// The enrolment worker: keeps the speech the detector finds, measures levels
+// and clipping, and on "finish" judges the recording and makes the
+// voiceprint. Blocks its thread until it ends.
+void runEnrollWorker(QString modelsDir, EnrollReplyPort reply);
+
+// runEnrollWorker on a thread of its own; returns at once.
+void startEnrollWorker(QString modelsDir, EnrollReplyPort reply);
+
+}  // namespace tandiq
