@@ -1,13 +1,13 @@
 #include "core/services/speaker_id/enroll_worker.h"
 
 #include <cmath>
-#include <thread>
 
 #include "core/services/speaker_id/enroll_event.h"
 #include "core/services/speaker_id/speaker_embedder.h"
 #include "core/services/speech_engine/pcm.h"
 #include "core/services/speech_engine/sherpa_library.h"
 #include "core/services/speech_engine/voice_activity_detector.h"
+#include "core/services/speech_engine/worker_threads.h"
 
 namespace tandiq {
 
@@ -15,8 +15,8 @@ namespace {
 
 class EnrollWorker {
 public:
-    EnrollWorker(QString modelsDir, EnrollReplyPort reply)
-        : modelsDir_(std::move(modelsDir)), reply_(std::move(reply)) {}
+    EnrollWorker(QString modelsDir, EnrollRequestPort port, EnrollReplyPort reply)
+        : modelsDir_(std::move(modelsDir)), reply_(std::move(reply)), port_(std::move(port)) {}
 
     void start() {
         SherpaLibrary::get();
@@ -29,7 +29,6 @@ public:
         detector_ = std::make_unique<VoiceActivityDetector>(
             modelsDir_ + u"/silero_vad.onnx"_qs,
             VoiceActivityDetector::Settings{.minSilenceSeconds = 0.5f, .bufferSeconds = 90.0f});
-        port_ = std::make_shared<MessageQueue<EnrollRequest>>();
         reply_(enroll_reply::Ready{port_});
     }
 
@@ -48,7 +47,7 @@ public:
 
     // Frees everything; the buffers of speech go with it.
     void release() {
-        port_.reset();
+        port_->close();
         segments_.clear();
         detector_.reset();
         if (embedder_) {
@@ -128,8 +127,8 @@ private:
 
 }  // namespace
 
-void runEnrollWorker(QString modelsDir, EnrollReplyPort reply) {
-    EnrollWorker worker(std::move(modelsDir), reply);
+void runEnrollWorker(QString modelsDir, EnrollRequestPort port, EnrollReplyPort reply) {
+    EnrollWorker worker(std::move(modelsDir), std::move(port), reply);
     try {
         worker.start();
         worker.serve();
@@ -143,7 +142,12 @@ void runEnrollWorker(QString modelsDir, EnrollReplyPort reply) {
 }
 
 void startEnrollWorker(QString modelsDir, EnrollReplyPort reply) {
-    std::thread(runEnrollWorker, std::move(modelsDir), std::move(reply)).detach();
+    auto port = std::make_shared<MessageQueue<EnrollRequest>>();
+    WorkerThreads::start(
+        [modelsDir = std::move(modelsDir), port, reply = std::move(reply)]() mutable {
+            runEnrollWorker(std::move(modelsDir), port, std::move(reply));
+        },
+        [port] { port->close(); });
 }
 
 }  // namespace tandiq

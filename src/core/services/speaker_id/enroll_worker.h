@@ -50,7 +50,8 @@ using EnrollReplyPort = std::function<void(EnrollReply)>;
 // The enrolment worker: keeps the speech the detector finds, measures levels
 // and clipping, and on "finish" judges the recording and makes the
 // voiceprint. Blocks its thread until it ends.
-void runEnrollWorker(QString modelsDir, EnrollReplyPort reply);
+// `port` is the worker's own request port, sent back with Ready.
+void runEnrollWorker(QString modelsDir, EnrollRequestPort port, EnrollReplyPort reply);
 
 // runEnrollWorker on a thread of its own; returns at once.
 void startEnrollWorker(QString modelsDir, EnrollReplyPort reply);

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMetaObject>
+#include "core/services/speech_engine/worker_threads.h"
 
 #include "core/async/detach.h"
 #include "core/error/exceptions.h"
@@ -40,18 +40,14 @@ private:
     }
 
     EnrollReplyPort replyPort() {
-        QObject* context = QCoreApplication::instance();
-        return [context, weak = weak_from_this()](EnrollReply reply) {
-            QMetaObject::invokeMethod(
-                context,
-                [weak, reply = std::move(reply)]() mutable {
-                    if (const auto enrollment = weak.lock()) {
-                        enrollment->onReply(std::move(reply));
-                    } else if (auto* ready = std::get_if<enroll_reply::Ready>(&reply)) {
-                        ready->port->post(enroll_request::Cancel{});
-                    }
-                },
-                Qt::QueuedConnection);
+        return [weak = weak_from_this()](EnrollReply reply) {
+            WorkerThreads::postToApplication([weak, reply = std::move(reply)]() mutable {
+                if (const auto enrollment = weak.lock()) {
+                    enrollment->onReply(std::move(reply));
+                } else if (auto* ready = std::get_if<enroll_reply::Ready>(&reply)) {
+                    ready->port->post(enroll_request::Cancel{});
+                }
+            });
         };
     }
 

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <exception>
-#include <thread>
 
 #include "core/services/speaker_id/speaker_embedder.h"
 #include "core/services/speech_engine/pcm.h"
@@ -10,6 +9,7 @@
 #include "core/services/speech_engine/sherpa_library.h"
 #include "core/services/speech_engine/speech_denoiser.h"
 #include "core/services/speech_engine/voice_activity_detector.h"
+#include "core/services/speech_engine/worker_threads.h"
 #include "core/services/speech_to_text/speech_recognizer.h"
 
 namespace tandiq {
@@ -27,8 +27,8 @@ public:
 
 class SpeechWorker {
 public:
-    SpeechWorker(SpeechJob job, SpeechReplyPort reply)
-        : job_(std::move(job)), reply_(std::move(reply)) {}
+    SpeechWorker(SpeechJob job, SpeechRequestPort port, SpeechReplyPort reply)
+        : job_(std::move(job)), reply_(std::move(reply)), port_(std::move(port)) {}
 
     void start() {
         SherpaLibrary::get();
@@ -51,21 +51,21 @@ public:
         if (job_.voiceprint) {
             embedder_ = SpeakerEmbedder::load(job_.modelsDir);
         }
-        port_ = std::make_shared<MessageQueue<SpeechRequest>>();
         reply_(speech_reply::Ready{port_});
     }
 
-    // Handles requests until Stop; false when the port closed without one.
+    // Handles requests until Stop, or until the port is closed under it
+    // (the application is ending).
     void serve() {
         while (std::optional<SpeechRequest> request = port_->take()) {
             if (std::holds_alternative<speech_request::Stop>(*request)) {
-                port_->close();
-                release();
-                reply_(speech_reply::Bye{});
-                return;
+                break;
             }
             std::visit([this](auto& message) { handle(message); }, *request);
         }
+        port_->close();
+        release();
+        reply_(speech_reply::Bye{});
     }
 
     void release() {
@@ -170,8 +170,8 @@ private:
 
 }  // namespace
 
-void runSpeechWorker(SpeechJob job, SpeechReplyPort reply) {
-    SpeechWorker worker(std::move(job), reply);
+void runSpeechWorker(SpeechJob job, SpeechRequestPort port, SpeechReplyPort reply) {
+    SpeechWorker worker(std::move(job), std::move(port), reply);
     try {
         worker.start();
         worker.serve();
@@ -182,7 +182,12 @@ void runSpeechWorker(SpeechJob job, SpeechReplyPort reply) {
 }
 
 void startSpeechWorker(SpeechJob job, SpeechReplyPort reply) {
-    std::thread(runSpeechWorker, std::move(job), std::move(reply)).detach();
+    auto port = std::make_shared<MessageQueue<SpeechRequest>>();
+    WorkerThreads::start(
+        [job = std::move(job), port, reply = std::move(reply)]() mutable {
+            runSpeechWorker(std::move(job), port, std::move(reply));
+        },
+        [port] { port->close(); });
 }
 
 }  // namespace tandiq

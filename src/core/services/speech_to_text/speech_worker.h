@@ -8,7 +8,8 @@ namespace tandiq {
 // detector, recogniser, optional denoiser and optional speaker embedder, sends
 // Ready with its request port, then handles requests. Blocks the calling
 // thread; every native object lives and dies on it.
-void runSpeechWorker(SpeechJob job, SpeechReplyPort reply);
+// `port` is the worker's own request port, sent back with Ready.
+void runSpeechWorker(SpeechJob job, SpeechRequestPort port, SpeechReplyPort reply);
 
 // runSpeechWorker on a thread of its own; returns at once.
 void startSpeechWorker(SpeechJob job, SpeechReplyPort reply);

@@ -1,7 +1,7 @@
 #include "core/services/speech_to_text/transcription_stream.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include "core/services/speech_engine/worker_threads.h"
 
 #include "core/async/detach.h"
 #include "core/error/exceptions.h"
@@ -75,18 +75,14 @@ QCoro::Task<> TranscriptionStream::start(std::shared_ptr<TranscriptionStream> se
 
 SpeechReplyPort TranscriptionStream::replyPort() {
     // Replies come on the worker's thread and are handled on this one.
-    QObject* context = QCoreApplication::instance();
-    return [context, weak = weak_from_this()](SpeechReply reply) {
-        QMetaObject::invokeMethod(
-            context,
-            [weak, reply = std::move(reply)]() mutable {
-                if (const auto stream = weak.lock()) {
-                    stream->onReply(std::move(reply));
-                } else if (auto* ready = std::get_if<speech_reply::Ready>(&reply)) {
-                    ready->port->post(speech_request::Stop{});  // nobody listens any more
-                }
-            },
-            Qt::QueuedConnection);
+    return [weak = weak_from_this()](SpeechReply reply) {
+        WorkerThreads::postToApplication([weak, reply = std::move(reply)]() mutable {
+            if (const auto stream = weak.lock()) {
+                stream->onReply(std::move(reply));
+            } else if (auto* ready = std::get_if<speech_reply::Ready>(&reply)) {
+                ready->port->post(speech_request::Stop{});  // nobody listens any more
+            }
+        });
     };
 }
 
