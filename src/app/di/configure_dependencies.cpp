@@ -3,6 +3,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_speech.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -20,6 +21,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .secretCipher = modules.platform.secretCipher,
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
+    registerSpeech(locator);
     registerStartupControls(locator);
     registerScreens(locator);
     registerScreenStartupControls(locator);
