@@ -194,6 +194,24 @@ TEST(SpeechWorker, ADamagedModelFailsTheStreamAndTheProcessLivesOn) {
     }
 }
 
+// A model that passes every check and still ends the library's process is
+// met first by the helper program, whose death ends only the stream.
+TEST(SpeechWorker, AModelThatEndsTheLibraryEndsOnlyTheHelper) {
+    const ModelsFolder models;
+    models.copyFrom(test::tinyModelsDir() + u"/damaged/encoder-without-pred-hidden.onnx"_qs,
+                    u"sherpa-onnx-nemo-parakeet-tdt-0.6b-v2-int8/encoder.int8.onnx"_qs);
+    SpeechWorkerHarness worker(jobFor(models));
+    EXPECT_FALSE(worker.ready());
+    const auto failures = worker.all<speech_reply::Failed>();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].text.startsWith(
+        u"The speech library stopped while loading the models in "_qs + models.path() +
+        u"; a model file there is damaged or of the wrong kind ("_qs))
+        << failures[0].text.toStdString();
+    // The library's own last words say what was wrong.
+    EXPECT_TRUE(failures[0].text.endsWith(u"'pred_hidden' does not exist in the metadata)"_qs));
+}
+
 TEST(SpeechWorker, HotwordsReachTheRecogniser) {
     const ModelsFolder models;
     const QString hotwords = writeHotwords({u"zebra"_qs}, privateSpeechFolder());

@@ -158,6 +158,16 @@ def speaker(path, dim=32):
     })
 
 
+def damaged_encoder(source, path):
+    """The encoder without its "pred_hidden" metadata: well-formed ONNX that
+    passes every check of ours, but the speech library ends its process on it."""
+    model = onnx.load(source)
+    kept = [entry for entry in model.metadata_props if entry.key != "pred_hidden"]
+    del model.metadata_props[:]
+    model.metadata_props.extend(kept)
+    onnx.save(model, path)
+
+
 def main():
     out = sys.argv[1]
     folder = os.path.join(out, "sherpa-onnx-nemo-parakeet-tdt-0.6b-v2-int8")
@@ -168,6 +178,9 @@ def main():
     joiner(os.path.join(folder, "joiner.int8.onnx"))
     tokens(os.path.join(folder, "tokens.txt"))
     speaker(os.path.join(out, "speaker", "nemo_en_titanet_small.onnx"))
+    os.makedirs(os.path.join(out, "damaged"), exist_ok=True)
+    damaged_encoder(os.path.join(folder, "encoder.int8.onnx"),
+                    os.path.join(out, "damaged", "encoder-without-pred-hidden.onnx"))
 
 
 if __name__ == "__main__":
