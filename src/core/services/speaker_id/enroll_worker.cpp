@@ -1,9 +1,11 @@
 #include "core/services/speaker_id/enroll_worker.h"
 
+#include <QFileInfo>
 #include <cmath>
 
 #include "core/services/speaker_id/enroll_event.h"
 #include "core/services/speaker_id/speaker_embedder.h"
+#include "core/services/speech_engine/model_probe.h"
 #include "core/services/speech_engine/pcm.h"
 #include "core/services/speech_engine/sherpa_library.h"
 #include "core/services/speech_engine/voice_activity_detector.h"
@@ -19,16 +21,15 @@ public:
         : modelsDir_(std::move(modelsDir)), reply_(std::move(reply)), port_(std::move(port)) {}
 
     void start() {
-        SherpaLibrary::get();
-        embedder_ = SpeakerEmbedder::load(modelsDir_);
-        if (!embedder_) {
-            throw std::runtime_error(("Bad state: Speaker model missing: " +
-                                      SpeakerEmbedder::speakerModelPath(modelsDir_))
-                                         .toStdString());
+        if (QFileInfo::exists(SpeakerEmbedder::speakerModelPath(modelsDir_))) {
+            probeModelsInHelper({u"enroll"_qs, modelsDir_},
+                                {modelsDir_ + u"/silero_vad.onnx"_qs,
+                                 SpeakerEmbedder::speakerModelPath(modelsDir_)},
+                                modelsDir_);
         }
-        detector_ = std::make_unique<VoiceActivityDetector>(
-            modelsDir_ + u"/silero_vad.onnx"_qs,
-            VoiceActivityDetector::Settings{.minSilenceSeconds = 0.5f, .bufferSeconds = 90.0f});
+        EnrollModels models = loadEnrollModels(modelsDir_);
+        embedder_ = std::move(models.embedder);
+        detector_ = std::move(models.detector);
         reply_(enroll_reply::Ready{port_});
     }
 
@@ -126,6 +127,21 @@ private:
 };
 
 }  // namespace
+
+EnrollModels loadEnrollModels(const QString& modelsDir) {
+    SherpaLibrary::get();
+    EnrollModels models;
+    models.embedder = SpeakerEmbedder::load(modelsDir);
+    if (!models.embedder) {
+        throw std::runtime_error(
+            ("Bad state: Speaker model missing: " + SpeakerEmbedder::speakerModelPath(modelsDir))
+                .toStdString());
+    }
+    models.detector = std::make_unique<VoiceActivityDetector>(
+        modelsDir + u"/silero_vad.onnx"_qs,
+        VoiceActivityDetector::Settings{.minSilenceSeconds = 0.5f, .bufferSeconds = 90.0f});
+    return models;
+}
 
 void runEnrollWorker(QString modelsDir, EnrollRequestPort port, EnrollReplyPort reply) {
     EnrollWorker worker(std::move(modelsDir), std::move(port), reply);

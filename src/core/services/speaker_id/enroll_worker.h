@@ -7,7 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "core/services/speaker_id/speaker_embedder.h"
 #include "core/services/speech_engine/message_queue.h"
+#include "core/services/speech_engine/voice_activity_detector.h"
 
 namespace tandiq {
 
@@ -46,6 +48,17 @@ struct Failed {
 using EnrollReply = std::variant<enroll_reply::Ready, enroll_reply::Progress, enroll_reply::Done,
                                  enroll_reply::Rejected, enroll_reply::Bye, enroll_reply::Failed>;
 using EnrollReplyPort = std::function<void(EnrollReply)>;
+
+// The native objects of an enrolment: the speaker embedder and a detector
+// that ends speech after half a second of silence and keeps 90 seconds.
+struct EnrollModels {
+    std::unique_ptr<SpeakerEmbedder> embedder;
+    std::unique_ptr<VoiceActivityDetector> detector;
+};
+
+// Fails with "Bad state: Speaker model missing: <path>" without the speaker
+// model.
+EnrollModels loadEnrollModels(const QString& modelsDir);
 
 // The enrolment worker: keeps the speech the detector finds, measures levels
 // and clipping, and on "finish" judges the recording and makes the

@@ -248,5 +248,21 @@ TEST(Enrollment, AMissingSpeakerModelIsAnError) {
     EXPECT_TRUE(recorder.values.empty());
 }
 
+TEST(Enrollment, ASpeakerModelThatEndsTheLibraryIsAnError) {
+    const test::ModelsFolder models({.speaker = true});
+    models.copyFrom(test::tinyModelsDir() + u"/damaged/speaker-without-output-dim.onnx"_qs,
+                    u"speaker/nemo_en_titanet_small.onnx"_qs);
+    SherpaSpeakerIdService service(models.path());
+    StreamController<QByteArray> audio;
+    test::StreamRecorder<EnrollEvent> recorder;
+    recorder.listenTo(service.enroll(audio.stream(), SharedCompletion()));
+    ASSERT_TRUE(waitUntil([&] { return recorder.doneCount == 1; }, std::chrono::seconds(60)));
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_NE(recorder.errors[0].find("SpeakerIdException: The speech library stopped while "
+                                      "loading the models in "),
+              std::string::npos)
+        << recorder.errors[0];
+}
+
 }  // namespace
 }  // namespace tandiq

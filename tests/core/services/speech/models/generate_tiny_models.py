@@ -158,11 +158,11 @@ def speaker(path, dim=32):
     })
 
 
-def damaged_encoder(source, path):
-    """The encoder without its "pred_hidden" metadata: well-formed ONNX that
-    passes every check of ours, but the speech library ends its process on it."""
+def without_metadata(source, key, path):
+    """The model without one metadata entry: well-formed ONNX that passes
+    every check of ours, but the speech library ends its process on it."""
     model = onnx.load(source)
-    kept = [entry for entry in model.metadata_props if entry.key != "pred_hidden"]
+    kept = [entry for entry in model.metadata_props if entry.key != key]
     del model.metadata_props[:]
     model.metadata_props.extend(kept)
     onnx.save(model, path)
@@ -179,8 +179,10 @@ def main():
     tokens(os.path.join(folder, "tokens.txt"))
     speaker(os.path.join(out, "speaker", "nemo_en_titanet_small.onnx"))
     os.makedirs(os.path.join(out, "damaged"), exist_ok=True)
-    damaged_encoder(os.path.join(folder, "encoder.int8.onnx"),
-                    os.path.join(out, "damaged", "encoder-without-pred-hidden.onnx"))
+    without_metadata(os.path.join(folder, "encoder.int8.onnx"), "pred_hidden",
+                     os.path.join(out, "damaged", "encoder-without-pred-hidden.onnx"))
+    without_metadata(os.path.join(out, "speaker", "nemo_en_titanet_small.onnx"), "output_dim",
+                     os.path.join(out, "damaged", "speaker-without-output-dim.onnx"))
 
 
 if __name__ == "__main__":
