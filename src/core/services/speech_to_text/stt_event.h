@@ -35,6 +35,13 @@ struct SttFlushed {
     bool operator==(const SttFlushed&) const = default;
 };
 
-using SttEvent = std::variant<SttReady, SttUtterance, SttFlushed>;
+// The cloud pass failed and no recognition on the device follows for it.
+// This service always falls back to the device, so its streams never carry
+// it; listeners handle it for other implementations.
+struct SttCloudUnavailable {
+    bool operator==(const SttCloudUnavailable&) const = default;
+};
+
+using SttEvent = std::variant<SttReady, SttUtterance, SttFlushed, SttCloudUnavailable>;
 
 }  // namespace tandiq
