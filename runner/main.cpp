@@ -3,8 +3,21 @@
 
 #include "engine/host/engine.h"
 #include "loopcatch/native/common/loopcatch_plugin_c_api.h"
+#include "runner/main_window.h"
+
+#ifdef Q_OS_WIN
+#include <objbase.h>
+
+#include "runner/windows/console.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    tandiq::runner::AttachConsoleForOutput();
+    // The main thread is a single-threaded apartment: the plug-in's speech
+    // voice lives on it. A failure leaves COM to each caller.
+    (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+#endif
     QGuiApplication app(argc, argv);
     // These two entries name the per-user data folder (roaming application data,
     // then the company entry, then the product entry): changing either moves it.
@@ -13,11 +26,18 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandiq AI"));
     QGuiApplication::setApplicationVersion(QStringLiteral("0.1.4+5"));
 
+    tandiq::runner::MainWindow window;
     tandiq::host::Engine engine(QGuiApplication::arguments().mid(1));
+    // Registered before the application's entry is posted, so no channel call
+    // of the application can arrive before the plug-in answers it.
     LoopcatchPluginCApiRegisterWithRegistrar(engine.registrarFor("LoopcatchPluginCApi"));
     if (!engine.startApplication()) {
         qCritical().noquote() << engine.errorString();
         return 1;
     }
-    return QGuiApplication::exec();
+    const int code = QGuiApplication::exec();
+#ifdef Q_OS_WIN
+    CoUninitialize();
+#endif
+    return code;
 }

@@ -18,6 +18,12 @@ extern "C" {
 
 #define TANDIQ_APP_ENTRY_NAME "TandiqAppMain"
 
+/* The program's main window: a top-level Qt Quick window that the program creates hidden, with
+ * this object name, before the entry runs. The application puts its root view into the
+ * window's content item; the program shows the window once the root view is there, so the
+ * first frame on screen is the application's. */
+#define TANDIQ_MAIN_WINDOW_NAME "tandiqMainWindow"
+
 typedef void (*TandiqAppMainFunction)(int argc, char** argv, TandiqPluginRegistrarRef registrar);
 
 #ifdef __cplusplus

@@ -1,8 +1,13 @@
-#include <QQmlApplicationEngine>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <stdexcept>
 
 #include "app/di/configure_dependencies.h"
+#include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "app/root/startup_failure.h"
 #include "app/startup/startup_sequence.h"
 #include "core/async/clock.h"
 #include "core/async/detach.h"
@@ -21,7 +26,16 @@ std::shared_ptr<SecretCipher> platformSecretCipher() {
     return cipher;
 }
 
-StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
+// The application's objects that need the GUI alive: they go when the engine
+// shuts down, before the program's GUI application does; the root view before
+// the QML engine it was made in.
+struct Application {
+    std::unique_ptr<QQmlEngine> qml = std::make_unique<QQmlEngine>();
+    std::unique_ptr<RootView> rootView;
+    std::shared_ptr<StartupSequence> startup;
+};
+
+StartupEnvironment makeEnvironment(Application& application) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
         .initialiseToolkit = {},
@@ -41,19 +55,16 @@ StartupEnvironment makeEnvironment(QQmlApplicationEngine& engine) {
             });
         },
         .showRootView =
-            [&engine] {
-                installScreens(engine, getIt());
-                engine.load(kRootQmlUrl);
+            [&application] {
+                installScreens(*application.qml, getIt());
+                QString error;
+                application.rootView = RootView::create(*application.qml, error);
+                if (!application.rootView) {
+                    throw std::runtime_error(error.toStdString());
+                }
             },
     };
 }
-
-// The application's objects that need the GUI alive: they go when the engine
-// shuts down, before the program's GUI application does.
-struct Application {
-    std::unique_ptr<QQmlApplicationEngine> qml = std::make_unique<QQmlApplicationEngine>();
-    std::shared_ptr<StartupSequence> startup;
-};
 
 std::unique_ptr<Application>& application() {
     static std::unique_ptr<Application> instance;
@@ -62,6 +73,20 @@ std::unique_ptr<Application>& application() {
 
 void shutDown(TandiqPluginRegistrarRef /*registrar*/) {
     application().reset();
+}
+
+// Runs start-up; a failure is logged and shown in a window with a way to
+// quit, so it never leaves a process running without a window.
+QCoro::Task<> start(std::shared_ptr<StartupSequence> startup, QPointer<QQmlEngine> engine) {
+    std::exception_ptr failure;
+    try {
+        co_await startup->run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && engine) {
+        showStartupFailure(*engine, failure);
+    }
 }
 
 }  // namespace
@@ -76,10 +101,15 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         return;
     }
     application = std::make_unique<tandiq::Application>();
-    application->startup =
-        tandiq::StartupSequence::create(tandiq::makeEnvironment(*application->qml));
+    application->startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(*application));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }
-    tandiq::detach(application->startup->run());
+    // Qt.quit() and Qt.exit() of the screens end the program.
+    QObject::connect(application->qml.get(), &QQmlEngine::exit, QCoreApplication::instance(),
+                     &QCoreApplication::exit, Qt::QueuedConnection);
+    QObject::connect(application->qml.get(), &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    tandiq::detach(
+        tandiq::start(application->startup, QPointer<QQmlEngine>(application->qml.get())));
 }

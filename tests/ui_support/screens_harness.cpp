@@ -28,12 +28,8 @@ bool ScreensHarness::waitForPath(const QString& path) {
             return false;
         }
         QQuickItem* page = quick_->find(QStringLiteral("rootPage"));
-        auto* loader = page;
-        if (!loader) {
-            return false;
-        }
-        auto* item = loader->property("item").value<QQuickItem*>();
-        if (!item || item->opacity() < 1) {
+        auto* slot = page ? page->property("current").value<QQuickItem*>() : nullptr;
+        if (!slot || !slot->property("item").value<QQuickItem*>() || slot->opacity() < 1) {
             return false;
         }
         // Inside the shell, the top page must have faded in too.

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/di/service_locator.h"
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
+#include "core/di/service_locator.h"
 #include "ui_support/fake_auth_cubit.h"
 #include "ui_support/quick_harness.h"
 

@@ -32,6 +32,7 @@ from auth_api import AuthApi  # noqa: E402
 from db import Database  # noqa: E402
 from http_core import Router, StandinServer  # noqa: E402
 from pg_cluster import PgCluster  # noqa: E402
+from sync_api import SyncApi  # noqa: E402
 from test_api import TestApi  # noqa: E402
 
 DEFAULT_API_KEY = "sb_publishable_localstandin_devkey_00000000000"
@@ -39,8 +40,10 @@ DEFAULT_PORT = 54321
 
 
 def _modules(db, base_url, args):
+    auth = AuthApi(db, base_url, otp_lifetime=args.otp_lifetime)
     return [
-        AuthApi(db, base_url, otp_lifetime=args.otp_lifetime),
+        auth,
+        SyncApi(db, auth),
         TestApi(db, base_url),
     ]
 

@@ -1,5 +1,6 @@
 #include "loopcatch/native/common/audio_capture.h"
 
+#include <iostream>
 #include <system_error>
 #include <utility>
 
@@ -18,6 +19,12 @@ ResultCode threadCreationFailure(const std::system_error& error) {
                    error.code() == std::errc::not_enough_memory
                ? kOutOfMemory
                : kGenericFailure;
+}
+
+// A device error with no call left to carry it: the capture thread's last
+// word goes to the error output, as the channel layer reports its own.
+void reportUnheard(std::string_view step, const std::exception_ptr& error) {
+    std::cerr << "loopcatch: " << failureText(step, error) << std::endl;
 }
 
 }  // namespace
@@ -103,26 +110,49 @@ void AudioCapture::Run(AudioCapture* capture, std::promise<std::string> initiali
         capture->is_mic_ ? CaptureSource::Microphone : CaptureSource::System;
     // The device lives and dies on this thread: COM objects of the
     // multithreaded apartment and the sound server connection belong here.
-    std::unique_ptr<CaptureDevice> device = capture->environment_.createDevice(source);
-    std::string failure = device->open();
+    // Nothing may escape this thread's body (that would end the process): a
+    // throw while making or opening the device is the start's failure.
+    std::unique_ptr<CaptureDevice> device;
+    std::string failure;
+    std::string_view step = steps::kCreateDevice;
+    try {
+        device = capture->environment_.createDevice(source);
+        step = steps::kOpenDevice;
+        failure = device->open();
+    } catch (...) {
+        failure = failureText(step, std::current_exception());
+    }
     const bool opened = failure.empty();
     initialised.set_value(std::move(failure));
     if (!opened) {
         return;
     }
+    try {
+        Poll(*capture, *device);
+    } catch (...) {
+        // A device that throws while draining ends this capture early: reads
+        // find nothing more, and the next Stop and Start begin afresh.
+        reportUnheard(steps::kDrainDevice, std::current_exception());
+    }
+    try {
+        device->stop();
+    } catch (...) {
+        reportUnheard(steps::kStopDevice, std::current_exception());
+    }
+}
 
-    CaptureClock& clock = *capture->environment_.clock;
-    BufferSink sink(*capture);
+void AudioCapture::Poll(AudioCapture& capture, CaptureDevice& device) {
+    CaptureClock& clock = *capture.environment_.clock;
+    BufferSink sink(capture);
     GapFiller gaps(clock.now());
-    while (capture->running_.load()) {
+    while (capture.running_.load()) {
         clock.sleepFor(kPollingPeriod);
-        const bool delivered = device->drain(sink);
+        const bool delivered = device.drain(sink);
         const std::size_t zeros = gaps.silenceAfterCycle(delivered, clock.now());
         if (zeros > 0) {
-            capture->appendZeros(zeros);
+            capture.appendZeros(zeros);
         }
     }
-    device->stop();
 }
 
 }  // namespace loopcatch

@@ -58,6 +58,7 @@ private:
     class BufferSink;
 
     static void Run(AudioCapture* capture, std::promise<std::string> initialised);
+    static void Poll(AudioCapture& capture, CaptureDevice& device);
     void appendZeros(std::size_t count);
 
     const bool is_mic_;

@@ -17,6 +17,14 @@ inline constexpr std::string_view kStartClient = "IAudioClient::Start";
 
 // Not a device step: the system refused the capture thread itself.
 inline constexpr std::string_view kCreateThread = "CreateThread";
+// Not device API steps: making or opening the device threw on the capture
+// thread, which turns the exception into the start's failure text.
+inline constexpr std::string_view kCreateDevice = "CreateCaptureDevice";
+inline constexpr std::string_view kOpenDevice = "OpenCaptureDevice";
+// A running device that threw; nobody is waiting for these, so they are only
+// written to the error output.
+inline constexpr std::string_view kDrainDevice = "DrainCaptureDevice";
+inline constexpr std::string_view kStopDevice = "StopCaptureDevice";
 
 // The steps of "speak".
 inline constexpr std::string_view kCreateVoice = "SpVoice";

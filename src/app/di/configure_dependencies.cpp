@@ -4,6 +4,7 @@
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_speech.h"
+#include "app/di/register_sync.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
@@ -12,7 +13,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAppShell(locator);
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
-                                    .installSync = {},
+                                    .installSync = syncBookkeepingInstaller(),
                                     .sharedDataOwner = QString(),
                                 });
     registerAuth(locator,
@@ -23,6 +24,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                  });
     registerSpeech(locator);
     registerStartupControls(locator);
+    registerSync(locator);
     registerScreens(locator);
     registerScreenStartupControls(locator);
     registerAuthPort(locator);

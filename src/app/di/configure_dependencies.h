@@ -6,8 +6,8 @@
 #include <QString>
 
 #include "app/di/platform_services_module.h"
-#include "app/di/service_locator.h"
 #include "core/backend/backend_client.h"
+#include "core/di/service_locator.h"
 
 namespace tandiq {
 

@@ -60,8 +60,6 @@ void registerAuth(ServiceLocator& locator, AuthModule module) {
 }
 
 void registerStartupControls(ServiceLocator& locator) {
-    locator.registerLazySingleton<SyncControl>(
-        [](ServiceLocator&) { return std::make_shared<IdleSyncControl>(); });
     locator.registerLazySingleton<LiveAssistControl>(
         [](ServiceLocator&) { return std::make_shared<IdleLiveAssistControl>(); });
     locator.registerLazySingleton<CoachingControl>(

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "app/di/service_locator.h"
 #include "core/backend/backend_client.h"
+#include "core/di/service_locator.h"
 #include "core/services/secret_store/secret_cipher.h"
 
 namespace tandiq {
@@ -32,7 +32,7 @@ struct AuthModule {
 // with the local store.
 void registerAuth(ServiceLocator& locator, AuthModule module);
 
-// The start-up's views of the subsystems that come later (sync, live assist,
+// The start-up's views of the subsystems that come later (live assist,
 // coaching), in their least form; each subsystem registers its own adapter
 // instead of the idle one when it lands. The mode holder's and the
 // profile-setup flag's views come with the screens.

@@ -3,8 +3,8 @@
 #include <QString>
 #include <functional>
 
-#include "app/di/service_locator.h"
 #include "core/database/migration/schema_migrator.h"
+#include "core/di/service_locator.h"
 
 namespace tandiq {
 

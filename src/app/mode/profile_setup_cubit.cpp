@@ -1,5 +1,7 @@
 #include "app/mode/profile_setup_cubit.h"
 
+#include "core/async/escaped_exception.h"
+
 namespace tandiq {
 
 std::shared_ptr<ProfileSetupCubit> ProfileSetupCubit::create(ReadResumeName readResumeName) {
@@ -16,7 +18,9 @@ QCoro::Task<> ProfileSetupCubit::load() {
         const Result<std::optional<QString>> resumeName = co_await self->readResumeName_();
         needsResume = resumeName.isOk() && !resumeName.value().has_value();
     } catch (...) {
-        // A read that throws counts as a failed read.
+        // A read that throws counts as a failed read. Its failures come back as
+        // results, so a throw is a programming error: it is reported, not dropped.
+        reportEscapedException(std::current_exception());
         needsResume = false;
     }
     if (self->isClosed()) {

@@ -2,7 +2,7 @@
 
 #include <QQmlEngine>
 
-#include "app/qml_scope/service_scope.h"
+#include "core/di/service_scope.h"
 
 namespace tandiq {
 

@@ -8,9 +8,9 @@ import Tandiq.Ui
 
 // The application root: every page over the studio backdrop, the page of the
 // router's root navigator (the sign-in page, the mode picker, the home shell
-// or the router's error page) fading in when it changes, the window's one
-// panel-size holder (made when a screen first asks for it, closed with the
-// root), the snack bar and the window title. The app-wide holders (sign-in,
+// or the router's error page) fading in while the one it replaces fades out,
+// the window's one panel-size holder (made when a screen first asks for it,
+// closed with the root), the snack bar and the window title. The app-wide holders (sign-in,
 // mode, profile setup, and later live assist and coaching) are the service
 // locator's instances, reached as QML singletons; the root neither makes
 // nor closes them.
@@ -25,28 +25,46 @@ Item {
     StudioBackdrop {
         anchors.fill: parent
 
-        Loader {
+        Item {
             id: rootPage
             objectName: "rootPage"
             anchors.fill: parent
+
             readonly property string page: Router.rootPage ? Router.rootPage.page : ""
-            sourceComponent: page === "SignInPage" ? signIn
-                           : page === "ModePickerPage" ? modePicker
-                           : page === "HomeShell" ? homeShell
-                           : page === "RouteErrorPage" ? routeError
-                           : null
-            onLoaded: {
-                item.opacity = 0;
-                fadeIn.restart();
+            // The slot of the page shown now; the other one holds the page
+            // that is fading out, if any.
+            property PageSlot current: null
+            readonly property Item item: current ? current.item : null
+
+            function componentFor(name) {
+                return name === "SignInPage" ? signIn
+                     : name === "ModePickerPage" ? modePicker
+                     : name === "HomeShell" ? homeShell
+                     : name === "RouteErrorPage" ? routeError
+                     : null;
             }
-            NumberAnimation {
-                id: fadeIn
-                target: rootPage.item
-                property: "opacity"
-                from: 0
-                to: 1
-                duration: 300
-                easing.type: Easing.OutCubic
+            function show() {
+                const leaving = current;
+                const coming = leaving === firstSlot ? secondSlot : firstSlot;
+                coming.sourceComponent = componentFor(page);
+                coming.fadeIn();
+                if (leaving) {
+                    leaving.fadeOut();
+                }
+                current = coming;
+            }
+            onPageChanged: show()
+            Component.onCompleted: show()
+
+            PageSlot {
+                id: firstSlot
+                objectName: "rootPageSlot1"
+                anchors.fill: parent
+            }
+            PageSlot {
+                id: secondSlot
+                objectName: "rootPageSlot2"
+                anchors.fill: parent
             }
         }
     }

@@ -1,18 +1,14 @@
 import QtQuick
-import Tandiq.L10n
 import Tandiq.Root
 import Tandiq.Style
 
-// The main window: 1280 x 800 logical pixels, titled from the message table,
-// showing the model gate around the application root.
-Window {
-    id: window
-    objectName: "mainWindow"
-    width: 1280
-    height: 800
-    visible: true
+// The root view: the model gate around the application, filling the main
+// window over the backdrop colour.
+Rectangle {
+    id: main
+    objectName: "mainView"
+    anchors.fill: parent
     color: AppTheme.backdrop
-    title: AppLocalizations.appTitle
 
     ModelGate {
         anchors.fill: parent

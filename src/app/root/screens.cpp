@@ -4,10 +4,10 @@
 
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/startup_controls.h"
-#include "app/qml_scope/service_scope.h"
 #include "app/router/app_router.h"
 #include "app/router/page_registry.h"
 #include "app/router/stream_group_lite.h"
+#include "core/di/service_scope.h"
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
 #include "features/auth/presentation/auth_view_model.h"

@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "app/di/service_locator.h"
 #include "app/mode/profile_setup_cubit.h"
+#include "core/di/service_locator.h"
 
 class QQmlEngine;
 
@@ -36,7 +36,7 @@ void registerScreenStartupControls(ServiceLocator& locator);
 // message table and the service locator the QML singletons resolve from.
 void installScreens(QQmlEngine& engine, ServiceLocator& locator);
 
-// The main window (a Window showing the model gate around the application).
+// The root view (the model gate around the application), an item that fills the main window.
 inline const QUrl kRootQmlUrl{QStringLiteral("qrc:/tandiq/Tandiq/Root/Main.qml")};
 
 }  // namespace tandiq

@@ -2,8 +2,8 @@
 
 #include <QQmlEngine>
 
-#include "app/qml_scope/service_scope.h"
 #include "core/async/detach.h"
+#include "core/di/service_scope.h"
 
 namespace tandiq {
 
@@ -53,7 +53,7 @@ void AppRouter::navigate(const QString& requested) {
     int redirects = 0;
     while (const std::optional<QString> next = redirectFor(state, target.path)) {
         if (++redirects > kRedirectLimit) {
-            showError(target, QStringLiteral("Too many redirects at ") + target.toString());
+            showError(target, ErrorReason::RedirectLoop);
             return;
         }
         target = Location::parse(*next);
@@ -61,12 +61,12 @@ void AppRouter::navigate(const QString& requested) {
 
     const std::optional<RouteMatch> match = matchLocation(target);
     if (!match) {
-        showError(target, QStringLiteral("No page at ") + target.toString());
+        showError(target, ErrorReason::NotFound);
         return;
     }
     const bool locationChanged = !(target == location_);
     location_ = target;
-    errorText_.clear();
+    errorReason_ = ErrorReason::None;
     if (match->inShell) {
         showRoot(PageMatch{kShellPage, QStringLiteral("shell"), {}, target.query});
         shellPages_->show(match->pages, [this](const QString& page) { return specFor(page); });
@@ -92,10 +92,10 @@ void AppRouter::showRoot(const PageMatch& match) {
     }
 }
 
-void AppRouter::showError(const Location& location, const QString& reason) {
+void AppRouter::showError(const Location& location, ErrorReason reason) {
     const bool locationChanged = !(location == location_);
     location_ = location;
-    errorText_ = reason;
+    errorReason_ = reason;
     shellPages_->clear();
     showRoot(
         PageMatch{kErrorPage, QStringLiteral("error:") + location.toString(), {}, location.query});

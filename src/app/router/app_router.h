@@ -48,9 +48,14 @@ class AppRouter : public QObject {
     Q_PROPERTY(QString path READ path NOTIFY locationChanged)
     Q_PROPERTY(tandiq::PageScope* rootPage READ rootPage NOTIFY rootPageChanged)
     Q_PROPERTY(tandiq::PageStackModel* shellPages READ shellPages CONSTANT)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY rootPageChanged)
+    Q_PROPERTY(ErrorReason errorReason READ errorReason NOTIFY rootPageChanged)
+    Q_PROPERTY(QString errorLocation READ errorLocation NOTIFY rootPageChanged)
 
 public:
+    // Why the error page is shown; its text comes from the message table.
+    enum class ErrorReason { None, NotFound, RedirectLoop };
+    Q_ENUM(ErrorReason)
+
     // Redirects followed for one navigation before the router gives up and
     // shows its error page.
     static constexpr int kRedirectLimit = 5;
@@ -78,8 +83,11 @@ public:
 
     QCoro::Task<> beforeModePick() const { return sources_.beforeModePick(); }
 
-    // The reason the error page is shown, empty otherwise.
-    QString errorText() const { return errorText_; }
+    // Why the error page is shown (None otherwise), and for which location.
+    ErrorReason errorReason() const { return errorReason_; }
+    QString errorLocation() const {
+        return errorReason_ == ErrorReason::None ? QString() : location_.toString();
+    }
 
 Q_SIGNALS:
     void locationChanged();
@@ -88,7 +96,7 @@ Q_SIGNALS:
 private:
     void navigate(const QString& requested);
     void showRoot(const PageMatch& match);
-    void showError(const Location& location, const QString& reason);
+    void showError(const Location& location, ErrorReason reason);
     const PageSpec* specFor(const QString& page) const;
 
     RouterSources sources_;
@@ -97,7 +105,7 @@ private:
     PageScope* rootPage_ = nullptr;
     PageStackModel* shellPages_;
     Subscription refreshSubscription_;
-    QString errorText_;
+    ErrorReason errorReason_ = ErrorReason::None;
 };
 
 }  // namespace tandiq

@@ -1,54 +1,88 @@
 import QtQuick
 import Tandiq.Router
+import Tandiq.Style
 
 // The shell's own navigator: every page of the matched route stacked, the
-// last on top. A page coming on top fades in; one covered by a new page
-// fades out beneath it.
+// last on top. A page coming on top fades in with an ease-out curve; one
+// covered by a new page, or leaving the stack, fades out linearly beneath it
+// (a leaving page stays until its fade has run).
 Item {
     id: stack
     clip: true
 
-    Repeater {
+    // A list view only for its delayed removal: every row has no height, so
+    // all pages sit at the same place, one over the other.
+    ListView {
+        anchors.fill: parent
+        interactive: false
         model: Router.shellPages
 
         delegate: Item {
-            id: pageFrame
+            id: row
+            required property int index
             required property PageScope scope
             required property url component
             required property bool isTop
             required property string key
 
-            objectName: "page:" + key
             width: stack.width
-            height: stack.height
-            opacity: 0
-            visible: opacity > 0
-            enabled: isTop
+            height: 0
+            z: leaving ? -1 : index
+            property bool leaving: false
 
-            states: State {
-                name: "top"
-                when: pageFrame.isTop
-                PropertyChanges { target: pageFrame; opacity: 1 }
+            ListView.onRemove: removal.start()
+
+            SequentialAnimation {
+                id: removal
+                PropertyAction { target: row; property: "ListView.delayRemove"; value: true }
+                // Leaving ends the "top" state, whose transition fades it out.
+                PropertyAction { target: row; property: "leaving"; value: true }
+                PauseAnimation { duration: AppTheme.pageTransitionMs }
+                PropertyAction { target: row; property: "ListView.delayRemove"; value: false }
             }
-            transitions: [
-                Transition {
-                    to: "top"
-                    NumberAnimation { property: "opacity"; duration: 300; easing.type: Easing.OutCubic }
-                },
-                Transition {
-                    from: "top"
-                    NumberAnimation { property: "opacity"; duration: 300; easing.type: Easing.Linear }
+
+            Item {
+                id: pageFrame
+                objectName: row.leaving ? "leavingPage:" + row.key : "page:" + row.key
+                width: stack.width
+                height: stack.height
+                opacity: 0
+                visible: opacity > 0
+                enabled: row.isTop && !row.leaving
+
+                states: State {
+                    name: "top"
+                    when: row.isTop && !row.leaving
+                    PropertyChanges { target: pageFrame; opacity: 1 }
                 }
-            ]
+                transitions: [
+                    Transition {
+                        to: "top"
+                        NumberAnimation {
+                            property: "opacity"
+                            duration: AppTheme.pageTransitionMs
+                            easing.type: Easing.OutCubic
+                        }
+                    },
+                    Transition {
+                        from: "top"
+                        NumberAnimation {
+                            property: "opacity"
+                            duration: AppTheme.pageTransitionMs
+                            easing.type: Easing.Linear
+                        }
+                    }
+                ]
 
-            Loader {
-                id: loader
-                anchors.fill: parent
-            }
+                Loader {
+                    id: loader
+                    anchors.fill: parent
+                }
 
-            Component.onCompleted: {
-                if (component.toString().length > 0) {
-                    loader.setSource(component, { scope: scope });
+                Component.onCompleted: {
+                    if (row.component.toString().length > 0) {
+                        loader.setSource(row.component, { scope: row.scope });
+                    }
                 }
             }
         }

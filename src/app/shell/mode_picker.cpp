@@ -5,9 +5,9 @@
 
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/qml_app_mode.h"
-#include "app/qml_scope/service_scope.h"
 #include "app/router/app_router.h"
 #include "core/async/detach.h"
+#include "core/di/service_scope.h"
 
 namespace tandiq {
 

@@ -6,13 +6,13 @@
 
 #include <QCoroTask>
 
-#include "app/di/service_locator.h"
 #include "app/startup/account_controls.h"
 #include "core/async/clock.h"
 #include "core/backend/backend_client.h"
 #include "core/backend/preferences_store.h"
 #include "core/config/app_config.h"
 #include "core/database/scope/user_scope.h"
+#include "core/di/service_locator.h"
 #include "core/services/auth/auth_service.h"
 #include "core/services/secret_store/secret_cipher.h"
 #include "features/auth/presentation/auth_cubit.h"

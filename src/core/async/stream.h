@@ -150,49 +150,93 @@ private:
     std::shared_ptr<detail::StreamCore<T>> core_;
 };
 
+template <class T, class Open>
+Stream<T> relayStream(bool broadcast, Open open, std::function<void()> onCancel = {});
+
+// How a producer made with relayStream adds its events. Copies refer to the
+// same stream and keep it alive, so a producer holds one only in what runs
+// while it produces: its upstream listener. Events after the end are dropped.
+template <class T>
+class StreamSink {
+public:
+    void add(T value) const {
+        if (!core_->isClosed()) {
+            core_->add(detail::StreamEvent<T>(std::in_place_index<0>, std::move(value)));
+        }
+    }
+
+    void addError(std::exception_ptr error) const {
+        if (!core_->isClosed()) {
+            core_->add(detail::StreamEvent<T>(std::in_place_index<1>, std::move(error)));
+        }
+    }
+
+    void close() const { core_->close(); }
+
+private:
+    template <class U, class Open>
+    friend Stream<U> relayStream(bool broadcast, Open open, std::function<void()> onCancel);
+
+    explicit StreamSink(std::shared_ptr<detail::StreamCore<T>> core) : core_(std::move(core)) {}
+
+    std::shared_ptr<detail::StreamCore<T>> core_;
+};
+
+// A hand-made stream whose events come from an upstream subscription:
+// `open(StreamSink<T>)` runs when the stream is listened to (broadcast: by its
+// first listener), adds what it likes and returns the upstream subscription,
+// whose listener adds the rest through the sink. Pausing and resuming a
+// single-subscription stream pass on to the upstream; cancelling runs
+// `onCancel`, then cancels the upstream and finishes with it.
+//
+// The stream sees the upstream subscription weakly: the upstream's listener,
+// holding the sink, keeps the stream alive, never the other way round, so a
+// listener dropped without a cancel goes away with its upstream's producer.
+// (A broadcast stream keeps `open` for its next first listener: when `open`
+// holds a broadcast upstream, that upstream must end or be cancelled.)
+template <class T, class Open>
+Stream<T> relayStream(bool broadcast, Open open, std::function<void()> onCancel) {
+    auto core = std::make_shared<detail::StreamCore<T>>(broadcast);
+    auto upstream = std::make_shared<WeakSubscription>();
+    core->setOnListen(
+        [open = std::move(open), upstream, weak = std::weak_ptr<detail::StreamCore<T>>(core)] {
+            if (std::shared_ptr<detail::StreamCore<T>> target = weak.lock()) {
+                *upstream = WeakSubscription(open(StreamSink<T>(std::move(target))));
+            }
+        });
+    if (!broadcast) {
+        core->setOnPause([upstream] { upstream->lock().pause(); });
+        core->setOnResume([upstream] { upstream->lock().resume(); });
+    }
+    core->setOnCancelTask([upstream, onCancel = std::move(onCancel)] {
+        if (onCancel) {
+            onCancel();
+        }
+        return upstream->lock().cancel();
+    });
+    return Stream<T>(core);
+}
+
 namespace detail {
 
 // A stream of the values `forward` gives for the events of `source` (an empty
-// optional skips the event). The source is listened to when the result is
-// (broadcast: by its first listener); pause, resume and cancel pass on to it.
+// optional skips the event); errors and the end pass through.
 template <class U, class T, class Forward>
 Stream<U> forwardStream(Stream<T> source, Forward forward) {
-    auto core = std::make_shared<StreamCore<U>>(source.isBroadcast());
-    auto upstream = std::make_shared<Subscription>();
-    // The core must not hold itself through its own callbacks; while the
-    // source runs, the source's listener holds it.
-    core->setOnListen([source, upstream, forward, weak = std::weak_ptr<StreamCore<U>>(core)] {
-        const std::shared_ptr<StreamCore<U>> target = weak.lock();
-        if (!target) {
-            return;
-        }
-        *upstream = source.listen(
-            [target, forward](const T& event) mutable {
-                if (target->isClosed()) {
-                    return;
-                }
+    return relayStream<U>(source.isBroadcast(), [source, forward](StreamSink<U> sink) {
+        return source.listen(
+            [sink, forward](const T& event) mutable {
                 try {
-                    std::optional<U> value = forward(event);
-                    if (value) {
-                        target->add(StreamEvent<U>(std::in_place_index<0>, std::move(*value)));
+                    if (std::optional<U> value = forward(event)) {
+                        sink.add(std::move(*value));
                     }
                 } catch (...) {
-                    target->add(StreamEvent<U>(std::in_place_index<1>, std::current_exception()));
+                    sink.addError(std::current_exception());
                 }
             },
-            [target](std::exception_ptr error) {
-                if (!target->isClosed()) {
-                    target->add(StreamEvent<U>(std::in_place_index<1>, std::move(error)));
-                }
-            },
-            [target] { target->close(); });
+            [sink](std::exception_ptr error) { sink.addError(std::move(error)); },
+            [sink] { sink.close(); });
     });
-    if (!source.isBroadcast()) {
-        core->setOnPause([upstream] { upstream->pause(); });
-        core->setOnResume([upstream] { upstream->resume(); });
-    }
-    core->setOnCancelTask([upstream] { return upstream->cancel(); });
-    return Stream<U>(core);
 }
 
 }  // namespace detail

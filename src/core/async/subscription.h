@@ -59,7 +59,24 @@ public:
     }
 
 private:
+    friend class WeakSubscription;
+
     std::shared_ptr<detail::SubscriptionControl> control_;
+};
+
+// A hold on a subscription that does not keep it alive: for the side of a
+// stream that must be able to cancel an upstream subscription without being
+// part of what keeps that subscription listening.
+class WeakSubscription {
+public:
+    WeakSubscription() = default;
+    explicit WeakSubscription(const Subscription& subscription) : control_(subscription.control_) {}
+
+    // The subscription while it is alive; an empty one after.
+    Subscription lock() const { return Subscription(control_.lock()); }
+
+private:
+    std::weak_ptr<detail::SubscriptionControl> control_;
 };
 
 }  // namespace tandiq

@@ -1,8 +1,10 @@
 #include "core/backend/backend_auth.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/async/detach.h"
+#include "core/async/escaped_exception.h"
 #include "core/async/event_loop.h"
 #include "core/backend/backend_exceptions.h"
 #include "core/backend/pkce.h"
@@ -95,8 +97,10 @@ QCoro::Task<> BackendAuth::initialize() {
     auto self = shared_from_this();
     try {
         co_await options_.storage->initialize();
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         // The storage's own preparation is best effort; its reads still work.
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
     std::optional<QString> stored;
     if (co_await options_.storage->hasSession()) {
@@ -109,8 +113,10 @@ QCoro::Task<> BackendAuth::initialize() {
     if (!session) {
         try {
             co_await options_.storage->removeSession();
-        } catch (...) {
+        } catch (const std::runtime_error&) {
             // Unreadable either way; the next sign-in overwrites it.
+        } catch (...) {
+            reportEscapedException(std::current_exception());
         }
         co_return;
     }
@@ -123,25 +129,15 @@ Stream<AuthChange> BackendAuth::onAuthStateChange() {
     // A stream per listener: when it is listened to, the session current then
     // is queued as its initial event (delivered from the event loop, as every
     // stream event is), and the shared changes follow it.
-    auto core = std::make_shared<detail::StreamCore<AuthChange>>(false);
-    auto upstream = std::make_shared<Subscription>();
-    core->setOnListen([weak = weak_from_this(), upstream,
-                       weakCore = std::weak_ptr<detail::StreamCore<AuthChange>>(core)] {
+    return relayStream<AuthChange>(false, [weak = weak_from_this()](StreamSink<AuthChange> sink) {
         const auto self = weak.lock();
-        const auto target = weakCore.lock();
-        if (!self || !target) {
-            return;
+        if (!self) {
+            return Subscription();
         }
-        target->add(detail::StreamEvent<AuthChange>(
-            std::in_place_index<0>, AuthChange{AuthChangeEvent::InitialSession, self->session_}));
-        *upstream = self->changes_.stream().listen([target](const AuthChange& change) {
-            if (!target->isClosed()) {
-                target->add(detail::StreamEvent<AuthChange>(std::in_place_index<0>, change));
-            }
-        });
+        sink.add(AuthChange{AuthChangeEvent::InitialSession, self->session_});
+        return self->changes_.stream().listen(
+            [sink](const AuthChange& change) { sink.add(change); });
     });
-    core->setOnCancelTask([upstream] { return upstream->cancel(); });
-    return Stream<AuthChange>(core);
 }
 
 HttpRequest BackendAuth::request(const QByteArray& method, const QString& pathAndQuery,
@@ -226,8 +222,10 @@ QCoro::Task<BackendSession> BackendAuth::exchangeCodeForSession(QString authCode
 void BackendAuth::forgetCodeVerifier() {
     try {
         options_.preferences->remove(codeVerifierKey());
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         // A stale verifier is harmless: the next code request replaces it.
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
 }
 
@@ -249,8 +247,10 @@ QCoro::Task<> BackendAuth::saveSession(BackendSession session, bool afterRefresh
     const quint64 generation = generation_;
     try {
         co_await options_.storage->storeSession(session.serialize());
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         // The session stays current for this run; only the stored copy is missing.
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
     if (generation == generation_) {
         startRefreshLoop(afterRefresh);
@@ -262,8 +262,10 @@ QCoro::Task<> BackendAuth::dropSession() {
     ++generation_;
     try {
         co_await options_.storage->removeSession();
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         // Signed out here all the same; a copy left behind is replaced or refused later.
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
 }
 
@@ -425,8 +427,11 @@ QCoro::Task<> BackendAuth::refreshLoop(std::weak_ptr<BackendAuth> weak,
             if (endsSession(error)) {
                 co_return;
             }
-        } catch (...) {
+        } catch (const std::runtime_error&) {
             // Offline or a server hiccup: keep the session and try again later.
+        } catch (...) {
+            // A bug is reported, and the session is kept and tried again all the same.
+            reportEscapedException(std::current_exception());
         }
         ++failures;
     }

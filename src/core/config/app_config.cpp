@@ -46,8 +46,15 @@ QString AppConfig::resolveModelsDir(const QString& executableDir, const QString&
     if (isAbsolutePath(configuredFolder, style)) {
         return configuredFolder;
     }
-    const QChar separator = style == PathStyle::Windows ? QChar(u'\\') : QChar(u'/');
-    return executableDir + separator + configuredFolder;
+    if (style == PathStyle::Posix) {
+        return executableDir + u'/' + configuredFolder;
+    }
+    // Qt gives the program's folder with '/' separators; on Windows the folder
+    // takes its native form first (what QDir::toNativeSeparators does there),
+    // so the result never mixes "C:/App" with "\\models".
+    QString nativeDir = executableDir;
+    nativeDir.replace(u'/', u'\\');
+    return nativeDir + u'\\' + configuredFolder;
 }
 
 }  // namespace tandiq

@@ -25,8 +25,8 @@ struct AppConfig {
     static AppConfig fromEnvironment();
 
     // The models folder for a program in executableDir: an absolute configured
-    // folder unchanged, otherwise executableDir, one separator and the folder,
-    // joined as text without normalising.
+    // folder unchanged, otherwise executableDir (in the native form of the
+    // style), one separator and the folder, joined as text without normalising.
     static QString resolveModelsDir(
         const QString& executableDir,
         const QString& configuredFolder = QString::fromLatin1(kModelsFolder),

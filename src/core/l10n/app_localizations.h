@@ -48,6 +48,10 @@ public:
     virtual QString prepJdFrom(const QVariant& file) const = 0;
     virtual QString profileResumeLoaded(const QString& file, qint64 characters) const = 0;
     virtual QString profileSkillsCount(int n) const = 0;
+    // The router's error page: no route serves the location, or the redirects
+    // for it went round in a loop.
+    virtual QString routeNotFound(const QString& location) const = 0;
+    virtual QString routeRedirectLoop(const QString& location) const = 0;
     virtual QString skillAddAs(const QString& text) const = 0;
     virtual QString skillRemove(const QString& skill) const = 0;
     virtual QString skillRemoved(const QString& name) const = 0;
@@ -59,5 +63,10 @@ public:
     virtual QString voiceProgress(const QString& speech, const QString& total) const = 0;
     virtual QString voiceReady(const QString& date) const = 0;
 };
+
+// The table for texts made outside any screen (the failure texts of state
+// holders and repositories). English is the only language the application
+// ships, so this is the English table.
+const AppLocalizations& appMessages();
 
 }  // namespace tandiq

@@ -12,6 +12,11 @@ QString number(long long n) {
 
 }  // namespace
 
+const AppLocalizations& appMessages() {
+    static const AppLocalizationsEn table;
+    return table;
+}
+
 AppLocalizationsEn::AppLocalizationsEn(QString localeName) : localeName_(std::move(localeName)) {}
 
 QString AppLocalizationsEn::authCodeSent(const QString& email) const {
@@ -120,6 +125,14 @@ QString AppLocalizationsEn::profileResumeLoaded(const QString& file, qint64 char
 QString AppLocalizationsEn::profileSkillsCount(int n) const {
     return choosePlural(
         n, {std::nullopt, QStringLiteral("1 skill"), number(n) + QStringLiteral(" skills")});
+}
+
+QString AppLocalizationsEn::routeNotFound(const QString& location) const {
+    return QStringLiteral("No page at ") + location;
+}
+
+QString AppLocalizationsEn::routeRedirectLoop(const QString& location) const {
+    return QStringLiteral("Too many redirects at ") + location;
 }
 
 QString AppLocalizationsEn::skillAddAs(const QString& text) const {

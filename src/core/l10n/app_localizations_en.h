@@ -43,6 +43,8 @@ public:
     QString prepJdFrom(const QVariant& file) const override;
     QString profileResumeLoaded(const QString& file, qint64 characters) const override;
     QString profileSkillsCount(int n) const override;
+    QString routeNotFound(const QString& location) const override;
+    QString routeRedirectLoop(const QString& location) const override;
     QString skillAddAs(const QString& text) const override;
     QString skillRemove(const QString& skill) const override;
     QString skillRemoved(const QString& name) const override;

@@ -7,6 +7,10 @@
 #define TANDIQ_FIXED_MESSAGES(X) \
     /* Application, shell and mode picker */ \
     X(appTitle, "Tandiq AI") \
+    X(appUnknownError, "Unknown error") \
+    X(appStartFailedTitle, "Tandiq AI could not start") \
+    X(appStartFailedHint, "Close this window to quit. The details below were written to the log.") \
+    X(appQuit, "Quit") \
     X(navLive, "Live") \
     X(navHistory, "History") \
     X(navProfile, "Profile") \
@@ -48,6 +52,7 @@
     X(authSignIn, "Sign in") \
     X(authChangeEmail, "Change email") \
     X(authResendCode, "Resend code") \
+    X(authAccountNotOpened, "Signed in, but your account's data could not be opened. Request a new code and try again.") \
     /* Sign-in presentation panel */ \
     X(authSlogan, "Your calm coach for every interview.") \
     X(authPanelHeadline, "Practise today. Walk in ready.") \

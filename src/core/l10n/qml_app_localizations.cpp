@@ -107,6 +107,12 @@ QString QmlAppLocalizations::profileResumeLoaded(const QString& file, qint64 cha
 QString QmlAppLocalizations::profileSkillsCount(int n) const {
     return table_->profileSkillsCount(n);
 }
+QString QmlAppLocalizations::routeNotFound(const QString& location) const {
+    return table_->routeNotFound(location);
+}
+QString QmlAppLocalizations::routeRedirectLoop(const QString& location) const {
+    return table_->routeRedirectLoop(location);
+}
 QString QmlAppLocalizations::skillAddAs(const QString& text) const {
     return table_->skillAddAs(text);
 }

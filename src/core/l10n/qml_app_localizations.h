@@ -53,6 +53,8 @@ public:
     Q_INVOKABLE QString prepJdFrom(const QVariant& file) const;
     Q_INVOKABLE QString profileResumeLoaded(const QString& file, qint64 characters) const;
     Q_INVOKABLE QString profileSkillsCount(int n) const;
+    Q_INVOKABLE QString routeNotFound(const QString& location) const;
+    Q_INVOKABLE QString routeRedirectLoop(const QString& location) const;
     Q_INVOKABLE QString skillAddAs(const QString& text) const;
     Q_INVOKABLE QString skillRemove(const QString& skill) const;
     Q_INVOKABLE QString skillRemoved(const QString& name) const;

@@ -3,6 +3,9 @@ import Tandiq.Ui
 import Tandiq.Style
 
 // A round status light; on air it pulses a ring behind the dot.
+// The pulse is stepped by a timer at a low rate rather than animated every
+// frame: each step redraws the window, and a light that sits on an idle
+// screen must not keep the renderer busy.
 Item {
     id: light
 
@@ -15,9 +18,23 @@ Item {
     implicitWidth: size * 2
     implicitHeight: size * 2
 
+    // One way of the pulse, and the time between two of its steps.
+    readonly property int pulseHalfPeriodMs: 1400
+    readonly property int pulseStepMs: 100
+    property double pulseStartedAt: 0
+
     onPulsingChanged: {
-        if (!pulsing) {
+        if (pulsing) {
+            pulseStartedAt = Date.now();
+            pulse = 0;
+        } else {
             pulse = 1;
+        }
+    }
+    Component.onCompleted: {
+        if (pulsing) {
+            pulseStartedAt = Date.now();
+            pulse = 0;
         }
     }
 
@@ -50,11 +67,15 @@ Item {
         border.color: Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.4)
     }
 
-    SequentialAnimation {
-        id: pulseAnimation
+    // Forward and back: v rises from 0 to 1 over one half period, then falls.
+    Timer {
+        interval: light.pulseStepMs
+        repeat: true
         running: light.pulsing
-        loops: Animation.Infinite
-        NumberAnimation { target: light; property: "pulse"; from: 0; to: 1; duration: 1400 }
-        NumberAnimation { target: light; property: "pulse"; from: 1; to: 0; duration: 1400 }
+        onTriggered: {
+            const half = light.pulseHalfPeriodMs;
+            const t = (Date.now() - light.pulseStartedAt) % (2 * half);
+            light.pulse = t < half ? t / half : 2 - t / half;
+        }
     }
 }

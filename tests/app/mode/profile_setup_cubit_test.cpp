@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/mode/startup_controls.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 
 namespace tandiq {
@@ -50,13 +51,16 @@ TEST(ProfileSetupCubit, AFailedReadNeverTrapsTheUser) {
     EXPECT_FALSE(cubit->state());
 }
 
-TEST(ProfileSetupCubit, AReadThatThrowsCountsAsFailed) {
+TEST(ProfileSetupCubit, AReadThatThrowsCountsAsFailedAndIsReported) {
+    // The read's failures come back as results: a throw is a bug, kept in the report.
+    test::ReportedExceptions reported;
     auto cubit = ProfileSetupCubit::create([]() -> QCoro::Task<ReadResult> {
-        throw std::runtime_error("broken");
+        throw std::logic_error("broken");
         co_return std::optional<QString>();
     });
     test::runTask(cubit->load());
     EXPECT_FALSE(cubit->state());
+    EXPECT_EQ(reported.messages, std::vector<std::string>{"broken"});
 }
 
 TEST(ProfileSetupCubit, TheEnterHookLoadsThroughItsControl) {

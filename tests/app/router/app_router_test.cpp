@@ -87,10 +87,12 @@ TEST_F(AppRouterTest, UnknownLocationShowsTheErrorPage) {
     change({true, false, AppMode::live});
     router->go("/nowhere");
     EXPECT_EQ(router->rootPage()->page(), AppRouter::kErrorPage);
-    EXPECT_TRUE(router->errorText().contains("/nowhere"));
+    EXPECT_EQ(router->errorReason(), AppRouter::ErrorReason::NotFound);
+    EXPECT_EQ(router->errorLocation(), "/nowhere");
     router->go("/history");
     EXPECT_EQ(router->rootPage()->page(), AppRouter::kShellPage);
-    EXPECT_TRUE(router->errorText().isEmpty());
+    EXPECT_EQ(router->errorReason(), AppRouter::ErrorReason::None);
+    EXPECT_TRUE(router->errorLocation().isEmpty());
 }
 
 TEST_F(AppRouterTest, LocationSignalsOnlyWhenItChanges) {

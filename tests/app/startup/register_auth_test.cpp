@@ -35,6 +35,9 @@ protected:
                                   .applicationSupportFolder = [f = folder.path()] { return f; },
                               });
         registerStartupControls(locator);
+        // The sync registers its own control; this wiring test takes the idle one.
+        locator.registerLazySingleton<SyncControl>(
+            [](ServiceLocator&) { return std::make_shared<IdleSyncControl>(); });
         executor = makeUserDatabaseExecutor(folder.path());
         auto database = std::make_shared<AppDatabase>(executor);
         locator.registerLazySingleton<UserDatabaseExecutor>(

@@ -27,6 +27,11 @@ struct ModelsDirCase {
 TEST(AppConfigTest, ModelsDirJoinsARelativeFolderAndKeepsAnAbsoluteOne) {
     const std::vector<ModelsDirCase> cases = {
         {"C:\\App", "models", PathStyle::Windows, "C:\\App\\models"},
+        // Qt's form of the program's folder takes the native separators.
+        {"C:/App", "models", PathStyle::Windows, "C:\\App\\models"},
+        {"C:/Program Files/Tandiq", "models", PathStyle::Windows,
+         "C:\\Program Files\\Tandiq\\models"},
+        {"//server/share/App", "models", PathStyle::Windows, "\\\\server\\share\\App\\models"},
         {"C:\\App", "D:\\speech\\models", PathStyle::Windows, "D:\\speech\\models"},
         {"C:\\App", "D:/speech", PathStyle::Windows, "D:/speech"},
         {"C:\\App", "\\\\server\\share\\models", PathStyle::Windows, "\\\\server\\share\\models"},

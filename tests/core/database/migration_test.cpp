@@ -53,6 +53,14 @@ TEST_F(MigrationTest, NewFileGetsTheTenTablesInDeclaredOrderAtVersion9) {
     EXPECT_EQ(foreignKeys.front().at(0).toInt64(), 1);
 }
 
+TEST_F(MigrationTest, ConnectionKeepsTheWriteAheadLogAndSyncsEveryCommit) {
+    // FULL: a commit reported done survives a power loss, not only a crash.
+    const auto synchronous = runTask(db->customSelect(QStringLiteral("PRAGMA synchronous")));
+    EXPECT_EQ(synchronous.front().at(0).toInt64(), 2);
+    const auto journal = runTask(db->customSelect(QStringLiteral("PRAGMA journal_mode")));
+    EXPECT_EQ(journal.front().at(0).toText(), "wal");
+}
+
 TEST_F(MigrationTest, CreateAndUpgradeInstallTheSyncBookkeepingInsideTheMigration) {
     struct Call {
         bool backfill;

@@ -8,6 +8,7 @@
 #include "core/database/scope/user_scope.h"
 #include "database_fixture.h"
 #include "support/event_loop_helpers.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 
 namespace tandiq::test {
@@ -110,10 +111,29 @@ TEST_F(UserScopeTest, HookErrorsAreDroppedAndTheSwitchGoesOn) {
         throw std::runtime_error("enter failed");
     });
 
+    ReportedExceptions reported;
     EXPECT_NO_THROW(runTask(scope->switchTo(user("abc"))));
     EXPECT_EQ(executor->name(), QStringLiteral("velvane_abc"));
     EXPECT_THAT(events, ElementsAre("leave coaching @velvane", "leave live assist @velvane",
                                     "leave sync @velvane", "enter @velvane_abc"));
+    EXPECT_THAT(reported.messages, IsEmpty());
+}
+
+TEST_F(UserScopeTest, HookProgrammingErrorsAreReportedAndTheSwitchGoesOn) {
+    scope->leaveHooks().insert(scope->leaveHooks().begin(), []() -> QCoro::Task<> {
+        throw std::logic_error("a bug in a hook");
+        co_return;
+    });
+    scope->enterHooks().insert(scope->enterHooks().begin(), []() -> QCoro::Task<> {
+        throw std::out_of_range("another bug");
+        co_return;
+    });
+    ReportedExceptions reported;
+    EXPECT_NO_THROW(runTask(scope->switchTo(user("abc"))));
+    EXPECT_EQ(executor->name(), QStringLiteral("velvane_abc"));
+    EXPECT_THAT(events, ElementsAre("leave coaching @velvane", "leave live assist @velvane",
+                                    "leave sync @velvane", "enter @velvane_abc"));
+    EXPECT_THAT(reported.messages, ElementsAre("a bug in a hook", "another bug"));
 }
 
 TEST_F(UserScopeTest, SwitchingToTheCurrentNameDoesNothingEvenTwice) {

@@ -78,6 +78,8 @@ TEST(AppLocalizations, ParametersAreInsertedUnchanged) {
     EXPECT_EQ(texts.historyQuestionNumber(3), "3. Question");
     EXPECT_EQ(texts.listeningTerms(14), "Words the app listens for (14)");
     EXPECT_EQ(texts.liveFor("Engineer", "Acme"), "Engineer at Acme");
+    EXPECT_EQ(texts.routeNotFound("/nowhere?x=%1"), "No page at /nowhere?x=%1");
+    EXPECT_EQ(texts.routeRedirectLoop("/a"), "Too many redirects at /a");
     EXPECT_EQ(texts.practiceAnswered(4), "4 answered");
     EXPECT_EQ(texts.practiceHistoryRow(30, 4, "7.5"), "30 min · 4 answered · average 7.5/10");
     EXPECT_EQ(texts.practiceKeyProgressLine("Go", "8.0", 3), "Go: 8.0/10 today, level 3");
@@ -114,6 +116,14 @@ TEST(AppLocalizations, FixedMessagesHaveUniqueNamesAndNonEmptyTexts) {
               "listening.");
     EXPECT_TRUE(texts.voiceConsentBody().contains("sounds.\n\n• The voiceprint"));
     EXPECT_EQ(texts.voiceConsentBody().count('\n'), 5);
+}
+
+TEST(AppLocalizations, TextsMadeOutsideScreensComeFromTheEnglishTable) {
+    EXPECT_EQ(appMessages().localeName(), "en");
+    EXPECT_EQ(appMessages().appUnknownError(), "Unknown error");
+    EXPECT_EQ(appMessages().authAccountNotOpened(),
+              "Signed in, but your account's data could not be opened. Request a new code and "
+              "try again.");
 }
 
 }  // namespace

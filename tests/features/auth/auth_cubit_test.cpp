@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "auth_fakes.h"
+#include "core/l10n/app_localizations.h"
 #include "features/auth/presentation/auth_cubit.h"
 #include "support/event_loop_helpers.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -169,7 +171,7 @@ TEST_F(AuthCubitTest, AFailedSwitchAfterACorrectCodeReturnsToTheCodeStepAndEndsT
     ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
     scope->failNext();
     ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::codeSent; }));
-    EXPECT_EQ(cubit->state().error, std::optional<QString>(AuthCubit::kSwitchFailedAfterSignIn));
+    EXPECT_EQ(cubit->state().error, std::optional<QString>(appMessages().authAccountNotOpened()));
     EXPECT_EQ(cubit->state().email, "ada@b.co");
     EXPECT_EQ(repository->signOuts, 1);
 
@@ -178,6 +180,30 @@ TEST_F(AuthCubitTest, AFailedSwitchAfterACorrectCodeReturnsToTheCodeStepAndEndsT
     ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
     scope->finishNext();
     ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::signedIn; }));
+}
+
+TEST_F(AuthCubitTest, ASwitchThatFailsWithAProgrammingErrorIsReportedAndStillHandled) {
+    test::ReportedExceptions reported;
+    make();
+    runTask(cubit->sendCode("ada@b.co", ""));
+    runTask(cubit->verifyCode("123456"));
+    announce(ada);
+    ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
+    scope->failNext(std::make_exception_ptr(std::logic_error("switched twice")));
+    ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::codeSent; }));
+    EXPECT_EQ(cubit->state().error, std::optional<QString>(appMessages().authAccountNotOpened()));
+    EXPECT_EQ(reported.messages, std::vector<std::string>{"switched twice"});
+}
+
+TEST_F(AuthCubitTest, AnExpectedSwitchFailureIsNotReported) {
+    test::ReportedExceptions reported;
+    repository->user = ada;
+    make();
+    announce(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return scope->hasWaiting(); }));
+    scope->failNext();
+    ASSERT_TRUE(waitUntil([&] { return status() == AuthStatus::signedOut; }));
+    EXPECT_TRUE(reported.messages.empty());
 }
 
 TEST_F(AuthCubitTest, ALostSessionWhoseSwitchFailsNoLongerShowsSignedIn) {

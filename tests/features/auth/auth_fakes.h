@@ -66,7 +66,10 @@ public:
     }
 
     void finishNext() { next().complete(); }
-    void failNext() { next().fail(std::make_exception_ptr(std::runtime_error("disk full"))); }
+    void failNext(
+        std::exception_ptr error = std::make_exception_ptr(std::runtime_error("disk full"))) {
+        next().fail(error);
+    }
     bool hasWaiting() const { return !gates.empty(); }
 
     std::vector<std::optional<AuthUser>> calls;

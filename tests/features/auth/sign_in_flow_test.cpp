@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_test_kit.h"
+#include "core/l10n/app_localizations.h"
 #include "core/services/auth/supabase_auth_service.h"
 #include "features/auth/data/auth_repository_impl.h"
 #include "features/auth/presentation/auth_cubit.h"
@@ -110,7 +111,7 @@ TEST_F(SignInFlowTest, WhenTheAccountCannotBeOpenedTheFormReturnsToTheCodeStepSi
     runTask(cubit->sendCode(email, "Ada"));
     runTask(cubit->verifyCode(standin.lastCode(email)));
     ASSERT_TRUE(waitUntil([&] { return cubit->state().status == AuthStatus::codeSent; }));
-    EXPECT_EQ(cubit->state().error, std::optional<QString>(AuthCubit::kSwitchFailedAfterSignIn));
+    EXPECT_EQ(cubit->state().error, std::optional<QString>(appMessages().authAccountNotOpened()));
     EXPECT_FALSE(kit->client->auth().currentSession());
 
     // A new code then signs in once the data opens again.

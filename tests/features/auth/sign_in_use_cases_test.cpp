@@ -81,6 +81,39 @@ TEST(VerifySignInCodeTest, StripsWhiteSpaceAndAcceptsSixToTenDigits) {
     }
 }
 
+// Every Unicode white-space character, not only the ASCII ones.
+const std::vector<char16_t> kWhiteSpace = {
+    u'\t',  u'\n',  u'\v',  u'\f',  u'\r',  u' ',   0x0085, 0x00A0, 0x1680,
+    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
+};
+
+TEST(SignInWhiteSpaceTest, EveryUnicodeSpaceCountsInTheAddressAndTheCode) {
+    for (const char16_t space : kWhiteSpace) {
+        const QString s(QChar{space});
+        const QString name = QString("U+%1").arg(int(space), 4, 16, QChar('0'));
+
+        auto repository = std::make_shared<FakeAuthRepository>();
+        SendSignInCode send(repository);
+        const VoidResult inside = runTask(send.call({"ada" + s + "x@example.com", std::nullopt}));
+        ASSERT_TRUE(inside.isFailure()) << name.toStdString();
+        EXPECT_EQ(inside.failure().message(), "Enter a valid email address.");
+        const VoidResult around =
+            runTask(send.call({s + "Ada@Example.com" + s, std::optional<QString>(s + "Ada" + s)}));
+        EXPECT_TRUE(around.isOk()) << name.toStdString();
+        ASSERT_EQ(repository->sends.size(), 1u) << name.toStdString();
+        EXPECT_EQ(repository->sends[0].email, "ada@example.com");
+        EXPECT_EQ(repository->sends[0].name, QString("Ada"));
+
+        VerifySignInCode verify(repository);
+        const VoidResult code = runTask(verify.call({s + "a@b.co", "123" + s + "456" + s}));
+        EXPECT_TRUE(code.isOk()) << name.toStdString();
+        ASSERT_EQ(repository->verifies.size(), 1u) << name.toStdString();
+        EXPECT_EQ(repository->verifies[0].first, "a@b.co");
+        EXPECT_EQ(repository->verifies[0].second, "123456");
+    }
+}
+
 // A service that raises what the test set.
 class ThrowingAuthService final : public AuthService {
 public:

@@ -274,7 +274,9 @@ public:
             for (StreamEvent<T>& event : std::exchange(buffer_, {})) {
                 subscription->enqueue(std::move(event));
             }
-            invokeProducer(onListen_);
+            // It cannot run again; what it holds (often the upstream) must
+            // not outlive the listener's interest.
+            invokeGuarded(std::exchange(onListen_, nullptr));
         } else if (closed_) {
             subscription->enqueue(StreamDone{});
         } else {

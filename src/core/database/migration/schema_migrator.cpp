@@ -25,6 +25,10 @@ void addColumn(DatabaseSession& session, const TableSchema& table, const QString
             .arg(quoteIdentifier(table.name), requireColumn(table, name).declaration()));
 }
 
+bool hasSyncState(DatabaseSession& session) {
+    return !session.customSelect(QStringLiteral("PRAGMA table_info(sync_state)")).empty();
+}
+
 }  // namespace
 
 SchemaMigrator::SchemaMigrator(SyncBookkeepingInstaller installSync)
@@ -50,6 +54,10 @@ void SchemaMigrator::migrate(DatabaseSession& session) const {
             // when every step has succeeded.
             inner.setUserVersion(kSchemaVersion);
         });
+    } else if (installSync_ && !hasSyncState(session)) {
+        // A file that reached this version while the bookkeeping was not yet
+        // installed: its rows have never been queued, so it gets the backfill.
+        session.transaction([&](DatabaseSession& inner) { installSync_(inner, true); });
     }
     // Outside the transaction: SQLite ignores this pragma inside one.
     beforeOpen(session);

@@ -2,8 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
+#include "core/async/escaped_exception.h"
 #include "core/database/scope/database_names.h"
+#include "core/database/sqlite/database_exception.h"
+#include "core/error/exceptions.h"
 
 namespace tandiq {
 
@@ -60,9 +64,14 @@ QCoro::Task<> UserScope::runHooks(std::vector<Hook> hooks) {
     for (const Hook& hook : hooks) {
         try {
             co_await hook();
-        } catch (...) {
+        } catch (const std::runtime_error&) {
             // A hook's failure must not stop the account switch; by design it is
             // dropped without output.
+        } catch (const ServiceException&) {
+        } catch (const DatabaseException&) {
+        } catch (...) {
+            // A programming error in a hook is not dropped silently.
+            reportEscapedException(std::current_exception());
         }
     }
 }

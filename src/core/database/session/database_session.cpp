@@ -99,7 +99,7 @@ void DatabaseSession::open() {
             openHandler_->verify(*this);
         }
         connection_->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-        connection_->execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        connection_->execute(QStringLiteral("PRAGMA synchronous = FULL"));
         if (openHandler_) {
             openHandler_->migrate(*this);
         }

@@ -20,8 +20,9 @@ template <class R>
 struct QueryWatch {
     std::function<QCoro::Task<R>()> query;
     std::set<QString> readsFrom;
-    std::weak_ptr<StreamCore<R>> target;
-    Subscription updates;
+    // Set while listened to: the listener on the table updates holds the
+    // watch, and so the stream.
+    std::optional<StreamSink<R>> sink;
     bool running = false;
     bool dirty = false;
     bool cancelled = false;
@@ -38,14 +39,13 @@ QCoro::Task<> runQueryWatch(std::shared_ptr<QueryWatch<R>> watch) {
         } catch (...) {
             error = std::current_exception();
         }
-        const std::shared_ptr<StreamCore<R>> target = watch->target.lock();
-        if (!target || watch->cancelled || target->isClosed()) {
+        if (!watch->sink || watch->cancelled) {
             break;
         }
         if (error) {
-            target->add(StreamEvent<R>(std::in_place_index<1>, error));
+            watch->sink->addError(error);
         } else {
-            target->add(StreamEvent<R>(std::in_place_index<0>, std::move(*result)));
+            watch->sink->add(std::move(*result));
         }
     } while (watch->dirty && !watch->cancelled);
     watch->running = false;
@@ -66,12 +66,6 @@ void refreshQueryWatch(const std::shared_ptr<QueryWatch<R>>& watch) {
     tandiq::detach(runQueryWatch(watch));
 }
 
-template <class R>
-QCoro::Task<> cancelQueryWatch(std::shared_ptr<QueryWatch<R>> watch) {
-    watch->cancelled = true;
-    co_await watch->updates.cancel();
-}
-
 }  // namespace detail
 
 // A single-listener stream of `query`'s result: run when listened to and again
@@ -80,28 +74,26 @@ QCoro::Task<> cancelQueryWatch(std::shared_ptr<QueryWatch<R>> watch) {
 template <class R>
 Stream<R> watchQuery(Stream<TableUpdates> updates, std::function<QCoro::Task<R>()> query,
                      std::set<QString> readsFrom) {
-    auto core = std::make_shared<detail::StreamCore<R>>(false);
     auto watch = std::make_shared<detail::QueryWatch<R>>();
     watch->query = std::move(query);
     watch->readsFrom = std::move(readsFrom);
-    // The stream's core must not hold itself through the watch; the watch sees it
-    // weakly. While listened to, the listener on the table updates holds it, and
-    // cancelling lets go of that listener.
-    watch->target = core;
-    core->setOnListen([watch, updates] {
-        const std::shared_ptr<detail::StreamCore<R>> target = watch->target.lock();
-        if (!target) {
-            return;
-        }
-        watch->updates = updates.listen([watch, target](const TableUpdates& changed) {
-            if (touchesAny(changed, watch->readsFrom)) {
-                detail::refreshQueryWatch(watch);
+    return relayStream<R>(
+        false,
+        [watch, updates](StreamSink<R> sink) {
+            watch->sink = std::move(sink);
+            Subscription subscription = updates.listen([watch](const TableUpdates& changed) {
+                if (touchesAny(changed, watch->readsFrom)) {
+                    detail::refreshQueryWatch(watch);
+                }
+            });
+            detail::refreshQueryWatch(watch);
+            return subscription;
+        },
+        [weak = std::weak_ptr<detail::QueryWatch<R>>(watch)] {
+            if (const auto watch = weak.lock()) {
+                watch->cancelled = true;
             }
         });
-        detail::refreshQueryWatch(watch);
-    });
-    core->setOnCancelTask([watch] { return detail::cancelQueryWatch(watch); });
-    return Stream<R>(core);
 }
 
 }  // namespace tandiq

@@ -37,23 +37,23 @@ public:
                                                                 TableUpdateSink onCommitted = {}) {
         using R = std::invoke_result_t<F&, DatabaseSession&>;
         auto reply = std::make_shared<WorkerReply<R>>();
+        // A job that throws reaches its caller as the job's error, whatever it threw.
         worker_->post(
             [reply, job = std::optional<F>(std::move(job))](DatabaseSession& session) mutable {
-                try {
-                    if constexpr (std::is_void_v<R>) {
-                        (*job)(session);
-                        reply->setValue({});
-                    } else {
-                        reply->setValue((*job)(session));
-                    }
-                } catch (...) {
-                    reply->setError(std::current_exception());
+                if constexpr (std::is_void_v<R>) {
+                    (*job)(session);
+                    reply->setValue({});
+                } else {
+                    reply->setValue((*job)(session));
                 }
                 // What the job holds is let go of before the reply wakes the caller, so
                 // the caller's objects are never destroyed last here, on the worker.
                 job.reset();
-                reply->updates() = session.takeCommittedUpdates();
-                ReplyBase::deliver(reply);
+                finishReply(reply, session);
+            },
+            [reply](DatabaseSession& session, std::exception_ptr error) {
+                reply->setError(std::move(error));
+                finishReply(reply, session);
             });
         const auto keepAlive = shared_from_this();
         co_await reply->wait();
@@ -69,6 +69,12 @@ public:
 
 private:
     DatabaseConnection(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler);
+
+    // On the worker: hands the committed tables to the reply and sends it.
+    static void finishReply(std::shared_ptr<ReplyBase> reply, DatabaseSession& session) {
+        reply->updates() = session.takeCommittedUpdates();
+        ReplyBase::deliver(std::move(reply));
+    }
 
     QString path_;
     std::unique_ptr<DatabaseWorker> worker_;

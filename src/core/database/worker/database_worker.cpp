@@ -1,5 +1,6 @@
 #include "core/database/worker/database_worker.h"
 
+#include "core/async/escaped_exception.h"
 #include "core/database/session/database_session.h"
 
 namespace tandiq {
@@ -21,13 +22,13 @@ DatabaseWorker::~DatabaseWorker() {
     join();
 }
 
-void DatabaseWorker::post(Job job) {
+void DatabaseWorker::post(Job job, JobFailed failed) {
     {
         std::lock_guard lock(mutex_);
         if (closeQueued_) {
             throw DatabaseException(QStringLiteral("The database connection is closed"));
         }
-        queue_.push_back(Message{Message::Kind::Run, std::move(job), {}});
+        queue_.push_back(Message{Message::Kind::Run, std::move(job), std::move(failed), {}});
     }
     wake_.notify_one();
 }
@@ -39,7 +40,7 @@ void DatabaseWorker::postClose(CloseDone done) {
             throw DatabaseException(QStringLiteral("The database connection is already closing"));
         }
         closeQueued_ = true;
-        queue_.push_back(Message{Message::Kind::Close, {}, std::move(done)});
+        queue_.push_back(Message{Message::Kind::Close, {}, {}, std::move(done)});
     }
     wake_.notify_one();
 }
@@ -62,19 +63,47 @@ void DatabaseWorker::loop(QString path, std::shared_ptr<const DatabaseOpenHandle
         // Dispatch outside the lock so the event loop can queue more meanwhile.
         for (Message& message : batch) {
             if (message.kind == Message::Kind::Run) {
-                message.job(session);
-                message.job = nullptr;  // let go of the job's captures here and now
+                runJob(message, session);
                 continue;
             }
-            std::exception_ptr error;
-            try {
-                session.close();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            message.closeDone(error);
+            runClose(message, session);
             return;
         }
+    }
+}
+
+// Nothing a job throws may leave the thread (that would end the process): it
+// becomes the job's error, and only a failing error path is left to the
+// escaped-exception reporter.
+void DatabaseWorker::runJob(Message& message, DatabaseSession& session) noexcept {
+    std::exception_ptr error;
+    try {
+        message.job(session);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    message.job = nullptr;  // let go of the job's captures here and now
+    if (!error) {
+        return;
+    }
+    try {
+        message.failed(session, error);
+    } catch (...) {
+        reportEscapedException(std::current_exception());
+    }
+}
+
+void DatabaseWorker::runClose(Message& message, DatabaseSession& session) noexcept {
+    std::exception_ptr error;
+    try {
+        session.close();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    try {
+        message.closeDone(error);
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
 }
 

@@ -21,6 +21,8 @@ class DatabaseSession;
 class DatabaseWorker {
 public:
     using Job = std::function<void(DatabaseSession&)>;
+    // Receives, on the worker, the error a job threw.
+    using JobFailed = std::function<void(DatabaseSession&, std::exception_ptr)>;
     using CloseDone = std::function<void(std::exception_ptr)>;
 
     DatabaseWorker(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler);
@@ -30,9 +32,11 @@ public:
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
-    // Queues a job; jobs run one at a time in the order given. Throws
-    // DatabaseException once a close has been queued.
-    void post(Job job);
+    // Queues a job; jobs run one at a time in the order given. An error the
+    // job throws goes to `failed`, after the job itself has been let go of; the
+    // thread goes on with the next job. Throws DatabaseException once a close
+    // has been queued.
+    void post(Job job, JobFailed failed);
     // Queues the last message: the jobs before it run, then the file is closed
     // and `done` is called on the worker thread with the close's error, if any.
     void postClose(CloseDone done);
@@ -44,10 +48,13 @@ private:
         enum class Kind { Run, Close };
         Kind kind;
         Job job;
+        JobFailed failed;
         CloseDone closeDone;
     };
 
     void loop(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler);
+    static void runJob(Message& message, DatabaseSession& session) noexcept;
+    static void runClose(Message& message, DatabaseSession& session) noexcept;
 
     std::mutex mutex_;
     std::condition_variable wake_;

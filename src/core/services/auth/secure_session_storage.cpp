@@ -1,7 +1,9 @@
 #include "core/services/auth/secure_session_storage.h"
 
 #include <QUrl>
+#include <stdexcept>
 
+#include "core/async/escaped_exception.h"
 #include "core/config/app_config.h"
 
 namespace tandiq {
@@ -24,8 +26,10 @@ QString SecureSessionStorage::keyFor(const QString& baseUrl) {
 QCoro::Task<> SecureSessionStorage::initialize() {
     try {
         co_await moveFromPreferences();
-    } catch (...) {
+    } catch (const std::runtime_error&) {
         // Tried again at the next start; the client starts all the same.
+    } catch (...) {
+        reportEscapedException(std::current_exception());
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include "core/async/escaped_exception.h"
+
 namespace tandiq {
 namespace {
 
@@ -55,7 +57,10 @@ QCoro::Task<std::optional<QString>> DeviceSecretStore::read(QString key) {
         file.close();
         const QByteArray plain = co_await cipher->unprotect(sealed);
         co_return strictUtf8(plain);
+    } catch (const std::runtime_error&) {
+        co_return std::nullopt;  // sealed elsewhere, changed, or no key: unreadable
     } catch (...) {
+        reportEscapedException(std::current_exception());
         co_return std::nullopt;
     }
 }

@@ -48,6 +48,14 @@ QtObject {
     readonly property real menuRadius: 12
     readonly property real checkBoxRadius: 5
 
+    // Page transitions: the page coming in fades in with an ease-out curve
+    // while the page it replaces fades out linearly, both over this time.
+    readonly property int pageTransitionMs: 300
+
+    // The keyboard focus ring drawn around the focused control.
+    readonly property color focusRing: accent
+    readonly property real focusRingWidth: 2
+
     // The platform's request to switch animations off; the toolkit has no
     // such setting here, so animations run.
     readonly property bool reduceMotion: false

@@ -1,6 +1,7 @@
 #include "features/auth/data/auth_repository_impl.h"
 
 #include "core/backend/backend_exceptions.h"
+#include "core/l10n/app_localizations.h"
 
 namespace tandiq {
 
@@ -36,7 +37,7 @@ QCoro::Task<VoidResult> AuthRepositoryImpl::guard(QCoro::Task<> call) {
     } catch (const std::exception& error) {
         co_return UnknownFailure(QString::fromUtf8(error.what()));
     } catch (...) {
-        co_return UnknownFailure(QStringLiteral("Unknown error"));
+        co_return UnknownFailure(appMessages().appUnknownError());
     }
 }
 

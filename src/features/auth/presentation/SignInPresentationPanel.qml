@@ -58,6 +58,7 @@ Item {
                 Layout.topMargin: 12
                 spacing: 6
                 OnAirLight {
+                    objectName: "sampleLight"
                     anchors.verticalCenter: parent.verticalCenter
                     lightState: LightState.OnAir
                     size: 9

@@ -1,6 +1,11 @@
 #include "features/auth/presentation/auth_cubit.h"
 
+#include <stdexcept>
+
 #include "core/async/detach.h"
+#include "core/async/escaped_exception.h"
+#include "core/database/sqlite/database_exception.h"
+#include "core/l10n/app_localizations.h"
 
 namespace tandiq {
 namespace {
@@ -68,7 +73,12 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     bool switched = true;
     try {
         co_await scope_->switchTo(user);
+    } catch (const DatabaseException&) {
+        switched = false;  // the account's file could not be opened or adopted
+    } catch (const std::runtime_error&) {
+        switched = false;  // the platform refused (a full disk, a locked folder)
     } catch (...) {
+        reportEscapedException(std::current_exception());
         switched = false;
     }
     if (isClosed()) {
@@ -86,7 +96,9 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     // ever nor shows an account as signed in whose data is not open.
     if (user && state().status == AuthStatus::verifying) {
         co_await signOut_->call();
-        emit(state().copyWith(AuthStatus::codeSent, std::nullopt, kSwitchFailedAfterSignIn));
+        // The session is ended so that a new code can try again.
+        emit(state().copyWith(AuthStatus::codeSent, std::nullopt,
+                              appMessages().authAccountNotOpened()));
     } else if (!user && state().status == AuthStatus::signedIn) {
         emit(AuthState::initial());
     }

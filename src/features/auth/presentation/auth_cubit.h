@@ -18,12 +18,6 @@ namespace tandiq {
 // listener sees an account as signed in before its database is open.
 class AuthCubit final : public Cubit<AuthState> {
 public:
-    // Shown when a correct code signed in but the account's data could not be
-    // opened; the session is ended so that a new code can try again.
-    static inline const QString kSwitchFailedAfterSignIn = QStringLiteral(
-        "Signed in, but your account's data could not be opened. Request a new code and try "
-        "again.");
-
     static std::shared_ptr<AuthCubit> create(std::shared_ptr<GetCurrentUser> getCurrentUser,
                                              std::shared_ptr<SendSignInCode> sendSignInCode,
                                              std::shared_ptr<VerifySignInCode> verifySignInCode,

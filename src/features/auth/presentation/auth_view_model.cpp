@@ -2,8 +2,8 @@
 
 #include <QQmlEngine>
 
-#include "app/qml_scope/service_scope.h"
 #include "core/async/detach.h"
+#include "core/di/service_scope.h"
 #include "features/auth/presentation/sign_in_code_input.h"
 
 namespace tandiq {

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/services/secret_store/device_secret_store.h"
 #include "core/services/secret_store/unavailable_secret_cipher.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -93,6 +95,29 @@ TEST_F(DeviceSecretStoreTest, ChangedForeignOrUndecodableFilesReadAsNone) {
     bad.write(sealed);
     bad.close();
     EXPECT_EQ(runTask(store.read(QStringLiteral("bad"))), std::nullopt);
+}
+
+// A cipher with a bug: its unprotect throws what no cipher should.
+class BrokenCipher final : public SecretCipher {
+public:
+    QCoro::Task<QByteArray> protect(QByteArray bytes) const override { co_return bytes; }
+    QCoro::Task<QByteArray> unprotect(QByteArray) const override {
+        throw std::logic_error("cipher used before set-up");
+        co_return QByteArray();
+    }
+};
+
+TEST_F(DeviceSecretStoreTest, UnreadableFilesAreQuietButAProgrammingErrorIsReported) {
+    test::ReportedExceptions reported;
+    runTask(store.write(QStringLiteral("k"), QStringLiteral("value")));
+    DeviceSecretStore foreign(std::make_shared<test::TestSecretCipher>("another user"),
+                              [this] { return folder.path(); });
+    EXPECT_EQ(runTask(foreign.read(QStringLiteral("k"))), std::nullopt);
+    EXPECT_TRUE(reported.messages.empty());
+
+    DeviceSecretStore broken(std::make_shared<BrokenCipher>(), [this] { return folder.path(); });
+    EXPECT_EQ(runTask(broken.read(QStringLiteral("k"))), std::nullopt);
+    EXPECT_EQ(reported.messages, std::vector<std::string>{"cipher used before set-up"});
 }
 
 TEST_F(DeviceSecretStoreTest, DeleteRemovesTheFile) {

@@ -225,5 +225,23 @@ TEST_F(SignInScreen, Screenshots) {
     screens.quick().saveScreenshot("sign_in_440x420");
 }
 
+// The idle page's only motion is the sample's on-air light. Its pulse is
+// stepped a few times a second, so while the pulse runs one way (1.4 s) the
+// window renders a handful of frames, not one per display refresh.
+TEST_F(SignInScreen, TheIdlePageRendersOnlyAFewFramesPerPulse) {
+    start({1280, 800});
+    QQuickItem* light = screens.quick().find("sampleLight");
+    ASSERT_NE(light, nullptr);
+    auto pulse = [&] { return light->property("pulse").toDouble(); };
+    ASSERT_TRUE(waitFor([&] { return pulse() < 0.1; }));
+    int frames = 0;
+    QObject::connect(screens.quick().window(), &QQuickWindow::frameSwapped,
+                     screens.quick().window(), [&frames] { ++frames; });
+    ASSERT_TRUE(waitFor([&] { return pulse() > 0.9; }));
+    // At least 1.1 s of pulse time passed: one frame per refresh would be 60.
+    EXPECT_LE(frames, 25);
+    EXPECT_GE(frames, 5) << "the pulse still shows";
+}
+
 }  // namespace
 }  // namespace tandiq

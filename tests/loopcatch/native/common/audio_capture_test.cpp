@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <stdexcept>
 #include <system_error>
 
 #include "fake_capture_device.h"
@@ -187,6 +189,66 @@ TEST_F(AudioCaptureTest, RefusedThreadGivesAFailureTextAndStaysStopped) {
     // Not left marked as running: the next Start really starts.
     EXPECT_EQ(capture->Start(), "");
     EXPECT_EQ(script->created(), 1);
+}
+
+// Nothing thrown on the capture thread may end the process: a throw while
+// making or opening the device becomes the start's failure text.
+TEST_F(AudioCaptureTest, DeviceThatThrowsGivesAFailureTextInsteadOfEndingTheProcess) {
+    struct Case {
+        std::exception_ptr error;
+        bool whileCreating;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {std::make_exception_ptr(std::runtime_error("no sound server")), true,
+         "CreateCaptureDevice failed (0x80004005): no sound server"},
+        {std::make_exception_ptr(std::bad_alloc()), true,
+         "CreateCaptureDevice failed (0x8007000E): std::bad_alloc"},
+        {std::make_exception_ptr(std::logic_error("bad state")), false,
+         "OpenCaptureDevice failed (0x80004005): bad state"},
+        {std::make_exception_ptr(7), false,
+         "OpenCaptureDevice failed (0x80004005): a non-standard exception"},
+    };
+    for (const Case& c : cases) {
+        CaptureEnvironment environment = script->environment(clock);
+        if (c.whileCreating) {
+            environment.createDevice =
+                [error = c.error](CaptureSource) -> std::unique_ptr<CaptureDevice> {
+                std::rethrow_exception(error);
+            };
+            script->setOpenThrow(nullptr);
+        } else {
+            script->setOpenThrow(c.error);
+        }
+        AudioCapture source(CaptureSource::Microphone, std::move(environment));
+        EXPECT_EQ(source.Start(), c.failure);
+        EXPECT_TRUE(source.Read().empty());
+    }
+    // The device whose open threw was released on its own thread.
+    EXPECT_EQ(script->created(), 2);
+    EXPECT_EQ(script->destroyed(), 2);
+    EXPECT_TRUE(script->destroyedOnCreatingThread());
+    script->setOpenThrow(nullptr);
+    EXPECT_EQ(makeCapture().Start(), "");
+}
+
+TEST_F(AudioCaptureTest, DeviceThatThrowsWhileDrainingEndsOnlyThatCapture) {
+    auto drained = std::make_shared<std::promise<void>>();
+    std::future<void> threw = drained->get_future();
+    script->setDrain([drained](PacketSink&) -> bool {
+        drained->set_value();  // the throw ends the polling: called once
+        throw std::runtime_error("device gone");
+    });
+    AudioCapture& source = makeCapture();
+    ASSERT_EQ(source.Start(), "");
+    clock->release();
+    ASSERT_EQ(threw.wait_for(seconds(10)), std::future_status::ready);
+    source.Stop();
+    EXPECT_EQ(script->stopped(), 1);
+    EXPECT_EQ(script->destroyed(), 1);
+    deliverCountingSamples();
+    EXPECT_EQ(source.Start(), "");
+    EXPECT_EQ(script->created(), 2);
 }
 
 TEST_F(AudioCaptureTest, DestructionStopsAndJoins) {

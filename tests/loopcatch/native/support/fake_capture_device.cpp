@@ -7,6 +7,11 @@ void FakeDeviceScript::setOpenFailure(std::string failure) {
     openFailure_ = std::move(failure);
 }
 
+void FakeDeviceScript::setOpenThrow(std::exception_ptr error) {
+    const std::lock_guard lock(mutex_);
+    openThrow_ = std::move(error);
+}
+
 void FakeDeviceScript::setDrain(std::function<bool(PacketSink&)> drain) {
     const std::lock_guard lock(mutex_);
     drain_ = std::move(drain);
@@ -75,6 +80,9 @@ FakeCaptureDevice::~FakeCaptureDevice() {
 std::string FakeCaptureDevice::open() {
     const std::lock_guard lock(script_->mutex_);
     ++script_->opened_;
+    if (script_->openThrow_) {
+        std::rethrow_exception(script_->openThrow_);
+    }
     return script_->openFailure_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@ class FakeDeviceScript : public std::enable_shared_from_this<FakeDeviceScript> {
 public:
     // Open result of every device made from now on ("" = success).
     void setOpenFailure(std::string failure);
+    // What the open of every device made from now on throws (none: it returns).
+    void setOpenThrow(std::exception_ptr error);
     // Called by every drain; returns whether it delivered data. Default:
     // delivers nothing.
     void setDrain(std::function<bool(PacketSink&)> drain);
@@ -41,6 +44,7 @@ private:
 
     mutable std::mutex mutex_;
     std::string openFailure_;
+    std::exception_ptr openThrow_;
     std::function<bool(PacketSink&)> drain_;
     int created_ = 0;
     int opened_ = 0;

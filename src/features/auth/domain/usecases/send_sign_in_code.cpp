@@ -8,7 +8,9 @@ SendSignInCode::SendSignInCode(std::shared_ptr<AuthRepository> repository)
     : repository_(std::move(repository)) {}
 
 QCoro::Task<VoidResult> SendSignInCode::call(SendSignInCodeParams params) {
-    static const QRegularExpression address(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+    // Unicode-aware, so a no-break or thin space inside the address is white space too.
+    static const QRegularExpression address(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const std::shared_ptr<AuthRepository> repository = repository_;
     const QString email = params.email.trimmed().toLower();
     std::optional<QString> name;

@@ -8,7 +8,9 @@ VerifySignInCode::VerifySignInCode(std::shared_ptr<AuthRepository> repository)
     : repository_(std::move(repository)) {}
 
 QCoro::Task<VoidResult> VerifySignInCode::call(VerifySignInCodeParams params) {
-    static const QRegularExpression whiteSpace(QStringLiteral(R"(\s)"));
+    // Unicode-aware: every space character counts, not only the ASCII ones.
+    static const QRegularExpression whiteSpace(QStringLiteral(R"(\s)"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression digits(QStringLiteral("^[0-9]{6,10}$"));
     const std::shared_ptr<AuthRepository> repository = repository_;
     QString code = params.code;

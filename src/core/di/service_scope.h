@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 
 class QQmlEngine;
 class QJSEngine;

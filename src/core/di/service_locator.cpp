@@ -1,4 +1,4 @@
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 
 #include <algorithm>
 #include <cstdlib>

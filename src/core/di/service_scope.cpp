@@ -1,4 +1,4 @@
-#include "app/qml_scope/service_scope.h"
+#include "core/di/service_scope.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,0 +1,170 @@
+#include <benchmark/benchmark.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "backend_test_kit.h"
+#include "core/database/app_database.h"
+#include "core/database/scope/database_module.h"
+#include "core/sync/install_sync.h"
+#include "core/sync/supabase_sync_remote.h"
+#include "core/sync/sync_engine.h"
+#include "standin.h"
+#include "support/run_task.h"
+
+namespace {
+
+using namespace tandiq;
+using namespace std::chrono_literals;
+
+constexpr int kRows = 10000;
+
+struct OpenDatabase {
+    explicit OpenDatabase(bool withSync)
+        : executor(makeUserDatabaseExecutor(
+              folder.path(),
+              withSync ? SyncBookkeepingInstaller([](DatabaseSession& session, bool backfill) {
+                  installSync(session, backfill);
+              })
+                       : SyncBookkeepingInstaller())),
+          db(std::make_shared<AppDatabase>(executor)) {
+        test::runTask(
+            db->customStatement("INSERT INTO interview_sessions (started_at) VALUES (1)"));
+    }
+    ~OpenDatabase() { test::runTask(executor->close()); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<UserDatabaseExecutor> executor;
+    std::shared_ptr<AppDatabase> db;
+};
+
+enum class Uid { none, byTrigger, byWriter };
+
+// kRows transcript lines in one transaction, as the table layer writes them.
+double insertSeconds(AppDatabase& db, Uid uid) {
+    QElapsedTimer timer;
+    timer.start();
+    test::runTask(db.transaction([uid](DatabaseSession& session) {
+        for (int i = 0; i < kRows; ++i) {
+            const QString content =
+                QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(i);
+            if (uid == Uid::byWriter) {
+                session.customStatement(
+                    "INSERT INTO transcript_segments (session_id, content, at, uid) VALUES (1, ?, "
+                    "?, lower(hex(randomblob(16))))",
+                    {content, 1741348800 + i});
+            } else {
+                session.customStatement(
+                    "INSERT INTO transcript_segments (session_id, content, at) VALUES (1, ?, ?)",
+                    {content, 1741348800 + i});
+            }
+        }
+    }));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The same inserts into a file without the triggers and into one with them,
+// in one run: the ratio is the price of the outbox.
+void InsertsWithAndWithoutTriggers(benchmark::State& state) {
+    double plain = 0;
+    double byTrigger = 0;
+    double byWriter = 0;
+    for (auto _ : state) {
+        // Timed by hand: the files are made and closed outside the figures.
+        OpenDatabase without(false);
+        OpenDatabase with(true);
+        OpenDatabase withGiven(true);
+        plain += insertSeconds(*without.db, Uid::none);
+        byTrigger += insertSeconds(*with.db, Uid::byTrigger);
+        byWriter += insertSeconds(*withGiven.db, Uid::byWriter);
+    }
+    const double rows = static_cast<double>(kRows) * state.iterations();
+    state.counters["plain rows/s"] = rows / plain;
+    state.counters["synced rows/s"] = rows / byTrigger;
+    state.counters["synced, uid given, rows/s"] = rows / byWriter;
+    state.counters["ratio"] = byTrigger / plain;
+    state.counters["ratio, uid given"] = byWriter / plain;
+}
+
+std::optional<test::Standin> standin() {
+    const QString dir = qEnvironmentVariable("TANDIQ_STANDIN_DIR");
+    QFile url(dir + "/url");
+    QFile key(dir + "/apikey");
+    if (dir.isEmpty() || !url.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return test::Standin{QString::fromUtf8(url.readAll()).trimmed(),
+                         QString::fromUtf8(key.readAll()).trimmed()};
+}
+
+struct Account {
+    explicit Account(const test::Standin& standin) : kit(standin.baseUrl, standin.apiKey) {
+        test::runTask(kit.client->initialize());
+        const QString email = test::Standin::uniqueEmail("bench");
+        test::runTask(kit.client->auth().signInWithOtp(email, std::nullopt, true));
+        test::runTask(kit.client->auth().verifyOtp(email, standin.lastCode(email)));
+        remote = std::make_shared<SupabaseSyncRemote>(kit.client);
+    }
+    test::ClientKit kit;
+    std::shared_ptr<SupabaseSyncRemote> remote;
+};
+
+// Pushes a fresh account's 10,000 rows, then pulls them into a second device.
+void PushAndPullTenThousandRows(benchmark::State& state) {
+    const std::optional<test::Standin> server = standin();
+    if (!server) {
+        state.SkipWithError("TANDIQ_STANDIN_DIR names no running stand-in");
+        return;
+    }
+    double pushSeconds = 0;
+    double pullSeconds = 0;
+    for (auto _ : state) {
+        Account account(*server);
+        OpenDatabase source(true);
+        OpenDatabase target(true);
+        // 9,999 lines and their session: 10,000 changes.
+        insertSeconds(*source.db, Uid::byTrigger);
+        test::runTask(
+            source.db->customStatement("DELETE FROM transcript_segments WHERE id = (SELECT max(id) "
+                                       "FROM transcript_segments)"));
+        test::runTask(source.db->customStatement("DELETE FROM sync_outbox WHERE deleted = 1"));
+        SyncEngine pushing(source.db, account.remote, [] { return true; });
+        SyncEngine pulling(target.db, account.remote, [] { return true; });
+        QElapsedTimer timer;
+        timer.start();
+        test::runTask(pushing.push(), 120s);
+        pushSeconds += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        test::runTask(pulling.pull(), 120s);
+        pullSeconds += timer.nsecsElapsed() / 1e9;
+        const auto pulled =
+            test::runTask(target.db->customSelect("SELECT count(*) FROM transcript_segments"));
+        if (pulled.front().at(0).toInt64() != kRows - 1) {
+            state.SkipWithError("the pull did not bring every row");
+        }
+    }
+    const double rows = static_cast<double>(kRows) * state.iterations();
+    state.counters["push rows/s"] = rows / pushSeconds;
+    state.counters["pull rows/s"] = rows / pullSeconds;
+}
+
+BENCHMARK(InsertsWithAndWithoutTriggers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(PushAndPullTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,151 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "app/root/screens.h"
+#include "features/auth/presentation/auth_view_model.h"
+#include "ui_support/fake_auth_cubit.h"
+
+// CPU cost of the idle sign-in page at 1280 x 800 (the presentation panel
+// shown), per second of wall time, with the software scene graph and with the
+// default one, in a real window. Each backend runs in a child process of its
+// own (a process picks its scene graph once); without a display the child
+// runs under xvfb-run.
+
+namespace tandiq {
+namespace {
+
+constexpr int kSettleMs = 1500;   // past the first frame and the page's fade-in
+constexpr int kMeasureMs = 5000;  // idle time measured
+
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The child: shows the root view (the sign-in page), lets it settle, then
+// prints the CPU seconds used per wall second while it sits idle, and the
+// frames rendered meanwhile.
+int measureIdle() {
+    ServiceLocator locator;
+    registerScreens(locator);
+    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
+    QQmlEngine engine;
+    installScreens(engine, locator);
+    QQmlComponent component(&engine, kRootQmlUrl);
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    window->resize(1280, 800);
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });
+    runEventLoopFor(kSettleMs);
+
+    frames = 0;
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    runEventLoopFor(kMeasureMs);
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    std::printf("%f %f\n", cpu / seconds, frames / seconds);
+    return 0;
+}
+
+struct IdleFigures {
+    double cpuPerSecond = -1;
+    double framesPerSecond = -1;
+};
+
+IdleFigures runChild(const QString& backend) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TANDIQ_IDLE_CHILD"), QStringLiteral("1"));
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments;
+    if (backend == QStringLiteral("software")) {
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    } else {
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    }
+    // A real window on a display: every frame is drawn and sent to the
+    // window system, as the user's program does.
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!env.contains(QStringLiteral("DISPLAY"))) {
+        arguments << QStringLiteral("-a") << QStringLiteral("-s")
+                  << QStringLiteral("-screen 0 1280x800x24") << program;
+        program = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    }
+    child.setProcessEnvironment(env);
+    child.start(program, arguments);
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s", child.readAllStandardError().constData());
+        return {};
+    }
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 2) {
+        return {};
+    }
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
+void BM_IdleSignInPage(benchmark::State& state, const char* backend) {
+    for (auto _ : state) {
+        const IdleFigures figures = runChild(QString::fromLatin1(backend));
+        if (figures.cpuPerSecond < 0) {
+            state.SkipWithError("the idle child failed");
+            return;
+        }
+        state.SetIterationTime(figures.cpuPerSecond);
+        state.counters["cpu_percent_of_a_core"] = figures.cpuPerSecond * 100;
+        state.counters["frames_per_second"] = figures.framesPerSecond;
+    }
+}
+// The iteration time is the CPU seconds used per idle wall second.
+BENCHMARK_CAPTURE(BM_IdleSignInPage, software, "software")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(BM_IdleSignInPage, default_backend, "default")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+}  // namespace
+}  // namespace tandiq
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("TANDIQ_IDLE_CHILD")) {
+        QGuiApplication app(argc, argv);
+        return tandiq::measureIdle();
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#include "runner/main_window.h"
+
+#include <QQuickItem>
+
+#include "engine/channel/app_entry_c_api.h"
+
+namespace tandiq::runner {
+
+MainWindow::MainWindow() {
+    setObjectName(QStringLiteral(TANDIQ_MAIN_WINDOW_NAME));
+    setTitle(QStringLiteral("Tandiq AI"));
+    resize(kSize);
+    setFramePosition(kOrigin);
+    connect(contentItem(), &QQuickItem::childrenChanged, this,
+            &MainWindow::showWhenRootViewArrives);
+}
+
+void MainWindow::showWhenRootViewArrives() {
+    if (isVisible() || contentItem()->childItems().isEmpty()) {
+        return;
+    }
+    disconnect(contentItem(), &QQuickItem::childrenChanged, this,
+               &MainWindow::showWhenRootViewArrives);
+    show();
+}
+
+}  // namespace tandiq::runner

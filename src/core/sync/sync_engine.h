@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoroTask>
+#include <functional>
+#include <memory>
+
+#include "core/database/app_database.h"
+#include "core/sync/sync_remote.h"
+
+namespace tandiq {
+
+// One account's sync worker: pushes the outbox to the backend and applies the
+// backend's changes to the open database.
+//
+// `isCurrent` tells, on the event loop, whether this run still belongs to the
+// service's current start and account. The apply runs inside one transaction
+// on the database worker, where only `isCurrentOnWorker` is asked (it must be
+// safe to call from that thread). Writes also stop once the executor has moved
+// to another account's file since the engine was made.
+class SyncEngine {
+public:
+    static constexpr int kPushBatch = 500;
+    static constexpr int kPullPage = 1000;
+    static constexpr qint64 kMaxRowBytes = 524288;
+
+    SyncEngine(std::shared_ptr<AppDatabase> database, std::shared_ptr<SyncRemote> remote,
+               std::function<bool()> isCurrent, std::function<bool()> isCurrentOnWorker = {});
+
+    // Sends the outbox oldest first in batches; ends when it is empty, a batch
+    // was short, or the run is no longer current.
+    QCoro::Task<> push();
+    // Fetches and applies the backend's changes; true when fetched changes were
+    // committed and every table was marked updated.
+    QCoro::Task<bool> pull();
+    // The pull, then the push; the pull's result.
+    QCoro::Task<bool> sync();
+
+private:
+    bool current() const;
+
+    std::shared_ptr<AppDatabase> database_;
+    std::shared_ptr<SyncRemote> remote_;
+    std::function<bool()> isCurrent_;
+    std::function<bool()> isCurrentOnWorker_;
+    DatabaseGeneration generation_;
+};
+
+}  // namespace tandiq

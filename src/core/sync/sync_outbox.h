@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/sync/remote_row.h"
+#include "core/sync/sync_tables.h"
+
+namespace tandiq {
+
+class DatabaseSession;
+
+// One pending local change as the outbox holds it.
+struct OutboxEntry {
+    QString tbl;
+    QString uid;
+    bool deleted = false;
+    qint64 at = 0;
+};
+
+// A batch of the outbox, oldest first, with the changes to send for it.
+// Entries that give no change (no rule, an oversized row) are still listed,
+// so that they leave the outbox with the batch.
+struct PushBatch {
+    std::vector<OutboxEntry> entries;
+    std::vector<RemoteRow> changes;
+};
+
+// Worker-side steps of the push, each on the session of the open database.
+PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes);
+// Removes each entry unless the row changed again since it was read.
+void removePushed(DatabaseSession& session, const std::vector<OutboxEntry>& entries);
+// The row's columns as sent: without "id" and the rule's local-only columns,
+// parents' local ids replaced by their uids. None when the row is gone.
+std::optional<nlohmann::ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
+                                                  const QString& key);
+
+}  // namespace tandiq

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "core/database/sqlite/sql_value.h"
+
+namespace tandiq {
+
+// A pulled change that cannot be used as it stands (a value of the wrong kind,
+// data that is not an object).
+class BadChange : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A stored value as the backend receives it: integers, reals, text and null
+// as they are; a blob (no synchronised column holds one) as base64 text.
+nlohmann::ordered_json jsonFromSql(const SqlValue& value);
+
+// A received value as SQLite stores it: booleans as 0 or 1. An object, a list
+// or an integer out of range is a BadChange naming `column`.
+SqlValue sqlFromJson(const nlohmann::ordered_json& value, const QString& column);
+
+}  // namespace tandiq

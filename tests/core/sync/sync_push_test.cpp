@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "core/sync/sync_engine.h"
+#include "support/run_task.h"
+#include "sync_fixture.h"
+
+namespace tandiq::test {
+namespace {
+
+using nlohmann::ordered_json;
+
+class SyncPushTest : public SyncDatabaseTest {
+protected:
+    void SetUp() override {
+        SyncDatabaseTest::SetUp();
+        remote = std::make_shared<FakeSyncRemote>();
+    }
+
+    SyncEngine engine() {
+        return SyncEngine(db, remote, [this] { return remote->currentAccount == account; });
+    }
+    void push() { runTask(engine().push()); }
+
+    // Outbox entries for `count` notes documents, entry i at time 1000 + i.
+    void queueDocuments(int count) {
+        runTask(db->transaction([count](DatabaseSession& session) {
+            for (int i = 0; i < count; ++i) {
+                session.customStatement("INSERT INTO context_documents VALUES (?, 'n', 'c', 1)",
+                                        {QStringLiteral("doc%1").arg(i, 5, 10, QLatin1Char('0'))});
+            }
+            session.customStatement(
+                "UPDATE sync_outbox SET at = 1000 + CAST(substr(uid, 4) AS INTEGER)");
+        }));
+    }
+
+    std::shared_ptr<FakeSyncRemote> remote;
+    std::optional<QString> account = QStringLiteral("account-1");
+};
+
+TEST_F(SyncPushTest, EmptyOutboxMakesNoBackendCall) {
+    push();
+    EXPECT_TRUE(remote->pushes.empty());
+}
+
+TEST_F(SyncPushTest, BatchesByCountOldestFirst) {
+    struct Case {
+        int pending;
+        std::vector<size_t> batches;
+    };
+    for (const Case& each : {Case{1200, {500, 500, 200}}, Case{500, {500}}, Case{3, {3}}}) {
+        exec("DELETE FROM context_documents");
+        exec("DELETE FROM sync_outbox");
+        remote->pushes.clear();
+        queueDocuments(each.pending);
+        push();
+        std::vector<size_t> sizes;
+        for (const auto& batch : remote->pushes) {
+            sizes.push_back(batch.size());
+        }
+        EXPECT_EQ(sizes, each.batches) << each.pending;
+        qint64 previous = 0;
+        for (const auto& batch : remote->pushes) {
+            for (const RemoteRow& row : batch) {
+                EXPECT_GT(row.at, previous);
+                previous = row.at;
+            }
+        }
+        EXPECT_EQ(count("sync_outbox"), 0);
+    }
+}
+
+TEST_F(SyncPushTest, ChildrenCarryTheirParentsUidAndNoLocalIdOrLocalOnlyColumns) {
+    exec(
+        "INSERT INTO interview_sessions (started_at, recording_path, mic_started_at) "
+        "VALUES (1700000000, '/rec.raw', 1700000001)");
+    const QString sessionUid = uidOf("interview_sessions", 1);
+    exec("INSERT INTO transcript_segments (session_id, content, at) VALUES (1, 'hi', 5)");
+    push();
+    ASSERT_EQ(remote->pushes.size(), 1u);
+    std::map<QString, RemoteRow> byTable;
+    for (const RemoteRow& row : remote->pushes[0]) {
+        byTable[row.tbl] = row;
+    }
+    const ordered_json& session = *byTable["interview_sessions"].data;
+    EXPECT_FALSE(session.contains("id"));
+    EXPECT_FALSE(session.contains("recording_path"));
+    EXPECT_FALSE(session.contains("mic_started_at"));
+    EXPECT_EQ(session["uid"], sessionUid.toStdString());
+    EXPECT_EQ(session["started_at"], 1700000000);
+    const ordered_json& segment = *byTable["transcript_segments"].data;
+    EXPECT_FALSE(segment.contains("id"));
+    EXPECT_EQ(segment["session_id"], sessionUid.toStdString());
+    EXPECT_EQ(segment["content"], "hi");
+    EXPECT_FALSE(byTable["transcript_segments"].deleted);
+}
+
+TEST_F(SyncPushTest, ImproveTopicPointsAtThePracticeOrInterviewSessionBySource) {
+    exec("INSERT INTO practice_sessions (started_at, planned_minutes) VALUES (1, 5)");
+    exec("INSERT INTO interview_sessions (started_at) VALUES (1)");
+    const QString practiceUid = uidOf("practice_sessions", 1);
+    const QString interviewUid = uidOf("interview_sessions", 1);
+    exec(
+        "INSERT INTO improve_topics (name, normalized, latest_score, source, source_session_id, "
+        "created_at, last_seen_at) VALUES ('A', 'a', 3, 'practice', 1, 1, 1), "
+        "('B', 'b', 3, 'interview', 1, 1, 1), ('C', 'c', 3, 'interview', 99, 1, 1)");
+    push();
+    std::map<QString, ordered_json> topics;
+    for (const RemoteRow& row : remote->pushes.at(0)) {
+        if (row.tbl == "improve_topics") {
+            topics[row.uid] = *row.data;
+        }
+    }
+    EXPECT_EQ(topics["a"]["source_session_id"], practiceUid.toStdString());
+    EXPECT_EQ(topics["b"]["source_session_id"], interviewUid.toStdString());
+    EXPECT_TRUE(topics["c"]["source_session_id"].is_null());
+}
+
+TEST_F(SyncPushTest, DeletedAndVanishedRowsAreSentAsDeletions) {
+    const qint64 session = addSession();
+    exec("INSERT INTO transcript_segments (session_id, content, at) VALUES (?, 'a', 1)", {session});
+    exec("INSERT INTO transcript_segments (session_id, content, at) VALUES (?, 'b', 1)", {session});
+    const QString deleted = text("SELECT uid FROM transcript_segments WHERE content = 'a'");
+    const QString vanished = text("SELECT uid FROM transcript_segments WHERE content = 'b'");
+    exec("DELETE FROM transcript_segments WHERE content = 'a'");
+    // Gone without its delete being queued: the entry still says deleted 0.
+    exec("UPDATE sync_state SET applying = 1");
+    exec("DELETE FROM transcript_segments WHERE content = 'b'");
+    exec("UPDATE sync_state SET applying = 0");
+    push();
+    int deletions = 0;
+    for (const RemoteRow& row : remote->pushes.at(0)) {
+        if (row.uid == deleted || row.uid == vanished) {
+            EXPECT_TRUE(row.deleted);
+            EXPECT_FALSE(row.data.has_value());
+            ++deletions;
+        }
+    }
+    EXPECT_EQ(deletions, 2);
+}
+
+TEST_F(SyncPushTest, OversizedRowIsNeverSentAndLeavesTheOutbox) {
+    exec("INSERT INTO context_documents VALUES ('resume', 'cv', ?, 1)", {QString(600000, 'x')});
+    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+    push();
+    ASSERT_EQ(remote->pushes.size(), 1u);
+    ASSERT_EQ(remote->pushes[0].size(), 1u);
+    EXPECT_EQ(remote->pushes[0][0].uid, "notes");
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+TEST_F(SyncPushTest, RowChangedWhileItsBatchIsSentStaysQueued) {
+    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+    exec("UPDATE sync_outbox SET at = 1");
+    remote->onPush = [this] {
+        // A write while the batch is on the wire.
+        runTask(db->customStatement("UPDATE context_documents SET content = 'changed'"));
+    };
+    push();
+    const auto entries = outbox();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_GT(entries[0].at, 1);
+}
+
+TEST_F(SyncPushTest, AccountSwitchBeforeSendingOrBeforeDeletingTouchesNothing) {
+    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+    // Changed while the batch was being built: nothing is sent.
+    SyncEngine building(db, remote,
+                        [this, calls = std::make_shared<int>(0)] { return ++*calls < 2; });
+    runTask(building.push());
+    EXPECT_TRUE(remote->pushes.empty());
+    EXPECT_EQ(count("sync_outbox"), 1);
+
+    // Changed while the batch was on the wire: the outbox is left as it was.
+    remote->onPush = [this] { remote->currentAccount = QStringLiteral("account-2"); };
+    push();
+    EXPECT_EQ(remote->pushes.size(), 1u);
+    EXPECT_EQ(count("sync_outbox"), 1);
+}
+
+TEST_F(SyncPushTest, FailedSendKeepsTheBatchAndReportsTheError) {
+    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+    remote->failWith = "offline";
+    EXPECT_THROW(push(), std::runtime_error);
+    EXPECT_EQ(count("sync_outbox"), 1);
+}
+
+TEST_F(SyncPushTest, EntryOfATableWithoutRuleLeavesWithoutBeingSent) {
+    exec("INSERT INTO sync_outbox VALUES ('mystery', 'x', 0, 1)");
+    push();
+    EXPECT_TRUE(remote->pushes.empty());
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+}  // namespace
+}  // namespace tandiq::test

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""The Tandiq program as a user starts it: a real X server (Xvfb) with a window
+manager (openbox), the program installed into a folder of its own and started
+from another working directory.
+
+usage: runner_process_test.py <build dir> <probe app library> <case>
+cases: window, close, missing_app, plugin_channel, cycles
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Tandiq AI"
+TIMEOUT = 30.0
+
+
+def wait_for(condition, timeout=TIMEOUT, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class Display:
+    """A private X display with a window manager, stopped by process id."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "2560x1600x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.name = f":{number}"
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True)
+                 .returncode == 0, what="the window manager")
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def run(self, *command):
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+
+    def window_of(self, pid):
+        def find():
+            listing = self.run("wmctrl", "-lp").stdout.splitlines()
+            for line in listing:
+                fields = line.split(None, 4)
+                if len(fields) == 5 and fields[2] == str(pid) and fields[4] == TITLE:
+                    return fields[0]
+            return None
+        return wait_for(find, what="the program's window")
+
+    def geometry(self, window):
+        """(frame x, frame y, client width, client height) in physical pixels."""
+        info = self.run("xwininfo", "-id", window).stdout
+        values = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key.strip()] = value.strip()
+        extents = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+        left, _, top, _ = [int(v) for v in extents.split("=")[1].split(",")]
+        return (int(values["Absolute upper-left X"]) - left,
+                int(values["Absolute upper-left Y"]) - top,
+                int(values["Width"]), int(values["Height"]))
+
+
+def install(build_dir, prefix):
+    subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(prefix, "Tandiq")
+
+
+class Program:
+    def __init__(self, display, executable, home, extra_env=None):
+        env = dict(display.env, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
+                   XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CONFIG_HOME=os.path.join(home, "config"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        env.update(extra_env or {})
+        # Started from elsewhere: the program finds its parts beside itself.
+        self.process = subprocess.Popen([executable], cwd=home, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+
+    def finish(self):
+        out, err = self.process.communicate(timeout=TIMEOUT)
+        return self.process.returncode, out, err
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def case_window(build_dir, work, display):
+    executable = install(build_dir, os.path.join(work, "install"))
+    for scale, expected in (("1", (10, 10, 1280, 800)), ("1.5", (15, 15, 1920, 1200))):
+        program = Program(display, executable, os.path.join(work, "home" + scale),
+                          {"QT_SCALE_FACTOR": scale})
+        window = display.window_of(program.process.pid)
+        check(display.geometry(window) == expected,
+              f"scale {scale}: geometry {display.geometry(window)}, expected {expected}")
+        display.run("wmctrl", "-i", "-c", window)
+        code, _, err = program.finish()
+        check(code == 0, f"scale {scale}: exit code {code}: {err}")
+
+
+def case_close(build_dir, work, display):
+    executable = install(build_dir, os.path.join(work, "install"))
+    program = Program(display, executable, os.path.join(work, "home"))
+    window = display.window_of(program.process.pid)
+    display.run("wmctrl", "-i", "-c", window)
+    code, _, err = program.finish()
+    check(code == 0, f"exit code {code}")
+    check(err.strip() == "", f"the program wrote to standard error:\n{err}")
+
+
+def case_missing_app(build_dir, work, display):
+    executable = install(build_dir, os.path.join(work, "install"))
+    os.remove(os.path.join(work, "install", "data", "libapp.so"))
+    program = Program(display, executable, os.path.join(work, "home"))
+    code, _, err = program.finish()
+    check(code == 1, f"exit code {code}")
+    check("application library" in err, f"no clear message: {err!r}")
+
+
+def case_plugin_channel(build_dir, probe, work, display):
+    executable = install(build_dir, os.path.join(work, "install"))
+    shutil.copy(probe, os.path.join(work, "install", "data", "libapp.so"))
+    program = Program(display, executable, os.path.join(work, "home"),
+                      {"PULSE_SERVER": "unix:/nonexistent"})
+    code, out, err = program.finish()
+    check(code == 0, f"exit code {code}: {err}")
+    check(out.strip() == "isSpeaking=false", f"the plug-in did not answer: {out!r} {err!r}")
+
+
+def case_cycles(build_dir, work, display):
+    executable = install(build_dir, os.path.join(work, "install"))
+    home = os.path.join(work, "home")
+    for cycle in range(50):
+        program = Program(display, executable, home)
+        window = display.window_of(program.process.pid)
+        display.run("wmctrl", "-i", "-c", window)
+        code, _, err = program.finish()
+        check(code == 0, f"cycle {cycle}: exit code {code}: {err}")
+
+
+def main():
+    build_dir, probe, case = sys.argv[1:4]
+    work = tempfile.mkdtemp(prefix="tandiq-runner-")
+    display = Display()
+    try:
+        if case == "window":
+            case_window(build_dir, work, display)
+        elif case == "close":
+            case_close(build_dir, work, display)
+        elif case == "missing_app":
+            case_missing_app(build_dir, work, display)
+        elif case == "plugin_channel":
+            case_plugin_channel(build_dir, probe, work, display)
+        elif case == "cycles":
+            case_cycles(build_dir, work, display)
+        else:
+            raise SystemExit(f"unknown case {case}")
+    finally:
+        display.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"{case}: passed")
+
+
+if __name__ == "__main__":
+    main()
