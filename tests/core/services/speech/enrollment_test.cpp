@@ -213,6 +213,28 @@ TEST_F(EnrollmentTest, ClippedSpeechIsTooLoud) {
               std::vector<EnrollRejected>{{EnrollProblem::tooLoud}});
 }
 
+// Eighteen seconds of the reading as it is, then six seconds of it through
+// a steep high-pass filter: the thin windows disagree with the average.
+TEST_F(EnrollmentTest, WindowsThatDisagreeAreInconsistent) {
+    recorder.listenTo(service.enroll(audio.stream(), stop));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.values.empty(); }));
+    const std::vector<float>& reading = readingAloud();
+    std::vector<float> recording(reading.begin(), reading.begin() + 18 * 16000);
+    std::vector<float> thin(reading.begin(), reading.begin() + 6 * 16000);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = thin.size() - 1; i > 0; --i) {
+            thin[i] = thin[i] - thin[i - 1];
+        }
+    }
+    recording.insert(recording.end(), thin.begin(), thin.end());
+    feed(recording);
+    ASSERT_TRUE(waitForProgress(static_cast<double>(recording.size()) / 16000));
+    stop.complete();
+    ASSERT_TRUE(waitUntil([&] { return recorder.doneCount == 1; }, std::chrono::seconds(60)));
+    EXPECT_EQ(eventsOf<EnrollRejected>(recorder.values),
+              std::vector<EnrollRejected>{{EnrollProblem::inconsistent}});
+}
+
 TEST_F(EnrollmentTest, CancellingDeliversNoResultAndTheWorkerSaysBye) {
     recorder.listenTo(service.enroll(audio.stream(), stop));
     ASSERT_TRUE(waitUntil([&] { return !recorder.values.empty(); }));

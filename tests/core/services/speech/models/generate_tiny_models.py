@@ -139,9 +139,14 @@ def tokens(path):
 def speaker(path, dim=32):
     weight = RNG.normal(0, 0.5, (FEAT_DIM, dim)).astype(np.float32)
     head = RNG.normal(0, 0.5, (dim, 4)).astype(np.float32)
+    # The embedding is a projection of the average spectral shape (each
+    # band's mean level less the mean over all bands), so differently
+    # coloured sounds point in different directions.
     nodes = [
         helper.make_node("ReduceMean", ["audio_signal"], ["mean"], axes=[2], keepdims=0),
-        helper.make_node("MatMul", ["mean", "w"], ["embs"]),
+        helper.make_node("ReduceMean", ["mean"], ["level"], axes=[1], keepdims=1),
+        helper.make_node("Sub", ["mean", "level"], ["shape"]),
+        helper.make_node("MatMul", ["shape", "w"], ["embs"]),
         helper.make_node("MatMul", ["embs", "head"], ["logits"]),
     ]
     graph = helper.make_graph(
