@@ -329,6 +329,24 @@ TEST_F(TranscriptionServiceTest, CloudTextsLeaveInSegmentOrderBeforeTheFlush) {
     test::runTask(recorder.subscription.cancel());
 }
 
+TEST_F(TranscriptionServiceTest, AnEmptyGlossaryMeansNoHotwordsAndAnEmptyPrompt) {
+    settings->value = ListeningSettings{.denoise = false, .cloud = true};
+    FakeWorker worker;
+    auto stt = service(worker.starter());
+    test::StreamRecorder<SttEvent> recorder;
+    recorder.listenTo(stt.transcribe(audio.stream()));
+    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    EXPECT_TRUE(worker.job->hotwordsFile.isEmpty());
+    worker.ready();
+    worker.reply(speech_reply::CloudSegment{0, std::vector<float>(100), 0.0, 1.0, std::nullopt});
+    ASSERT_TRUE(waitUntil([&] { return gate->requests.size() == 1; }));
+    EXPECT_EQ(gate->requests[0]->prompt, QString());
+    gate->answer(0, u"hello"_qs);
+    ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 2; }));
+    EXPECT_EQ(utterancesOf(recorder.values)[0].text, u"hello /"_qs);
+    test::runTask(recorder.subscription.cancel());
+}
+
 TEST_F(TranscriptionServiceTest, CancellingBeforeReadyStopsTheWorkerWhenItReports) {
     FakeWorker worker;
     auto stt = service(worker.starter());
