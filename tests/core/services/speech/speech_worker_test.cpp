@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "core/services/speaker_id/speaker_embedder.h"
-#include "core/services/speech_engine/private_files.h"
 #include "core/services/speech_to_text/hotwords.h"
 #include "speech_test_files.h"
 #include "speech_worker_harness.h"
@@ -214,7 +214,8 @@ TEST(SpeechWorker, AModelThatEndsTheLibraryEndsOnlyTheHelper) {
 
 TEST(SpeechWorker, HotwordsReachTheRecogniser) {
     const ModelsFolder models;
-    const QString hotwords = writeHotwords({u"zebra"_qs}, privateSpeechFolder());
+    const QTemporaryDir hotwordsFolder;
+    const QString hotwords = writeHotwords({u"zebra"_qs}, hotwordsFolder.path());
     const auto sentence =
         concat({test::silence(0.5), test::spokenSamples(u"Hello there."_qs), test::silence(1.0)});
     QStringList texts;
