@@ -129,6 +129,7 @@ void WorkerPipelineAgainstBareCalls(benchmark::State& state) {
     const test::ModelsFolder models({.denoiser = true});
     const auto chunks = test::pcmChunks(minuteOfSpeech(), kChunk);
     double worker = 0, bare = 0;
+    bareSeconds(models, chunks);  // warm-up: the first inferences set up the runtime
     for (auto _ : state) {
         bare += bareSeconds(models, chunks);
         TimedWorker timed(jobFor(models));
