@@ -146,6 +146,14 @@ class AuthApi:
                                              "token has invalid claims: token is expired")
         return claims
 
+    def verified_claims(self, request):
+        """The claims of the request's bearer token when it belongs to a live
+        session; the auth server's error otherwise (for other endpoint modules)."""
+        claims = self._claims(request)
+        with self.db.transaction() as cursor:
+            self._live_session(cursor, claims)
+        return claims
+
     def _live_session(self, cursor, claims):
         cursor.execute("select s.id, s.user_id from auth.sessions s where s.id = %s and s.revoked_at is null",
                        (claims.get("session_id"),))

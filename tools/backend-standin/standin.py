@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # runs from the source tree: leave no __pycache__ there
 
+from ai_api import AiApi  # noqa: E402
 from auth_api import AuthApi  # noqa: E402
 from db import Database  # noqa: E402
 from http_core import Router, StandinServer  # noqa: E402
@@ -45,6 +46,7 @@ def _modules(db, base_url, args):
         auth,
         SyncApi(db, auth),
         TestApi(db, base_url),
+        AiApi(auth),
     ]
 
 

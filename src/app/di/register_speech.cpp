@@ -1,7 +1,11 @@
 #include "app/di/register_speech.h"
 
+#include "core/async/clock.h"
 #include "core/config/app_config.h"
 #include "core/database/scope/user_database_executor.h"
+#include "core/glossary/glossary_service.h"
+#include "core/services/listening_settings/listening_settings_store.h"
+#include "core/services/llm/llm_service.h"
 #include "core/services/secret_store/secret_store.h"
 #include "core/services/speaker_id/sherpa_speaker_id_service.h"
 #include "core/services/speaker_id/voice_profile.h"
@@ -9,33 +13,23 @@
 
 namespace tandiq {
 
-namespace {
-
-// Stand-ins until the glossary and listening settings are registered.
-class EmptyGlossary final : public GlossaryService {
-public:
-    QCoro::Task<QStringList> terms() override { co_return QStringList(); }
-};
-
-class DefaultListeningSettings final : public ListeningSettingsStore {
-public:
-    QCoro::Task<ListeningSettings> read() override { co_return ListeningSettings(); }
-};
-
-}  // namespace
-
 void registerSpeech(ServiceLocator& locator) {
-    locator.registerLazySingleton<GlossaryService>(
-        [](ServiceLocator&) { return std::make_shared<EmptyGlossary>(); });
-    locator.registerLazySingleton<ListeningSettingsStore>(
-        [](ServiceLocator&) { return std::make_shared<DefaultListeningSettings>(); });
     locator.registerLazySingleton<SpeechToTextService>([](ServiceLocator& services) {
+        const auto glossary = services.get<GlossaryService>();
+        const auto settings = services.get<ListeningSettingsStore>();
+        const auto llm = services.get<LlmService>();
         return std::make_shared<SherpaSpeechToTextService>(SherpaSpeechToTextService::Dependencies{
             .modelsDir = services.get<AppConfig>()->modelsDir,
-            .glossary = services.get<GlossaryService>(),
-            .settings = services.get<ListeningSettingsStore>(),
-            .cloudGate = {},
-            .correctTerms = {},
+            .terms = [glossary] { return glossary->terms(); },
+            .settings = [settings] { return settings->read(); },
+            .cloudGate =
+                [llm] {
+                    return std::make_shared<CloudGate>(
+                        [llm](QByteArray wav, QString prompt) {
+                            return llm->transcribeAudio(std::move(wav), std::move(prompt));
+                        },
+                        std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+                },
             .hotwordsFolder = {},
             .startWorker = {},
         });

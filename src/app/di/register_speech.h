@@ -5,13 +5,11 @@
 namespace tandiq {
 
 // The registrations of on-device speech, each a lazy singleton:
-// SpeechToTextService -> SherpaSpeechToTextService, SpeakerIdService ->
-// SherpaSpeakerIdService, VoiceprintStore (over the SecretStore and the open
-// database's name) and VoiceProfile -> DeviceVoiceProfile. The glossary, the
-// listening settings and the cloud gate are read through GlossaryService,
-// ListeningSettingsStore and CloudGateFactory registrations; until their
-// services land, an empty glossary, the default settings and no cloud pass
-// stand in for them.
+// SpeechToTextService -> SherpaSpeechToTextService (over the glossary, the
+// listening settings and, per stream, a cloud gate over the AI client's
+// transcription), SpeakerIdService -> SherpaSpeakerIdService, VoiceprintStore
+// (over the SecretStore and the open database's name) and VoiceProfile ->
+// DeviceVoiceProfile.
 void registerSpeech(ServiceLocator& locator);
 
 }  // namespace tandiq

@@ -1,5 +1,6 @@
 import QtQuick
 import Tandiq.L10n
+import Tandiq.Mode
 import Tandiq.Shell
 
 // Stands for the profile screen until its feature lands; like the real one it
@@ -8,7 +9,12 @@ PlaceholderPage {
     objectName: "ProfilePage"
     title: AppLocalizations.navProfile
 
+    // The profile is read again on every visit, so the banner's button
+    // follows a résumé given meanwhile.
+    Component.onCompleted: ProfileResume.load()
+
     ProfileSetupBanner {
         width: parent.width
+        hasResume: ProfileResume.hasResume
     }
 }

@@ -7,10 +7,13 @@
 #include <QTemporaryDir>
 
 #include "app/di/configure_dependencies.h"
+#include "app/mode/profile_setup_cubit.h"
 #include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
 #include "core/config/app_config.h"
+#include "core/database/app_database.h"
 #include "core/database/scope/user_database_executor.h"
+#include "core/glossary/glossary_service.h"
 #include "core/platform/device_capabilities.h"
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
@@ -73,6 +76,24 @@ TEST_F(WholeGraphTest, EveryRegistrationResolves) {
     EXPECT_EQ(locator.get<BackendClient>(), client);
     EXPECT_EQ(locator.get<SecretCipher>(), cipher);
     EXPECT_EQ(locator.get<AppRouter>()->location(), "/sign-in");
+}
+
+TEST_F(WholeGraphTest, TheProfileSetupFlagAndTheGlossaryReadTheOpenDatabasesProfile) {
+    configureDependencies(locator, modules());
+    auto setup = locator.get<ProfileSetupCubit>();
+    runTask(setup->load());
+    EXPECT_TRUE(setup->state()) << "a profile without a résumé asks for one";
+    EXPECT_TRUE(runTask(locator.get<GlossaryService>()->terms()).isEmpty());
+
+    auto db = locator.get<AppDatabase>();
+    runTask(db->upsert(db->contextDocuments(),
+                       ContextDocumentsCompanion::insert(
+                           "resume", "cv.pdf", "Built APIs at Acme. Acme runs Kafka on AWS.",
+                           QDateTime::fromSecsSinceEpoch(1741348800))));
+    runTask(setup->load());
+    EXPECT_FALSE(setup->state());
+    EXPECT_EQ(runTask(locator.get<GlossaryService>()->terms()),
+              (QStringList{QStringLiteral("Acme"), QStringLiteral("AWS")}));
 }
 
 }  // namespace

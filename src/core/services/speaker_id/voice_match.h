@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/services/speaker_id/match_sensitivity.h"
+#include "core/services/listening_settings/listening_settings.h"
 
 namespace tandiq {
 

@@ -5,6 +5,13 @@
 #include <mutex>
 #include <optional>
 
+// GCC 12 wrongly sees a moved std::variant holding a QByteArray as
+// uninitialised in here once these are inlined into a caller.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tandiq {
 
 // One direction of a worker's message channel: any thread posts, the worker
@@ -24,12 +31,6 @@ public:
     }
 
     // Waits for the next message; none once closed and drained.
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12 wrongly sees a moved std::variant holding a QByteArray as
-// uninitialised here once this is inlined into a caller.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
     std::optional<T> take() {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [this] { return !messages_.empty() || closed_; });
@@ -40,9 +41,6 @@ public:
         messages_.pop_front();
         return message;
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
     // The next message if one is waiting; never waits.
     std::optional<T> poll() {
@@ -72,3 +70,7 @@ private:
 };
 
 }  // namespace tandiq
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -2,42 +2,21 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSet>
 #include <stdexcept>
 
+#include "core/glossary/glossary.h"
 #include "core/services/speech_engine/private_files.h"
 
 namespace tandiq {
 
-QStringList hotwordsOf(const QStringList& terms) {
-    static const QRegularExpression allowed(u"^[A-Za-z0-9 ]{3,40}$"_qs);
-    static const QRegularExpression spaces(u" +"_qs);
-    QStringList result;
-    QSet<QString> seen;
-    for (QString term : terms) {
-        term.replace(u'-', u' ').replace(u'_', u' ').replace(u'/', u' ');
-        term = term.trimmed();
-        if (!allowed.match(term).hasMatch()) {
-            continue;
-        }
-        term.replace(spaces, u" "_qs);
-        if (!seen.contains(term)) {
-            seen.insert(term);
-            result << term;
-        }
-    }
-    return result;
-}
-
 QString writeHotwords(const QStringList& terms, const QString& folder) {
-    const QStringList hotwords = hotwordsOf(terms);
+    const QString hotwords = hotwordsText(terms);
     if (hotwords.isEmpty()) {
         return {};
     }
     const QString path =
         folder + QStringLiteral("/velvane_hotwords_%1.txt").arg(QCoreApplication::applicationPid());
-    writePrivateFile(path, (hotwords.join(u'\n') + u'\n').toUtf8());
+    writePrivateFile(path, hotwords.toUtf8());
     return path;
 }
 

@@ -5,11 +5,6 @@
 
 namespace tandiq {
 
-// The hotwords of a list of glossary terms: "-", "_" and "/" become spaces,
-// the ends are trimmed, only 3 to 40 ASCII letters, digits and spaces are
-// kept, runs of spaces become one, and exact repeats are dropped.
-QStringList hotwordsOf(const QStringList& terms);
-
 // Writes the hotwords of `terms`, one a line, to velvane_hotwords_<pid>.txt
 // in `folder` (replacing an earlier one) and answers its path; the empty text
 // and no file when no term qualifies. Throws std::runtime_error.

@@ -9,9 +9,6 @@ SherpaSpeechToTextService::SherpaSpeechToTextService(Dependencies dependencies) 
     if (!dependencies.startWorker) {
         dependencies.startWorker = startSpeechWorker;
     }
-    if (!dependencies.correctTerms) {
-        dependencies.correctTerms = [](const QString& text, const QStringList&) { return text; };
-    }
     dependencies_ = std::make_shared<const Dependencies>(std::move(dependencies));
 }
 
@@ -43,10 +40,11 @@ std::optional<SpeakerLabel> speakerLabel(SttSource source, const std::optional<V
                 return SpeakerLabel::you;
         }
     }
-    if (*similarity >= youThreshold(voice->sensitivity)) {
+    const MatchThresholds thresholds = thresholdsOf(voice->sensitivity);
+    if (*similarity >= thresholds.youThreshold) {
         return SpeakerLabel::you;
     }
-    if (*similarity < unclearThreshold(voice->sensitivity)) {
+    if (*similarity < thresholds.unclearThreshold) {
         return SpeakerLabel::interviewer;
     }
     return SpeakerLabel::unknown;

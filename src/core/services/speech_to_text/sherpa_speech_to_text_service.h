@@ -3,7 +3,8 @@
 #include <QString>
 #include <memory>
 
-#include "core/services/speech_to_text/listening_dependencies.h"
+#include "core/services/listening_settings/cloud_gate.h"
+#include "core/services/listening_settings/listening_settings.h"
 #include "core/services/speech_to_text/speech_to_text_service.h"
 #include "core/services/speech_to_text/speech_worker_messages.h"
 
@@ -18,12 +19,18 @@ using SpeechWorkerStarter = std::function<void(SpeechJob, SpeechReplyPort)>;
 // where the settings ask for it, the cloud pass with the device as fallback.
 class SherpaSpeechToTextService : public SpeechToTextService {
 public:
+    // The glossary's terms (GlossaryService::terms).
+    using ReadTerms = std::function<QCoro::Task<QStringList>()>;
+    // The listening settings (ListeningSettingsStore::read).
+    using ReadSettings = std::function<QCoro::Task<ListeningSettings>()>;
+    // A new cloud gate over the AI client's transcription, one per stream.
+    using MakeCloudGate = std::function<std::shared_ptr<CloudGate>()>;
+
     struct Dependencies {
         QString modelsDir;
-        std::shared_ptr<GlossaryService> glossary;
-        std::shared_ptr<ListeningSettingsStore> settings;
-        CloudGateFactory cloudGate;
-        TermCorrector correctTerms;
+        ReadTerms terms;
+        ReadSettings settings;
+        MakeCloudGate cloudGate;
         // The folder for hotwords files; empty: the private speech folder.
         QString hotwordsFolder;
         SpeechWorkerStarter startWorker;  // empty: a real speech worker

@@ -41,9 +41,9 @@ void TranscriptionStream::listen() {
 QCoro::Task<> TranscriptionStream::start(std::shared_ptr<TranscriptionStream> self) {
     ListeningSettings settings;
     try {
-        self->terms_ = co_await self->dependencies_->glossary->terms();
+        self->terms_ = co_await self->dependencies_->terms();
         try {
-            settings = co_await self->dependencies_->settings->read();
+            settings = co_await self->dependencies_->settings();
         } catch (...) {
             settings = ListeningSettings{};
         }
@@ -54,6 +54,7 @@ QCoro::Task<> TranscriptionStream::start(std::shared_ptr<TranscriptionStream> se
     job.modelsDir = self->dependencies_->modelsDir;
     job.cloud = settings.cloud && self->options_.source != SttSource::file;
     job.denoise = settings.denoise && self->options_.source != SttSource::system;
+    self->corrector_ = std::make_unique<GlossaryCorrector>(self->terms_);
     if (self->options_.voice) {
         job.voiceprint = self->options_.voice->embedding;
     }
@@ -190,7 +191,7 @@ void TranscriptionStream::drain() {
 std::optional<SttEvent> TranscriptionStream::utterance(const QString& text, double start,
                                                        double end,
                                                        std::optional<double> similarity) const {
-    return SttUtterance{dependencies_->correctTerms(text, terms_), start, end,
+    return SttUtterance{corrector_ ? corrector_->correct(text) : text, start, end,
                         speakerLabel(options_.source, options_.voice, similarity)};
 }
 

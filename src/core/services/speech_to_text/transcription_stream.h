@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QStringList>
+
 #include <deque>
 #include <map>
 #include <memory>
+#include "core/glossary/glossary.h"
 
 #include "core/services/speech_to_text/sherpa_speech_to_text_service.h"
 
@@ -66,6 +68,7 @@ private:
     bool portClosed_ = false;
     int inFlight_ = 0;
     QStringList terms_;
+    std::unique_ptr<GlossaryCorrector> corrector_;
     std::deque<std::shared_ptr<Slot>> chain_;
     std::map<qint64, std::function<void(QString)>> pendingDecodes_;
 };

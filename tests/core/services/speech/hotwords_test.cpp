@@ -16,24 +16,6 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-TEST(Hotwords, KeepsShortPlainTermsOnceEach) {
-    struct Case {
-        QStringList terms;
-        QStringList hotwords;
-    };
-    const std::vector<Case> cases = {
-        {{u"Kubernetes"_qs, u"kubernetes"_qs, u"Kubernetes"_qs, u"AI"_qs, u"ci_cd"_qs},
-         {u"Kubernetes"_qs, u"kubernetes"_qs, u"ci cd"_qs}},
-        {{u"CI/CD"_qs, u"machine-learning"_qs, u"Node.js"_qs, u"Go"_qs},
-         {u"CI CD"_qs, u"machine learning"_qs}},
-        {{u"  a  -  b  "_qs, QString(41, u'x'), QString(40, u'y'), u"caf\u00e9"_qs},
-         {u"a b"_qs, QString(40, u'y')}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(hotwordsOf(c.terms), c.hotwords) << c.terms.join(u'|').toStdString();
-    }
-}
-
 TEST(Hotwords, WritesOneFilePerProcessOrNothing) {
     QTemporaryDir dir;
     EXPECT_EQ(writeHotwords({u"AI"_qs, u"Go"_qs}, dir.path()), QString());

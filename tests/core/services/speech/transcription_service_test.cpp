@@ -8,6 +8,7 @@
 #include "core/services/speech_to_text/whisper_prompt.h"
 #include "speech_test_files.h"
 #include "support/event_loop_helpers.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 
@@ -17,50 +18,54 @@ namespace {
 using test::processPostedEvents;
 using test::waitUntil;
 
-class FakeGlossary : public GlossaryService {
-public:
-    QCoro::Task<QStringList> terms() override {
-        if (fails) {
-            throw std::runtime_error("glossary unavailable");
-        }
-        co_return QStringList(list);  // a copy: co_return moves out of members
-    }
-    QStringList list;
-    bool fails = false;
+// The glossary and settings the service reads, as the test sets them.
+struct Listening {
+    QStringList terms;
+    bool glossaryFails = false;
+    ListeningSettings settings;
+    int settingsReads = 0;
 };
 
-class FakeSettings : public ListeningSettingsStore {
-public:
-    QCoro::Task<ListeningSettings> read() override {
-        ++reads;
-        co_return ListeningSettings(value);
+QCoro::Task<QStringList> readTerms(std::shared_ptr<Listening> listening) {
+    if (listening->glossaryFails) {
+        throw std::runtime_error("glossary unavailable");
     }
-    ListeningSettings value;
-    int reads = 0;
-};
+    co_return QStringList(listening->terms);
+}
 
-// A cloud gate whose answers the test gives, one per request, when it likes.
-class FakeGate : public CloudGate {
-public:
+QCoro::Task<ListeningSettings> readSettings(std::shared_ptr<Listening> listening) {
+    ++listening->settingsReads;
+    co_return ListeningSettings(listening->settings);
+}
+
+// The cloud transcription behind the real gate: each request waits until
+// the test answers it (none: the request fails).
+struct ScriptedCloud {
     struct Request {
-        size_t samples;
+        QByteArray wav;
         QString prompt;
-        std::shared_ptr<std::optional<QString>> answer;
+        std::optional<QString> answer;
         SharedCompletion answered;
     };
-    QCoro::Task<std::optional<QString>> transcribe(std::vector<float> samples,
-                                                   QString prompt) override {
-        auto request = std::make_shared<Request>(
-            Request{samples.size(), prompt, std::make_shared<std::optional<QString>>(), {}});
-        requests.push_back(request);
+    std::vector<std::shared_ptr<Request>> requests;
+
+    static QCoro::Task<QString> respond(std::shared_ptr<Request> request) {
         co_await request->answered.wait();
-        co_return *request->answer;
+        if (!request->answer) {
+            throw std::runtime_error("cloud unavailable");
+        }
+        co_return QString(*request->answer);
+    }
+    CloudGate::Transcribe transcribe() {
+        return [this](QByteArray wav, QString prompt) {
+            requests.push_back(std::make_shared<Request>(Request{wav, prompt, std::nullopt, {}}));
+            return respond(requests.back());
+        };
     }
     void answer(size_t index, std::optional<QString> text) {
-        *requests[index]->answer = std::move(text);
+        requests[index]->answer = std::move(text);
         requests[index]->answered.complete();
     }
-    std::vector<std::shared_ptr<Request>> requests;
 };
 
 // Stands in for the speech worker where a test must script its replies
@@ -100,12 +105,12 @@ protected:
     SherpaSpeechToTextService service(SpeechWorkerStarter starter = {}, QString modelsDir = {}) {
         return SherpaSpeechToTextService({
             .modelsDir = modelsDir,
-            .glossary = glossary,
-            .settings = settings,
-            .cloudGate = [this] { return gate; },
-            .correctTerms =
-                [](const QString& text, const QStringList& terms) {
-                    return text + u" /"_qs + terms.join(u',');
+            .terms = [listening = listening] { return readTerms(listening); },
+            .settings = [listening = listening] { return readSettings(listening); },
+            .cloudGate =
+                [this] {
+                    return std::make_shared<CloudGate>(cloud.transcribe(), clock,
+                                                       std::make_shared<test::FakeSleeper>(clock));
                 },
             .hotwordsFolder = hotwordsFolder.path(),
             .startWorker = std::move(starter),
@@ -113,9 +118,9 @@ protected:
     }
 
     QTemporaryDir hotwordsFolder;
-    std::shared_ptr<FakeGlossary> glossary = std::make_shared<FakeGlossary>();
-    std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
-    std::shared_ptr<FakeGate> gate = std::make_shared<FakeGate>();
+    std::shared_ptr<Listening> listening = std::make_shared<Listening>();
+    std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
+    ScriptedCloud cloud;
     StreamController<QByteArray> audio;
 };
 
@@ -131,7 +136,7 @@ std::vector<SttUtterance> utterancesOf(const std::vector<SttEvent>& events) {
 
 TEST_F(TranscriptionServiceTest, TranscribesSpeechWithTheRealWorker) {
     const test::ModelsFolder models;
-    glossary->list = {u"Kubernetes"_qs};
+    listening->terms = {u"Kubernetes"_qs};
     auto stt = service({}, models.path());
     test::StreamRecorder<SttEvent> recorder;
     recorder.listenTo(stt.transcribe(audio.stream(), std::nullopt, SttSource::system));
@@ -149,7 +154,7 @@ TEST_F(TranscriptionServiceTest, TranscribesSpeechWithTheRealWorker) {
     ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 2; }, std::chrono::seconds(30)));
     const auto utterances = utterancesOf(recorder.values);
     ASSERT_EQ(utterances.size(), 1u);
-    EXPECT_TRUE(utterances[0].text.endsWith(u" /Kubernetes"_qs));  // corrected with the terms
+    EXPECT_TRUE(utterances[0].text.startsWith(u"a"_qs));  // what the tiny model hears
     EXPECT_NEAR(utterances[0].start, 0.5, 0.3);
     EXPECT_FALSE(utterances[0].speaker.has_value());  // no voice match
     test::runTask(recorder.subscription.cancel());
@@ -238,8 +243,8 @@ TEST_F(TranscriptionServiceTest, EightUnansweredChunksPauseTheAudio) {
 }
 
 TEST_F(TranscriptionServiceTest, EachSourceChoosesHotwordsDenoiseAndCloud) {
-    glossary->list = {u"Kubernetes"_qs};
-    settings->value = ListeningSettings{.denoise = true, .cloud = true};
+    listening->terms = {u"Kubernetes"_qs};
+    listening->settings = ListeningSettings{.denoise = true, .cloud = true};
     struct Case {
         SttSource source;
         bool hotwords, denoise, cloud;
@@ -262,14 +267,14 @@ TEST_F(TranscriptionServiceTest, EachSourceChoosesHotwordsDenoiseAndCloud) {
 }
 
 TEST_F(TranscriptionServiceTest, AFailingGlossaryMeansDefaultsAndNoTerms) {
-    glossary->fails = true;
-    settings->value = ListeningSettings{.denoise = false, .cloud = true};
+    listening->glossaryFails = true;
+    listening->settings = ListeningSettings{.denoise = false, .cloud = true};
     FakeWorker worker;
     auto stt = service(worker.starter());
     test::StreamRecorder<SttEvent> recorder;
     recorder.listenTo(stt.transcribe(audio.stream()));
     ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
-    EXPECT_EQ(settings->reads, 0);
+    EXPECT_EQ(listening->settingsReads, 0);
     EXPECT_TRUE(worker.job->denoise);
     EXPECT_FALSE(worker.job->cloud);
     EXPECT_TRUE(worker.job->hotwordsFile.isEmpty());
@@ -294,8 +299,8 @@ TEST_F(TranscriptionServiceTest, AFlushBeforeTheWorkerIsReadyIsAnsweredAtOnce) {
 }
 
 TEST_F(TranscriptionServiceTest, CloudTextsLeaveInSegmentOrderBeforeTheFlush) {
-    settings->value = ListeningSettings{.denoise = false, .cloud = true};
-    glossary->list = {u"Kubernetes"_qs, u"Terraform"_qs};
+    listening->settings = ListeningSettings{.denoise = false, .cloud = true};
+    listening->terms = {u"Kubernetes"_qs, u"Terraform"_qs};
     FakeWorker worker;
     auto stt = service(worker.starter());
     test::StreamRecorder<SttEvent> recorder;
@@ -306,31 +311,32 @@ TEST_F(TranscriptionServiceTest, CloudTextsLeaveInSegmentOrderBeforeTheFlush) {
     worker.reply(speech_reply::CloudSegment{1, std::vector<float>(200), 2.0, 3.0, std::nullopt});
     worker.reply(speech_reply::CloudSegment{2, std::vector<float>(300), 4.0, 5.0, std::nullopt});
     worker.reply(speech_reply::Flushed{});
-    ASSERT_TRUE(waitUntil([&] { return gate->requests.size() == 3; }));
-    EXPECT_EQ(gate->requests[0]->prompt, u"Glossary: Kubernetes, Terraform"_qs);
-    EXPECT_EQ(gate->requests[1]->samples, 200u);
+    ASSERT_TRUE(waitUntil([&] { return cloud.requests.size() == 3; }));
+    EXPECT_EQ(cloud.requests[0]->prompt, u"Glossary: Kubernetes, Terraform"_qs);
+    EXPECT_EQ(cloud.requests[1]->wav.size(), 44 + 2 * 200);  // the samples as a WAV file
 
-    gate->answer(2, u"  third  "_qs);
-    gate->answer(1, QString());  // the cloud heard nothing: dropped, device not asked
+    cloud.answer(2, u"  about kubernetes  "_qs);
+    cloud.answer(1, QString());  // the cloud heard nothing: dropped, device not asked
     processPostedEvents();
     EXPECT_EQ(recorder.values.size(), 1u);  // only ready: the first is still out
-    gate->answer(0, std::nullopt);          // the cloud failed: the device decides
+    cloud.answer(0, std::nullopt);          // the cloud failed: the device decides
     ASSERT_TRUE(waitUntil([&] { return countOf<speech_request::Decode>(worker.requests()) == 1; }));
     processPostedEvents();
     EXPECT_EQ(recorder.values.size(), 1u);
-    worker.reply(speech_reply::Decoded{0, u"first"_qs});
+    worker.reply(speech_reply::Decoded{0, u"terraform first"_qs});
     ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 4; }));
     const auto utterances = utterancesOf(recorder.values);
     ASSERT_EQ(utterances.size(), 2u);
-    EXPECT_EQ(utterances[0].text, u"first /Kubernetes,Terraform"_qs);
-    EXPECT_EQ(utterances[1].text, u"third /Kubernetes,Terraform"_qs);
+    // Trimmed, and the glossary's spelling of its terms.
+    EXPECT_EQ(utterances[0].text, u"Terraform first"_qs);
+    EXPECT_EQ(utterances[1].text, u"about Kubernetes"_qs);
     EXPECT_EQ(utterances[1].start, 4.0);
     EXPECT_EQ(recorder.values[3], SttEvent(SttFlushed{}));
     test::runTask(recorder.subscription.cancel());
 }
 
 TEST_F(TranscriptionServiceTest, AnEmptyGlossaryMeansNoHotwordsAndAnEmptyPrompt) {
-    settings->value = ListeningSettings{.denoise = false, .cloud = true};
+    listening->settings = ListeningSettings{.denoise = false, .cloud = true};
     FakeWorker worker;
     auto stt = service(worker.starter());
     test::StreamRecorder<SttEvent> recorder;
@@ -339,11 +345,11 @@ TEST_F(TranscriptionServiceTest, AnEmptyGlossaryMeansNoHotwordsAndAnEmptyPrompt)
     EXPECT_TRUE(worker.job->hotwordsFile.isEmpty());
     worker.ready();
     worker.reply(speech_reply::CloudSegment{0, std::vector<float>(100), 0.0, 1.0, std::nullopt});
-    ASSERT_TRUE(waitUntil([&] { return gate->requests.size() == 1; }));
-    EXPECT_EQ(gate->requests[0]->prompt, QString());
-    gate->answer(0, u"hello"_qs);
+    ASSERT_TRUE(waitUntil([&] { return cloud.requests.size() == 1; }));
+    EXPECT_EQ(cloud.requests[0]->prompt, QString());
+    cloud.answer(0, u"hello"_qs);
     ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 2; }));
-    EXPECT_EQ(utterancesOf(recorder.values)[0].text, u"hello /"_qs);
+    EXPECT_EQ(utterancesOf(recorder.values)[0].text, u"hello"_qs);
     test::runTask(recorder.subscription.cancel());
 }
 
