@@ -24,12 +24,11 @@ SpeechJob speechCheckJob(const QStringList& arguments) {
 
 void probeSpeechModels(const SpeechJob& job) {
     const QString folder = job.modelsDir + u'/' + QLatin1String(SpeechRecognizer::kModelFolder);
-    QStringList files = {job.modelsDir + u"/silero_vad.onnx"_qs,
-                         folder + u"/encoder.int8.onnx"_qs,
-                         folder + u"/decoder.int8.onnx"_qs,
-                         folder + u"/joiner.int8.onnx"_qs,
-                         folder + u"/tokens.txt"_qs,
-                         job.hotwordsFile};
+    QStringList files = {job.modelsDir + u"/silero_vad.onnx"_qs, folder + u"/encoder.int8.onnx"_qs,
+                         folder + u"/decoder.int8.onnx"_qs, folder + u"/joiner.int8.onnx"_qs,
+                         folder + u"/tokens.txt"_qs};
+    // The hotwords file is left out: it changes with the glossary, and what
+    // it may hold (plain ASCII words) cannot upset the library.
     if (job.denoise) {
         files << job.modelsDir + u"/gtcrn_simple.onnx"_qs;
     }
