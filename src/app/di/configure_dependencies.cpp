@@ -4,6 +4,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_platform_services.h"
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
@@ -24,6 +25,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .secretCipher = modules.platform.secretCipher,
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
+    registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
     registerSpeech(locator);
     registerStartupControls(locator);
     registerSync(locator);

@@ -17,6 +17,7 @@
 #include "core/platform/device_capabilities.h"
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
+#include "engine/host/event_loop_messenger.h"
 #include "features/auth/presentation/auth_cubit.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
@@ -49,7 +50,8 @@ protected:
     AppModules modules() {
         return AppModules{
             .supabase = client,
-            .platform = {.secretCipher = [this](ServiceLocator&) { return cipher; }},
+            .platform = {.secretCipher = [this](ServiceLocator&) { return cipher; },
+                         .channelMessenger = [this](ServiceLocator&) { return messenger; }},
             .applicationSupportFolder = [f = folder.path()] { return f; },
         };
     }
@@ -57,6 +59,9 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<SecretCipher> cipher = std::make_shared<test::TestSecretCipher>();
     std::shared_ptr<BackendClient> client;
+    // The engine's messenger with no plug-in behind it.
+    std::shared_ptr<host::EventLoopMessenger> messenger =
+        std::make_shared<host::EventLoopMessenger>();
     ServiceLocator locator;
 };
 

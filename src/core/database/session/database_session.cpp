@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <map>
 
@@ -112,6 +113,7 @@ void DatabaseSession::open() {
 
 void DatabaseSession::close() {
     pending_.clear();
+    hasUidColumn_.clear();
     if (connection_) {
         std::unique_ptr<SqliteConnection> closing = std::move(connection_);
         closing->close();
@@ -221,9 +223,46 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
 
 qint64 DatabaseSession::insertColumns(const TableInfo& table, const ColumnValues& values) {
     SqliteConnection& db = connection();
-    db.execute(insertPrefix(table, values), boundValues(values));
+    if (needsRowUid(table, values)) {
+        // The row's identity across devices is given here rather than by the
+        // database's trigger, which would rewrite the new row once more.
+        ColumnValues withUid = values;
+        withUid.push_back({QStringLiteral("uid"), newRowUid()});
+        db.execute(insertPrefix(table, withUid), boundValues(withUid));
+    } else {
+        db.execute(insertPrefix(table, values), boundValues(values));
+    }
     note({table.actualTableName(), UpdateKind::Insert});
     return db.lastInsertRowId();
+}
+
+bool DatabaseSession::needsRowUid(const TableInfo& table, const ColumnValues& values) {
+    const QString name = table.actualTableName();
+    auto known = hasUidColumn_.constFind(name);
+    if (known == hasUidColumn_.constEnd()) {
+        const bool present =
+            !connection()
+                 .query(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'uid'"),
+                        {name})
+                 .empty();
+        known = hasUidColumn_.insert(name, present);
+    }
+    if (!*known) {
+        return false;
+    }
+    for (const ColumnValue& each : values) {
+        if (each.column == QStringLiteral("uid")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString DatabaseSession::newRowUid() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {

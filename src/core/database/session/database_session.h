@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -158,6 +159,11 @@ private:
 
     std::vector<SqlRow> selectRows(const TableInfo& table, const SelectQuery& query);
     qint64 insertColumns(const TableInfo& table, const ColumnValues& values);
+    // Whether a plain insert into `table` is to carry a new row uid: the file's
+    // table has a `uid` column (the sync bookkeeping adds it) and the values
+    // name none.
+    bool needsRowUid(const TableInfo& table, const ColumnValues& values);
+    static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
                          const SqlCondition& condition);
@@ -168,6 +174,7 @@ private:
     bool opening_ = false;
     std::vector<TableUpdates> pending_;  // one entry per open transaction level
     TableUpdates committed_;
+    QHash<QString, bool> hasUidColumn_;  // per table of the open file
 };
 
 }  // namespace tandiq

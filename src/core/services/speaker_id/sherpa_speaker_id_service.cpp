@@ -15,7 +15,7 @@ namespace {
 // The main side of one enrolment. Runs on the event loop.
 class Enrollment : public std::enable_shared_from_this<Enrollment> {
 public:
-    Enrollment(Stream<QByteArray> audio, SharedCompletion stop)
+    Enrollment(Stream<PcmChunk> audio, SharedCompletion stop)
         : audio_(std::move(audio)), stop_(std::move(stop)) {}
 
     Stream<EnrollEvent> events() const { return events_.stream(); }
@@ -91,7 +91,7 @@ private:
             }
             deliver(EnrollStarted{});
             audioSubscription_ = audio_.listen(
-                [weak = weak_from_this()](const QByteArray& chunk) {
+                [weak = weak_from_this()](const PcmChunk& chunk) {
                     const auto enrollment = weak.lock();
                     if (enrollment && !enrollment->stopped_) {
                         enrollment->port_->post(enroll_request::AudioChunk{chunk});
@@ -137,7 +137,7 @@ private:
         }
     }
 
-    Stream<QByteArray> audio_;
+    Stream<PcmChunk> audio_;
     SharedCompletion stop_;
     StreamController<EnrollEvent> events_;
     EnrollRequestPort port_;
@@ -156,8 +156,7 @@ bool SherpaSpeakerIdService::available() const {
     return QFileInfo::exists(SpeakerEmbedder::speakerModelPath(modelsDir_));
 }
 
-Stream<EnrollEvent> SherpaSpeakerIdService::enroll(Stream<QByteArray> audio,
-                                                   SharedCompletion stop) {
+Stream<EnrollEvent> SherpaSpeakerIdService::enroll(Stream<PcmChunk> audio, SharedCompletion stop) {
     auto enrollment = std::make_shared<Enrollment>(std::move(audio), std::move(stop));
     Stream<EnrollEvent> events = enrollment->events();
     enrollment->holdUntilListened(modelsDir_, startWorker_);

@@ -15,7 +15,7 @@ public:
     explicit SherpaSpeakerIdService(QString modelsDir, WorkerStarter startWorker = {});
 
     bool available() const override;
-    Stream<EnrollEvent> enroll(Stream<QByteArray> audio, SharedCompletion stop) override;
+    Stream<EnrollEvent> enroll(Stream<PcmChunk> audio, SharedCompletion stop) override;
 
     static constexpr double kEnoughSpeechSeconds = 30;
     static constexpr double kEnoughAudioSeconds = 75;

@@ -4,6 +4,7 @@
 
 #include "core/async/shared_completion.h"
 #include "core/async/stream.h"
+#include "core/services/audio/pcm_chunk.h"
 #include "core/services/speaker_id/enroll_event.h"
 
 namespace tandiq {
@@ -20,7 +21,7 @@ public:
     // Microphone PCM chunks in; events out, ending after a result, a
     // rejection, an error or a cancel. Completing `stop` finishes the
     // recording; so do 30 s of speech or 75 s of audio.
-    virtual Stream<EnrollEvent> enroll(Stream<QByteArray> audio, SharedCompletion stop) = 0;
+    virtual Stream<EnrollEvent> enroll(Stream<PcmChunk> audio, SharedCompletion stop) = 0;
 };
 
 }  // namespace tandiq

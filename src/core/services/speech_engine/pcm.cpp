@@ -1,6 +1,5 @@
 #include "core/services/speech_engine/pcm.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -14,18 +13,6 @@ std::vector<float> pcmToSamples(const QByteArray& chunk) {
         samples[i] = static_cast<float>(value) / 32768.0f;
     }
     return samples;
-}
-
-double pcmLevel(const QByteArray& chunk) {
-    const std::vector<float> samples = pcmToSamples(chunk);
-    if (samples.empty()) {
-        return 0;
-    }
-    double sum = 0;
-    for (float sample : samples) {
-        sum += static_cast<double>(sample) * sample;
-    }
-    return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 QByteArray floatsToBytes(const std::vector<float>& samples) {

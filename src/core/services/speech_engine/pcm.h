@@ -9,10 +9,6 @@ namespace tandiq {
 // last byte is ignored.
 std::vector<float> pcmToSamples(const QByteArray& chunk);
 
-// The loudness of a PCM chunk: the root mean square of its samples; 0 for a
-// chunk without a whole sample.
-double pcmLevel(const QByteArray& chunk);
-
 // Samples as the bytes of 32-bit floats (the machine's order, which is
 // little-endian on every platform we build for), and back.
 QByteArray floatsToBytes(const std::vector<float>& samples);

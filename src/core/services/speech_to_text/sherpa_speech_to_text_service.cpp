@@ -13,7 +13,7 @@ SherpaSpeechToTextService::SherpaSpeechToTextService(Dependencies dependencies) 
 }
 
 Stream<SttEvent> SherpaSpeechToTextService::transcribe(
-    Stream<QByteArray> audio, std::optional<Stream<std::monostate>> flushes, SttSource source,
+    Stream<PcmChunk> audio, std::optional<Stream<std::monostate>> flushes, SttSource source,
     std::optional<VoiceMatch> voice) {
     auto stream = std::make_shared<TranscriptionStream>(
         dependencies_, TranscriptionStream::Options{std::move(audio), std::move(flushes), source,

@@ -38,7 +38,7 @@ public:
 
     explicit SherpaSpeechToTextService(Dependencies dependencies);
 
-    Stream<SttEvent> transcribe(Stream<QByteArray> audio,
+    Stream<SttEvent> transcribe(Stream<PcmChunk> audio,
                                 std::optional<Stream<std::monostate>> flushes = {},
                                 SttSource source = SttSource::mic,
                                 std::optional<VoiceMatch> voice = {}) override;

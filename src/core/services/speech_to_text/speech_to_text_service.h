@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/async/stream.h"
+#include "core/services/audio/pcm_chunk.h"
 #include "core/services/speaker_id/voice_match.h"
 #include "core/services/speech_to_text/stt_event.h"
 
@@ -18,7 +19,7 @@ namespace tandiq {
 class SpeechToTextService {
 public:
     virtual ~SpeechToTextService() = default;
-    virtual Stream<SttEvent> transcribe(Stream<QByteArray> audio,
+    virtual Stream<SttEvent> transcribe(Stream<PcmChunk> audio,
                                         std::optional<Stream<std::monostate>> flushes = {},
                                         SttSource source = SttSource::mic,
                                         std::optional<VoiceMatch> voice = {}) = 0;

@@ -134,7 +134,7 @@ void TranscriptionStream::onReady(SpeechRequestPort port) {
     workerPort_ = std::move(port);
     events_.add(SttReady{});
     audioSubscription_ = options_.audio.listen(
-        [weak = weak_from_this()](const QByteArray& chunk) {
+        [weak = weak_from_this()](const PcmChunk& chunk) {
             if (const auto stream = weak.lock()) {
                 stream->sendChunk(chunk);
             }
@@ -147,7 +147,7 @@ void TranscriptionStream::onReady(SpeechRequestPort port) {
         });
 }
 
-void TranscriptionStream::sendChunk(const QByteArray& chunk) {
+void TranscriptionStream::sendChunk(const PcmChunk& chunk) {
     if (cancelled_ || portClosed_) {
         return;
     }

@@ -17,7 +17,7 @@ namespace tandiq {
 class TranscriptionStream : public std::enable_shared_from_this<TranscriptionStream> {
 public:
     struct Options {
-        Stream<QByteArray> audio;
+        Stream<PcmChunk> audio;
         std::optional<Stream<std::monostate>> flushes;
         SttSource source;
         std::optional<VoiceMatch> voice;
@@ -43,7 +43,7 @@ private:
     SpeechReplyPort replyPort();
     void onReply(SpeechReply reply);
     void onReady(SpeechRequestPort port);
-    void sendChunk(const QByteArray& chunk);
+    void sendChunk(const PcmChunk& chunk);
     void onFed();
     std::shared_ptr<Slot> later();
     void fill(const std::shared_ptr<Slot>& slot, std::optional<SttEvent> event);

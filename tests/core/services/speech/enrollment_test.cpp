@@ -50,12 +50,11 @@ TEST(AssessRecording, TheFirstRuleThatAppliesDecides) {
     }
 }
 
-TEST(PcmLevel, IsTheRootMeanSquare) {
-    EXPECT_EQ(pcmLevel(QByteArray()), 0.0);
-    EXPECT_EQ(pcmLevel(QByteArray(1, '\x7f')), 0.0);
+TEST(PcmSamples, EveryTwoBytesAreOneSample) {
+    EXPECT_TRUE(pcmToSamples(QByteArray(1, '\x7f')).empty());
     EXPECT_EQ(pcmToSamples(QByteArray(3, '\0')).size(), 1u);
-    EXPECT_NEAR(pcmLevel(QByteArray("\x00\x80\x00\x80", 4)), 1.0, 1e-9);
-    EXPECT_NEAR(pcmLevel(QByteArray("\x00\x40\x00\xc0", 4)), 0.5, 1e-9);
+    EXPECT_EQ(pcmToSamples(QByteArray("\x00\x80\xff\x7f\x01\x00", 6)),
+              (std::vector<float>{-1.0f, 32767.0f / 32768, 1.0f / 32768}));
 }
 
 const std::vector<float>& readingAloud() {
