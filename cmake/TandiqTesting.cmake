@@ -36,6 +36,14 @@ set(TANDIQ_TEST_ENVIRONMENT
     QT_QPA_PLATFORM=offscreen
     QT_QUICK_BACKEND=software
     QT_QUICK_CONTROLS_STYLE=Basic)
+if(TANDIQ_SANITIZE)
+  # Any error, undefined behaviour or leak fails the test; leaks inside the
+  # system libraries we link (not ours to fix) are listed in lsan.supp.
+  list(APPEND TANDIQ_TEST_ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0)
+endif()
 
 function(tandiq_add_gtest target)
   cmake_parse_arguments(ARG "NO_GTEST_MAIN" "AREA;TIMEOUT" "SOURCES;LIBS;FIXTURES;RESOURCE_LOCK;ENVIRONMENT" ${ARGN})
@@ -43,6 +51,7 @@ function(tandiq_add_gtest target)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TANDIQ_TEST_TARGETS ${target})
   tandiq_target_defaults(${target})
   if(ARG_NO_GTEST_MAIN)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${TANDIQ_GTEST_LIBS_NO_MAIN})

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j "$(nproc)" --target Tandiq app backend_standin_files
+cmake --build "$root/build" -j "$(nproc)" --target Tandiq app backend_standin_files speech_runtime
 
 standin_dir="$root/build/standin-run"
 "$root/scripts/services/backend-standin.sh" start "$standin_dir"

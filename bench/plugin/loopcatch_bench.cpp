@@ -115,7 +115,7 @@ void BM_ReadRoundTrip(benchmark::State& state) {
     const std::vector<std::uint8_t> packet = testing::countingSamples(0, bytesPerRead / 2);
     testing::FakePlatformPlugin plugin;
     plugin.devices->setDrain([&packet](PacketSink& sink) {
-        sink.appendPacket(packet);
+        sink.AppendPacket(packet);
         return true;
     });
     plugin.client.callWithSource("start", "loopback");

@@ -35,12 +35,12 @@ class AudioCapture::BufferSink final : public PacketSink {
 public:
     explicit BufferSink(AudioCapture& capture) : capture_(capture) {}
 
-    void appendPacket(std::span<const std::uint8_t> bytes) override {
+    void AppendPacket(std::span<const std::uint8_t> bytes) override {
         const std::lock_guard lock(capture_.mutex_);
         appendCapped(capture_.buffer_, bytes);
     }
 
-    void appendSilentPacket(std::size_t frames) override {
+    void AppendSilentPacket(std::size_t frames) override {
         capture_.appendZeros(frames * kBytesPerFrame);
     }
 
@@ -67,7 +67,7 @@ std::string AudioCapture::Start() {
     running_.exchange(true);
     try {
         thread_ =
-            environment_.launchThread([this, initialised] { Run(this, std::move(*initialised)); });
+            environment_.launch_thread([this, initialised] { Run(this, std::move(*initialised)); });
     } catch (const std::system_error& error) {
         // The system refused a thread: report it like a failed step; the
         // source stays stopped and the next Start tries again.
@@ -116,9 +116,9 @@ void AudioCapture::Run(AudioCapture* capture, std::promise<std::string> initiali
     std::string failure;
     std::string_view step = steps::kCreateDevice;
     try {
-        device = capture->environment_.createDevice(source);
+        device = capture->environment_.create_device(source);
         step = steps::kOpenDevice;
-        failure = device->open();
+        failure = device->Open();
     } catch (...) {
         failure = failureText(step, std::current_exception());
     }
@@ -135,7 +135,7 @@ void AudioCapture::Run(AudioCapture* capture, std::promise<std::string> initiali
         reportUnheard(steps::kDrainDevice, std::current_exception());
     }
     try {
-        device->stop();
+        device->Stop();
     } catch (...) {
         reportUnheard(steps::kStopDevice, std::current_exception());
     }
@@ -144,11 +144,11 @@ void AudioCapture::Run(AudioCapture* capture, std::promise<std::string> initiali
 void AudioCapture::Poll(AudioCapture& capture, CaptureDevice& device) {
     CaptureClock& clock = *capture.environment_.clock;
     BufferSink sink(capture);
-    GapFiller gaps(clock.now());
+    GapFiller gaps(clock.Now());
     while (capture.running_.load()) {
-        clock.sleepFor(kPollingPeriod);
-        const bool delivered = device.drain(sink);
-        const std::size_t zeros = gaps.silenceAfterCycle(delivered, clock.now());
+        clock.SleepFor(kPollingPeriod);
+        const bool delivered = device.Drain(sink);
+        const std::size_t zeros = gaps.SilenceAfterCycle(delivered, clock.Now());
         if (zeros > 0) {
             capture.appendZeros(zeros);
         }

@@ -21,9 +21,9 @@ using ThreadLauncher = std::function<std::thread(std::function<void()>)>;
 
 // What a capture needs from its platform; tests pass fakes.
 struct CaptureEnvironment {
-    CaptureDeviceFactory createDevice;
+    CaptureDeviceFactory create_device;
     std::shared_ptr<CaptureClock> clock = std::make_shared<SteadyCaptureClock>();
-    ThreadLauncher launchThread = [](std::function<void()> body) {
+    ThreadLauncher launch_thread = [](std::function<void()> body) {
         return std::thread(std::move(body));
     };
 };
@@ -50,7 +50,7 @@ public:
     // Everything buffered since the previous read, oldest first; possibly empty.
     std::vector<std::uint8_t> Read();
 
-    bool isMic() const { return is_mic_; }
+    bool IsMic() const { return is_mic_; }
 
     static constexpr std::chrono::milliseconds kPollingPeriod{10};
 

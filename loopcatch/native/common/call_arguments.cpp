@@ -4,7 +4,7 @@
 
 namespace loopcatch {
 
-CallArguments CallArguments::scan(const tandiq::channel::EncodableValue& arguments) {
+CallArguments CallArguments::Scan(const tandiq::channel::EncodableValue& arguments) {
     CallArguments scanned;
     const auto* map = std::get_if<tandiq::channel::EncodableMap>(&arguments);
     if (map == nullptr) {

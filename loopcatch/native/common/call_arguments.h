@@ -12,11 +12,11 @@ struct CallArguments {
     std::string source;
     std::string text;
 
-    static CallArguments scan(const tandiq::channel::EncodableValue& arguments);
+    static CallArguments Scan(const tandiq::channel::EncodableValue& arguments);
 
     // Exactly "mic" (case-sensitive) chooses the microphone; anything else,
     // empty included, chooses system audio.
-    bool choosesMicrophone() const { return source == "mic"; }
+    bool ChoosesMicrophone() const { return source == "mic"; }
 };
 
 }  // namespace loopcatch

@@ -4,12 +4,12 @@
 
 namespace loopcatch {
 
-std::chrono::nanoseconds SteadyCaptureClock::now() {
+std::chrono::nanoseconds SteadyCaptureClock::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SteadyCaptureClock::sleepFor(std::chrono::milliseconds duration) {
+void SteadyCaptureClock::SleepFor(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 

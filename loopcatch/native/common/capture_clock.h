@@ -10,15 +10,15 @@ class CaptureClock {
 public:
     virtual ~CaptureClock() = default;
     // Monotonic time with nanosecond resolution.
-    virtual std::chrono::nanoseconds now() = 0;
+    virtual std::chrono::nanoseconds Now() = 0;
     // Blocks the capture thread between two polling cycles.
-    virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+    virtual void SleepFor(std::chrono::milliseconds duration) = 0;
 };
 
 class SteadyCaptureClock final : public CaptureClock {
 public:
-    std::chrono::nanoseconds now() override;
-    void sleepFor(std::chrono::milliseconds duration) override;
+    std::chrono::nanoseconds Now() override;
+    void SleepFor(std::chrono::milliseconds duration) override;
 };
 
 }  // namespace loopcatch

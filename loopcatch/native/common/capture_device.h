@@ -18,9 +18,9 @@ enum class CaptureSource {
 class PacketSink {
 public:
     // A packet of PCM chunk bytes (a whole number of frames).
-    virtual void appendPacket(std::span<const std::uint8_t> bytes) = 0;
+    virtual void AppendPacket(std::span<const std::uint8_t> bytes) = 0;
     // A packet the device marks as silent: its frames are written as zeros.
-    virtual void appendSilentPacket(std::size_t frames) = 0;
+    virtual void AppendSilentPacket(std::size_t frames) = 0;
 
 protected:
     ~PacketSink() = default;
@@ -34,12 +34,12 @@ public:
     virtual ~CaptureDevice() = default;
     // Opens and starts the stream in 16 kHz mono 16-bit. Returns empty text, or
     // the failure text ("<step> failed (0x...)") of the first step that failed.
-    virtual std::string open() = 0;
+    virtual std::string Open() = 0;
     // Hands every packet available now to the sink; returns whether any was
     // delivered. Errors only end the draining.
-    virtual bool drain(PacketSink& sink) = 0;
+    virtual bool Drain(PacketSink& sink) = 0;
     // Stops the stream after a successful open; errors are ignored.
-    virtual void stop() = 0;
+    virtual void Stop() = 0;
 };
 
 using CaptureDeviceFactory = std::function<std::unique_ptr<CaptureDevice>(CaptureSource)>;

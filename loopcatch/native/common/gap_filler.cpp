@@ -7,7 +7,7 @@
 
 namespace loopcatch {
 
-std::size_t GapFiller::silenceAfterCycle(bool deliveredData, std::chrono::nanoseconds now) {
+std::size_t GapFiller::SilenceAfterCycle(bool deliveredData, std::chrono::nanoseconds now) {
     if (deliveredData) {
         mark_ = now;
         return 0;

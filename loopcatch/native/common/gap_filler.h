@@ -21,9 +21,9 @@ public:
     // append. The count never exceeds the buffer's capacity: a longer run of
     // zeros would be cut to the newest ten seconds anyway, so capping it keeps
     // the buffer's content identical without allocating for a long stall.
-    std::size_t silenceAfterCycle(bool deliveredData, std::chrono::nanoseconds now);
+    std::size_t SilenceAfterCycle(bool deliveredData, std::chrono::nanoseconds now);
 
-    std::chrono::nanoseconds mark() const { return mark_; }
+    std::chrono::nanoseconds Mark() const { return mark_; }
 
 private:
     std::chrono::nanoseconds mark_;

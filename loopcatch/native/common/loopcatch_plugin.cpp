@@ -31,7 +31,7 @@ void LoopcatchPlugin::RegisterWithRegistrar(PluginRegistrar* registrar, Platform
 LoopcatchPlugin::LoopcatchPlugin(PlatformServices services)
     : system_capture_(CaptureSource::System, services.capture),
       mic_capture_(CaptureSource::Microphone, services.capture),
-      createVoice_(std::move(services.createVoice)) {}
+      create_voice_(std::move(services.create_voice)) {}
 
 LoopcatchPlugin::~LoopcatchPlugin() {
     // The voice goes first, then the microphone, then system audio (the
@@ -41,8 +41,8 @@ LoopcatchPlugin::~LoopcatchPlugin() {
 
 void LoopcatchPlugin::HandleMethodCall(const MethodCall& call,
                                        std::unique_ptr<MethodResult> result) {
-    const CallArguments arguments = CallArguments::scan(call.arguments());
-    AudioCapture& capture = arguments.choosesMicrophone() ? mic_capture_ : system_capture_;
+    const CallArguments arguments = CallArguments::Scan(call.arguments());
+    AudioCapture& capture = arguments.ChoosesMicrophone() ? mic_capture_ : system_capture_;
     const std::string& method = call.methodName();
 
     if (method == "speak") {
@@ -54,11 +54,11 @@ void LoopcatchPlugin::HandleMethodCall(const MethodCall& call,
         }
     } else if (method == "stopSpeaking") {
         if (voice_) {
-            voice_->stopSpeaking();
+            voice_->StopSpeaking();
         }
         result->success();
     } else if (method == "isSpeaking") {
-        result->success(EncodableValue(voice_ ? voice_->isSpeaking() : false));
+        result->success(EncodableValue(voice_ ? voice_->IsSpeaking() : false));
     } else if (method == "start") {
         std::string failure = capture.Start();
         if (failure.empty()) {
@@ -78,13 +78,13 @@ void LoopcatchPlugin::HandleMethodCall(const MethodCall& call,
 
 std::string LoopcatchPlugin::Speak(const std::string& text) {
     if (!voice_) {
-        VoiceCreation created = createVoice_();
+        VoiceCreation created = create_voice_();
         if (!created.voice) {
             return created.failure;
         }
         voice_ = std::move(created.voice);
     }
-    return voice_->speak(text);
+    return voice_->Speak(text);
 }
 
 }  // namespace loopcatch

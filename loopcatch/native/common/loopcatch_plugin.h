@@ -42,7 +42,7 @@ private:
     AudioCapture system_capture_;
     AudioCapture mic_capture_;
     std::unique_ptr<SpeechVoice> voice_;
-    const SpeechVoiceFactory createVoice_;
+    const SpeechVoiceFactory create_voice_;
 };
 
 }  // namespace loopcatch

@@ -9,7 +9,7 @@ namespace loopcatch {
 // these, tests build it over fakes.
 struct PlatformServices {
     CaptureEnvironment capture;
-    SpeechVoiceFactory createVoice;
+    SpeechVoiceFactory create_voice;
 };
 
 // Implemented once per platform (linux/, windows/).

@@ -13,10 +13,10 @@ public:
     virtual ~SpeechVoice() = default;
     // Queues plain UTF-8 text (never read as markup), first silencing speech
     // in progress. Returns empty text once queued, else the failure text.
-    virtual std::string speak(const std::string& text) = 0;
+    virtual std::string Speak(const std::string& text) = 0;
     // Silences the voice and empties its queue.
-    virtual void stopSpeaking() = 0;
-    virtual bool isSpeaking() = 0;
+    virtual void StopSpeaking() = 0;
+    virtual bool IsSpeaking() = 0;
 };
 
 struct VoiceCreation {

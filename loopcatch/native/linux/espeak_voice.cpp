@@ -88,7 +88,7 @@ void chooseVoice() {
 
 }  // namespace
 
-VoiceCreation EspeakVoice::create() {
+VoiceCreation EspeakVoice::Create() {
     if (const ResultCode code = initialiseEngineOnce(); isFailure(code)) {
         return {nullptr, failureText(steps::kCreateVoice, code)};
     }
@@ -100,7 +100,7 @@ EspeakVoice::~EspeakVoice() {
     espeak_Cancel();
 }
 
-std::string EspeakVoice::speak(const std::string& text) {
+std::string EspeakVoice::Speak(const std::string& text) {
     // Without a sound server the engine still reports success and plays
     // nothing; say so instead.
     if (const ResultCode code = probeSoundServer(); isFailure(code)) {
@@ -112,11 +112,11 @@ std::string EspeakVoice::speak(const std::string& text) {
     return error == EE_OK ? std::string() : failureText(steps::kSpeak, kGenericFailure);
 }
 
-void EspeakVoice::stopSpeaking() {
+void EspeakVoice::StopSpeaking() {
     espeak_Cancel();
 }
 
-bool EspeakVoice::isSpeaking() {
+bool EspeakVoice::IsSpeaking() {
     return espeak_IsPlaying() != 0;
 }
 

@@ -11,13 +11,13 @@ public:
     // Initialises the speech engine (once per process) and chooses the voice:
     // an English (India) voice, a female one first, when one is installed;
     // else the engine's default voice.
-    static VoiceCreation create();
+    static VoiceCreation Create();
 
     ~EspeakVoice() override;
 
-    std::string speak(const std::string& text) override;
-    void stopSpeaking() override;
-    bool isSpeaking() override;
+    std::string Speak(const std::string& text) override;
+    void StopSpeaking() override;
+    bool IsSpeaking() override;
 
 private:
     EspeakVoice() = default;

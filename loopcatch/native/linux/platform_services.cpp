@@ -7,10 +7,10 @@ namespace loopcatch {
 
 PlatformServices platformServices() {
     PlatformServices services;
-    services.capture.createDevice = [](CaptureSource source) {
+    services.capture.create_device = [](CaptureSource source) {
         return std::make_unique<PulseCaptureDevice>(source);
     };
-    services.createVoice = [] { return EspeakVoice::create(); };
+    services.create_voice = [] { return EspeakVoice::Create(); };
     return services;
 }
 

@@ -17,15 +17,15 @@ constexpr pa_usec_t kFragmentDuration = 10'000;
 
 class MainLoopLock {
 public:
-    explicit MainLoopLock(pa_threaded_mainloop* mainLoop) : mainLoop_(mainLoop) {
-        pa_threaded_mainloop_lock(mainLoop_);
+    explicit MainLoopLock(pa_threaded_mainloop* mainLoop) : main_loop_(mainLoop) {
+        pa_threaded_mainloop_lock(main_loop_);
     }
-    ~MainLoopLock() { pa_threaded_mainloop_unlock(mainLoop_); }
+    ~MainLoopLock() { pa_threaded_mainloop_unlock(main_loop_); }
     MainLoopLock(const MainLoopLock&) = delete;
     MainLoopLock& operator=(const MainLoopLock&) = delete;
 
 private:
-    pa_threaded_mainloop* mainLoop_;
+    pa_threaded_mainloop* main_loop_;
 };
 
 std::string copyOrEmpty(const char* text) {
@@ -37,11 +37,11 @@ std::string copyOrEmpty(const char* text) {
 PulseCaptureDevice::PulseCaptureDevice(CaptureSource source) : source_(source) {}
 
 PulseCaptureDevice::~PulseCaptureDevice() {
-    if (mainLoop_ == nullptr) {
+    if (main_loop_ == nullptr) {
         return;
     }
     {
-        const MainLoopLock lock(mainLoop_);
+        const MainLoopLock lock(main_loop_);
         if (stream_ != nullptr) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_disconnect(stream_);
@@ -55,60 +55,60 @@ PulseCaptureDevice::~PulseCaptureDevice() {
             context_ = nullptr;
         }
     }
-    if (mainLoopRunning_) {
-        pa_threaded_mainloop_stop(mainLoop_);
+    if (main_loop_running_) {
+        pa_threaded_mainloop_stop(main_loop_);
     }
-    pa_threaded_mainloop_free(mainLoop_);
+    pa_threaded_mainloop_free(main_loop_);
 }
 
-std::string PulseCaptureDevice::open() {
-    ResultCode code = startMainLoop();
+std::string PulseCaptureDevice::Open() {
+    ResultCode code = StartMainLoop();
     if (isFailure(code)) {
         return failureText(steps::kJoinApartment, code);
     }
-    const MainLoopLock lock(mainLoop_);
-    if (code = connectContext(); isFailure(code)) {
+    const MainLoopLock lock(main_loop_);
+    if (code = ConnectContext(); isFailure(code)) {
         return failureText(steps::kCreateEnumerator, code);
     }
-    if (code = findDefaultEndpoint(); isFailure(code)) {
+    if (code = FindDefaultEndpoint(); isFailure(code)) {
         return failureText(steps::kDefaultEndpoint, code);
     }
-    if (code = createStream(); isFailure(code)) {
+    if (code = CreateStream(); isFailure(code)) {
         return failureText(steps::kActivateClient, code);
     }
-    if (code = connectStream(); isFailure(code)) {
+    if (code = ConnectStream(); isFailure(code)) {
         return failureText(steps::kInitializeClient, code);
     }
     // The step "GetService IAudioCaptureClient" has no counterpart here: a
     // PulseAudio record stream is read through the stream itself.
-    if (code = startStream(); isFailure(code)) {
+    if (code = StartStream(); isFailure(code)) {
         return failureText(steps::kStartClient, code);
     }
     return {};
 }
 
-ResultCode PulseCaptureDevice::startMainLoop() {
-    mainLoop_ = pa_threaded_mainloop_new();
-    if (mainLoop_ == nullptr) {
+ResultCode PulseCaptureDevice::StartMainLoop() {
+    main_loop_ = pa_threaded_mainloop_new();
+    if (main_loop_ == nullptr) {
         return kOutOfMemory;
     }
-    if (pa_threaded_mainloop_start(mainLoop_) < 0) {
+    if (pa_threaded_mainloop_start(main_loop_) < 0) {
         return pulseAudioFailure(PA_ERR_INTERNAL);
     }
-    mainLoopRunning_ = true;
+    main_loop_running_ = true;
     return 0;
 }
 
-ResultCode PulseCaptureDevice::connectContext() {
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainLoop_), "Tandiq");
+ResultCode PulseCaptureDevice::ConnectContext() {
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(main_loop_), "Tandiq");
     if (context_ == nullptr) {
         return kOutOfMemory;
     }
     pa_context_set_state_callback(
-        context_, [](pa_context*, void* device) { signalMainLoop(device); }, this);
+        context_, [](pa_context*, void* device) { SignalMainLoop(device); }, this);
     // Never start a sound server as a side effect of capturing.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        return contextFailure();
+        return ContextFailure();
     }
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(context_);
@@ -116,89 +116,89 @@ ResultCode PulseCaptureDevice::connectContext() {
             return 0;
         }
         if (!PA_CONTEXT_IS_GOOD(state)) {
-            return contextFailure();
+            return ContextFailure();
         }
-        pa_threaded_mainloop_wait(mainLoop_);
+        pa_threaded_mainloop_wait(main_loop_);
     }
 }
 
-ResultCode PulseCaptureDevice::findDefaultEndpoint() {
+ResultCode PulseCaptureDevice::FindDefaultEndpoint() {
     auto onServerInfo = [](pa_context*, const pa_server_info* info, void* userData) {
         auto* device = static_cast<PulseCaptureDevice*>(userData);
         if (info != nullptr) {
-            device->defaultSinkName_ = copyOrEmpty(info->default_sink_name);
-            device->defaultSourceName_ = copyOrEmpty(info->default_source_name);
+            device->default_sink_name_ = copyOrEmpty(info->default_sink_name);
+            device->default_source_name_ = copyOrEmpty(info->default_source_name);
         }
-        signalMainLoop(device);
+        SignalMainLoop(device);
     };
-    if (!waitFor(pa_context_get_server_info(context_, onServerInfo, this))) {
-        return contextFailure();
+    if (!WaitFor(pa_context_get_server_info(context_, onServerInfo, this))) {
+        return ContextFailure();
     }
-    return source_ == CaptureSource::System ? findMonitorOfDefaultSink(defaultSinkName_)
-                                            : checkMicrophoneSource(defaultSourceName_);
+    return source_ == CaptureSource::System ? FindMonitorOfDefaultSink(default_sink_name_)
+                                            : CheckMicrophoneSource(default_source_name_);
 }
 
-ResultCode PulseCaptureDevice::findMonitorOfDefaultSink(const std::string& sinkName) {
+ResultCode PulseCaptureDevice::FindMonitorOfDefaultSink(const std::string& sinkName) {
     if (sinkName.empty()) {
         return kElementNotFound;
     }
-    infoFound_ = false;
+    info_found_ = false;
     auto onSinkInfo = [](pa_context*, const pa_sink_info* info, int, void* userData) {
         auto* device = static_cast<PulseCaptureDevice*>(userData);
         if (info != nullptr) {
-            device->infoFound_ = true;
-            device->sourceName_ = copyOrEmpty(info->monitor_source_name);
+            device->info_found_ = true;
+            device->source_name_ = copyOrEmpty(info->monitor_source_name);
         }
-        signalMainLoop(device);
+        SignalMainLoop(device);
     };
     const bool completed =
-        waitFor(pa_context_get_sink_info_by_name(context_, sinkName.c_str(), onSinkInfo, this));
+        WaitFor(pa_context_get_sink_info_by_name(context_, sinkName.c_str(), onSinkInfo, this));
     if (!completed && pa_context_errno(context_) != PA_ERR_NOENTITY) {
-        return contextFailure();
+        return ContextFailure();
     }
-    return infoFound_ && !sourceName_.empty() ? 0 : kElementNotFound;
+    return info_found_ && !source_name_.empty() ? 0 : kElementNotFound;
 }
 
-ResultCode PulseCaptureDevice::checkMicrophoneSource(const std::string& sourceName) {
+ResultCode PulseCaptureDevice::CheckMicrophoneSource(const std::string& sourceName) {
     if (sourceName.empty()) {
         return kElementNotFound;
     }
-    infoFound_ = false;
+    info_found_ = false;
     auto onSourceInfo = [](pa_context*, const pa_source_info* info, int, void* userData) {
         auto* device = static_cast<PulseCaptureDevice*>(userData);
         if (info != nullptr) {
-            device->infoFound_ = true;
-            device->sourceIsMonitor_ = info->monitor_of_sink != PA_INVALID_INDEX;
+            device->info_found_ = true;
+            device->source_is_monitor_ = info->monitor_of_sink != PA_INVALID_INDEX;
         }
-        signalMainLoop(device);
+        SignalMainLoop(device);
     };
-    const bool completed = waitFor(
+    const bool completed = WaitFor(
         pa_context_get_source_info_by_name(context_, sourceName.c_str(), onSourceInfo, this));
     if (!completed && pa_context_errno(context_) != PA_ERR_NOENTITY) {
-        return contextFailure();
+        return ContextFailure();
     }
     // Without a microphone the server names the monitor of the default sink as
     // its default source; recording that would capture the system's own output.
-    if (!infoFound_ || sourceIsMonitor_) {
+    if (!info_found_ || source_is_monitor_) {
         return kElementNotFound;
     }
-    sourceName_ = sourceName;
+    source_name_ = sourceName;
     return 0;
 }
 
-ResultCode PulseCaptureDevice::createStream() {
+ResultCode PulseCaptureDevice::CreateStream() {
     const char* name =
         source_ == CaptureSource::System ? "Tandiq system audio" : "Tandiq microphone";
     stream_ = pa_stream_new(context_, name, &kCaptureFormat, nullptr);
     if (stream_ == nullptr) {
-        return contextFailure();
+        return ContextFailure();
     }
     pa_stream_set_state_callback(
-        stream_, [](pa_stream*, void* device) { signalMainLoop(device); }, this);
+        stream_, [](pa_stream*, void* device) { SignalMainLoop(device); }, this);
     return 0;
 }
 
-ResultCode PulseCaptureDevice::connectStream() {
+ResultCode PulseCaptureDevice::ConnectStream() {
     pa_buffer_attr buffering{};
     buffering.maxlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferDuration, &kCaptureFormat));
     buffering.fragsize =
@@ -208,8 +208,8 @@ ResultCode PulseCaptureDevice::connectStream() {
     buffering.minreq = static_cast<uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_record(stream_, sourceName_.c_str(), &buffering, flags) < 0) {
-        return contextFailure();
+    if (pa_stream_connect_record(stream_, source_name_.c_str(), &buffering, flags) < 0) {
+        return ContextFailure();
     }
     for (;;) {
         const pa_stream_state_t state = pa_stream_get_state(stream_);
@@ -217,27 +217,27 @@ ResultCode PulseCaptureDevice::connectStream() {
             return 0;
         }
         if (!PA_STREAM_IS_GOOD(state)) {
-            return contextFailure();
+            return ContextFailure();
         }
-        pa_threaded_mainloop_wait(mainLoop_);
+        pa_threaded_mainloop_wait(main_loop_);
     }
 }
 
-ResultCode PulseCaptureDevice::startStream() {
-    operationSucceeded_ = false;
+ResultCode PulseCaptureDevice::StartStream() {
+    operation_succeeded_ = false;
     auto onCorked = [](pa_stream*, int success, void* userData) {
         auto* device = static_cast<PulseCaptureDevice*>(userData);
-        device->operationSucceeded_ = success != 0;
-        signalMainLoop(device);
+        device->operation_succeeded_ = success != 0;
+        SignalMainLoop(device);
     };
-    if (!waitFor(pa_stream_cork(stream_, 0, onCorked, this)) || !operationSucceeded_) {
-        return contextFailure();
+    if (!WaitFor(pa_stream_cork(stream_, 0, onCorked, this)) || !operation_succeeded_) {
+        return ContextFailure();
     }
     return 0;
 }
 
-bool PulseCaptureDevice::drain(PacketSink& sink) {
-    const MainLoopLock lock(mainLoop_);
+bool PulseCaptureDevice::Drain(PacketSink& sink) {
+    const MainLoopLock lock(main_loop_);
     bool delivered = false;
     for (;;) {
         const size_t readable = pa_stream_readable_size(stream_);
@@ -251,7 +251,7 @@ bool PulseCaptureDevice::drain(PacketSink& sink) {
         }
         // A hole (no data but a length) is dropped: the gap rule fills time.
         if (data != nullptr) {
-            sink.appendPacket({static_cast<const std::uint8_t*>(data), length});
+            sink.AppendPacket({static_cast<const std::uint8_t*>(data), length});
             delivered = true;
         }
         pa_stream_drop(stream_);
@@ -259,32 +259,32 @@ bool PulseCaptureDevice::drain(PacketSink& sink) {
     return delivered;
 }
 
-void PulseCaptureDevice::stop() {
-    const MainLoopLock lock(mainLoop_);
+void PulseCaptureDevice::Stop() {
+    const MainLoopLock lock(main_loop_);
     if (pa_operation* operation = pa_stream_cork(stream_, 1, nullptr, nullptr)) {
         pa_operation_unref(operation);
     }
 }
 
-bool PulseCaptureDevice::waitFor(pa_operation* operation) {
+bool PulseCaptureDevice::WaitFor(pa_operation* operation) {
     if (operation == nullptr) {
         return false;
     }
     pa_operation_state_t state;
     while ((state = pa_operation_get_state(operation)) == PA_OPERATION_RUNNING) {
-        pa_threaded_mainloop_wait(mainLoop_);
+        pa_threaded_mainloop_wait(main_loop_);
     }
     pa_operation_unref(operation);
     return state == PA_OPERATION_DONE;
 }
 
-ResultCode PulseCaptureDevice::contextFailure() const {
+ResultCode PulseCaptureDevice::ContextFailure() const {
     const int error = pa_context_errno(context_);
     return pulseAudioFailure(error == PA_OK ? PA_ERR_UNKNOWN : error);
 }
 
-void PulseCaptureDevice::signalMainLoop(void* device) {
-    pa_threaded_mainloop_signal(static_cast<PulseCaptureDevice*>(device)->mainLoop_, 0);
+void PulseCaptureDevice::SignalMainLoop(void* device) {
+    pa_threaded_mainloop_signal(static_cast<PulseCaptureDevice*>(device)->main_loop_, 0);
 }
 
 }  // namespace loopcatch

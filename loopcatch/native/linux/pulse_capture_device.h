@@ -24,40 +24,40 @@ public:
     PulseCaptureDevice(const PulseCaptureDevice&) = delete;
     PulseCaptureDevice& operator=(const PulseCaptureDevice&) = delete;
 
-    std::string open() override;
-    bool drain(PacketSink& sink) override;
-    void stop() override;
+    std::string Open() override;
+    bool Drain(PacketSink& sink) override;
+    void Stop() override;
 
 private:
     // One method per step of opening; each runs with the main loop locked.
-    ResultCode startMainLoop();
-    ResultCode connectContext();
-    ResultCode findDefaultEndpoint();
-    ResultCode findMonitorOfDefaultSink(const std::string& sinkName);
-    ResultCode checkMicrophoneSource(const std::string& sourceName);
-    ResultCode createStream();
-    ResultCode connectStream();
-    ResultCode startStream();
+    ResultCode StartMainLoop();
+    ResultCode ConnectContext();
+    ResultCode FindDefaultEndpoint();
+    ResultCode FindMonitorOfDefaultSink(const std::string& sinkName);
+    ResultCode CheckMicrophoneSource(const std::string& sourceName);
+    ResultCode CreateStream();
+    ResultCode ConnectStream();
+    ResultCode StartStream();
 
     // Waits for an operation on the main loop; false when it did not complete.
-    bool waitFor(pa_operation* operation);
-    ResultCode contextFailure() const;
+    bool WaitFor(pa_operation* operation);
+    ResultCode ContextFailure() const;
 
-    static void signalMainLoop(void* device);
+    static void SignalMainLoop(void* device);
 
     const CaptureSource source_;
-    pa_threaded_mainloop* mainLoop_ = nullptr;
-    bool mainLoopRunning_ = false;
+    pa_threaded_mainloop* main_loop_ = nullptr;
+    bool main_loop_running_ = false;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
-    std::string sourceName_;
+    std::string source_name_;
 
     // Filled by the main loop's callbacks while the capture thread waits.
-    std::string defaultSinkName_;
-    std::string defaultSourceName_;
-    bool infoFound_ = false;
-    bool sourceIsMonitor_ = false;
-    bool operationSucceeded_ = false;
+    std::string default_sink_name_;
+    std::string default_source_name_;
+    bool info_found_ = false;
+    bool source_is_monitor_ = false;
+    bool operation_succeeded_ = false;
 };
 
 }  // namespace loopcatch

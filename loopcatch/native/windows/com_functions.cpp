@@ -6,8 +6,8 @@ ComFunctions systemComFunctions() {
     ComFunctions functions;
     functions.initialize = [](DWORD concurrency) { return CoInitializeEx(nullptr, concurrency); };
     functions.uninitialize = [] { CoUninitialize(); };
-    functions.createInstance = [](REFCLSID classId, DWORD context, REFIID interfaceId,
-                                  void** object) {
+    functions.create_instance = [](REFCLSID classId, DWORD context, REFIID interfaceId,
+                                   void** object) {
         return CoCreateInstance(classId, nullptr, context, interfaceId, object);
     };
     return functions;

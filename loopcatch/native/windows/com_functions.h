@@ -12,7 +12,7 @@ struct ComFunctions {
     std::function<HRESULT(DWORD concurrency)> initialize;
     std::function<void()> uninitialize;
     std::function<HRESULT(REFCLSID classId, DWORD context, REFIID interfaceId, void** object)>
-        createInstance;
+        create_instance;
 };
 
 // CoInitializeEx, CoUninitialize and CoCreateInstance.

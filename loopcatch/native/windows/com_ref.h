@@ -13,12 +13,12 @@ public:
     ComRef() = default;
     // Takes over a reference the caller already owns.
     explicit ComRef(Interface* owned) : pointer_(owned) {}
-    ~ComRef() { reset(); }
+    ~ComRef() { Reset(); }
 
     ComRef(ComRef&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
     ComRef& operator=(ComRef&& other) noexcept {
         if (this != &other) {
-            reset();
+            Reset();
             pointer_ = std::exchange(other.pointer_, nullptr);
         }
         return *this;
@@ -26,18 +26,18 @@ public:
     ComRef(const ComRef&) = delete;
     ComRef& operator=(const ComRef&) = delete;
 
-    Interface* get() const { return pointer_; }
+    Interface* Get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     explicit operator bool() const { return pointer_ != nullptr; }
 
     // For out-parameters: releases the current reference first.
-    Interface** put() {
-        reset();
+    Interface** Put() {
+        Reset();
         return &pointer_;
     }
-    void** putVoid() { return reinterpret_cast<void**>(put()); }
+    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
 
-    void reset() {
+    void Reset() {
         if (pointer_ != nullptr) {
             std::exchange(pointer_, nullptr)->Release();
         }

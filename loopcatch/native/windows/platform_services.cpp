@@ -7,10 +7,10 @@ namespace loopcatch {
 
 PlatformServices platformServices() {
     PlatformServices services;
-    services.capture.createDevice = [](CaptureSource source) {
+    services.capture.create_device = [](CaptureSource source) {
         return std::make_unique<WasapiCaptureDevice>(source, systemComFunctions());
     };
-    services.createVoice = [] { return SapiVoice::create(systemComFunctions()); };
+    services.create_voice = [] { return SapiVoice::Create(systemComFunctions()); };
     return services;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 void chooseVoiceToken(ISpVoice& voice, const ComFunctions& com) {
     ComRef<ISpObjectTokenCategory> category;
-    if (FAILED(com.createInstance(__uuidof(SpObjectTokenCategory), CLSCTX_ALL,
-                                  __uuidof(ISpObjectTokenCategory), category.putVoid()))) {
+    if (FAILED(com.create_instance(__uuidof(SpObjectTokenCategory), CLSCTX_ALL,
+                                   __uuidof(ISpObjectTokenCategory), category.PutVoid()))) {
         return;
     }
     if (FAILED(category->SetId(SapiVoice::kVoiceCategory, FALSE))) {
@@ -18,13 +18,13 @@ void chooseVoiceToken(ISpVoice& voice, const ComFunctions& com) {
     }
     ComRef<IEnumSpObjectTokens> tokens;
     if (FAILED(category->EnumTokens(SapiVoice::kRequiredAttributes, SapiVoice::kOptionalAttributes,
-                                    tokens.put())) ||
+                                    tokens.Put())) ||
         !tokens) {
         return;
     }
     ComRef<ISpObjectToken> token;
-    if (tokens->Next(1, token.put(), nullptr) == S_OK && token) {
-        voice.SetVoice(token.get());
+    if (tokens->Next(1, token.Put(), nullptr) == S_OK && token) {
+        voice.SetVoice(token.Get());
     }
 }
 
@@ -39,29 +39,29 @@ std::wstring utf8ToUtf16(const std::string& text) {
     return converted;
 }
 
-VoiceCreation SapiVoice::create(const ComFunctions& com) {
+VoiceCreation SapiVoice::Create(const ComFunctions& com) {
     ComRef<ISpVoice> voice;
     const HRESULT result =
-        com.createInstance(__uuidof(SpVoice), CLSCTX_ALL, __uuidof(ISpVoice), voice.putVoid());
+        com.create_instance(__uuidof(SpVoice), CLSCTX_ALL, __uuidof(ISpVoice), voice.PutVoid());
     if (FAILED(result)) {
         return {nullptr, failureText(steps::kCreateVoice, static_cast<ResultCode>(result))};
     }
-    chooseVoiceToken(*voice.get(), com);
+    chooseVoiceToken(*voice.Get(), com);
     return {std::make_unique<SapiVoice>(std::move(voice)), {}};
 }
 
-std::string SapiVoice::speak(const std::string& text) {
+std::string SapiVoice::Speak(const std::string& text) {
     const std::wstring wide = utf8ToUtf16(text);
     const HRESULT result = voice_->Speak(wide.c_str(), kSpeakFlags, nullptr);
     return FAILED(result) ? failureText(steps::kSpeak, static_cast<ResultCode>(result))
                           : std::string();
 }
 
-void SapiVoice::stopSpeaking() {
+void SapiVoice::StopSpeaking() {
     voice_->Speak(nullptr, kSilenceFlags, nullptr);
 }
 
-bool SapiVoice::isSpeaking() {
+bool SapiVoice::IsSpeaking() {
     return voice_->WaitUntilDone(0) == S_FALSE;
 }
 

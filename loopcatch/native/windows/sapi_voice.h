@@ -29,13 +29,13 @@ public:
     // Creates an SpVoice and gives it the first OneCore voice for English
     // (India), female ones first; any failure of that choice keeps the
     // system's default voice.
-    static VoiceCreation create(const ComFunctions& com);
+    static VoiceCreation Create(const ComFunctions& com);
 
     explicit SapiVoice(ComRef<ISpVoice> voice) : voice_(std::move(voice)) {}
 
-    std::string speak(const std::string& text) override;
-    void stopSpeaking() override;
-    bool isSpeaking() override;
+    std::string Speak(const std::string& text) override;
+    void StopSpeaking() override;
+    bool IsSpeaking() override;
 
 private:
     ComRef<ISpVoice> voice_;

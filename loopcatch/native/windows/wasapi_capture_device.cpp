@@ -21,11 +21,11 @@ WasapiCaptureDevice::WasapiCaptureDevice(CaptureSource source, ComFunctions com)
     : source_(source), com_(std::move(com)) {}
 
 WasapiCaptureDevice::~WasapiCaptureDevice() {
-    captureClient_.reset();
-    client_.reset();
-    endpoint_.reset();
-    enumerator_.reset();
-    if (joinedApartment_) {
+    capture_client_.Reset();
+    client_.Reset();
+    endpoint_.Reset();
+    enumerator_.Reset();
+    if (joined_apartment_) {
         com_.uninitialize();
     }
 }
@@ -42,28 +42,28 @@ WAVEFORMATEX WasapiCaptureDevice::requestedFormat() {
     return format;
 }
 
-std::string WasapiCaptureDevice::open() {
+std::string WasapiCaptureDevice::Open() {
     const bool microphone = source_ == CaptureSource::Microphone;
 
     HRESULT result = com_.initialize(COINIT_MULTITHREADED);
     if (FAILED(result)) {
         return stepFailure(steps::kJoinApartment, result);
     }
-    joinedApartment_ = true;
+    joined_apartment_ = true;
 
-    result = com_.createInstance(__uuidof(MMDeviceEnumerator), CLSCTX_ALL,
-                                 __uuidof(IMMDeviceEnumerator), enumerator_.putVoid());
+    result = com_.create_instance(__uuidof(MMDeviceEnumerator), CLSCTX_ALL,
+                                  __uuidof(IMMDeviceEnumerator), enumerator_.PutVoid());
     if (FAILED(result)) {
         return stepFailure(steps::kCreateEnumerator, result);
     }
 
     result = enumerator_->GetDefaultAudioEndpoint(
-        microphone ? eCapture : eRender, microphone ? eCommunications : eConsole, endpoint_.put());
+        microphone ? eCapture : eRender, microphone ? eCommunications : eConsole, endpoint_.Put());
     if (FAILED(result)) {
         return stepFailure(steps::kDefaultEndpoint, result);
     }
 
-    result = endpoint_->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client_.putVoid());
+    result = endpoint_->Activate(__uuidof(IAudioClient), CLSCTX_ALL, nullptr, client_.PutVoid());
     if (FAILED(result)) {
         return stepFailure(steps::kActivateClient, result);
     }
@@ -76,7 +76,7 @@ std::string WasapiCaptureDevice::open() {
         return stepFailure(steps::kInitializeClient, result);
     }
 
-    result = client_->GetService(__uuidof(IAudioCaptureClient), captureClient_.putVoid());
+    result = client_->GetService(__uuidof(IAudioCaptureClient), capture_client_.PutVoid());
     if (FAILED(result)) {
         return stepFailure(steps::kCaptureService, result);
     }
@@ -88,9 +88,9 @@ std::string WasapiCaptureDevice::open() {
     return {};
 }
 
-bool WasapiCaptureDevice::drain(PacketSink& sink) {
+bool WasapiCaptureDevice::Drain(PacketSink& sink) {
     UINT32 packetFrames = 0;
-    if (FAILED(captureClient_->GetNextPacketSize(&packetFrames))) {
+    if (FAILED(capture_client_->GetNextPacketSize(&packetFrames))) {
         return false;
     }
     bool delivered = false;
@@ -98,24 +98,24 @@ bool WasapiCaptureDevice::drain(PacketSink& sink) {
         BYTE* data = nullptr;
         UINT32 frames = 0;
         DWORD flags = 0;
-        if (FAILED(captureClient_->GetBuffer(&data, &frames, &flags, nullptr, nullptr))) {
+        if (FAILED(capture_client_->GetBuffer(&data, &frames, &flags, nullptr, nullptr))) {
             break;
         }
         if ((flags & AUDCLNT_BUFFERFLAGS_SILENT) != 0) {
-            sink.appendSilentPacket(frames);
+            sink.AppendSilentPacket(frames);
         } else {
-            sink.appendPacket(std::span<const std::uint8_t>(data, frames * kBytesPerFrame));
+            sink.AppendPacket(std::span<const std::uint8_t>(data, frames * kBytesPerFrame));
         }
-        captureClient_->ReleaseBuffer(frames);
+        capture_client_->ReleaseBuffer(frames);
         delivered = true;
-        if (FAILED(captureClient_->GetNextPacketSize(&packetFrames))) {
+        if (FAILED(capture_client_->GetNextPacketSize(&packetFrames))) {
             break;
         }
     }
     return delivered;
 }
 
-void WasapiCaptureDevice::stop() {
+void WasapiCaptureDevice::Stop() {
     client_->Stop();
 }
 

@@ -30,9 +30,9 @@ public:
     WasapiCaptureDevice(const WasapiCaptureDevice&) = delete;
     WasapiCaptureDevice& operator=(const WasapiCaptureDevice&) = delete;
 
-    std::string open() override;
-    bool drain(PacketSink& sink) override;
-    void stop() override;
+    std::string Open() override;
+    bool Drain(PacketSink& sink) override;
+    void Stop() override;
 
     // The format handed to the audio client, never the device's mix format.
     static WAVEFORMATEX requestedFormat();
@@ -40,11 +40,11 @@ public:
 private:
     const CaptureSource source_;
     const ComFunctions com_;
-    bool joinedApartment_ = false;
+    bool joined_apartment_ = false;
     ComRef<IMMDeviceEnumerator> enumerator_;
     ComRef<IMMDevice> endpoint_;
     ComRef<IAudioClient> client_;
-    ComRef<IAudioCaptureClient> captureClient_;
+    ComRef<IAudioCaptureClient> capture_client_;
 };
 
 }  // namespace loopcatch

@@ -7,6 +7,7 @@
 #include "app/di/register_platform_services.h"
 #include "app/di/register_practice.h"
 #include "app/di/register_profile.h"
+#include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
 #include "app/root/screens.h"
 
@@ -26,6 +27,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
     registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
+    registerSpeech(locator);
     registerStartupControls(locator);
     registerSync(locator);
     registerAi(locator);

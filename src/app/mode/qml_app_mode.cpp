@@ -37,7 +37,7 @@ QmlAppMode::Value QmlAppMode::mode() const {
     return last_;
 }
 
-void QmlAppMode::setMode(Value mode) {
+void QmlAppMode::setMode(int mode) {
     switch (mode) {
         case None:
             binding_.cubit().clear();

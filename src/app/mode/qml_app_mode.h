@@ -17,7 +17,7 @@ class QmlAppMode : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppModeHolder)
     QML_SINGLETON
-    Q_PROPERTY(tandiq::QmlAppMode::Value mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
 
 public:
     enum Value { None, Live, Practice };
@@ -27,7 +27,7 @@ public:
     static QmlAppMode* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     Value mode() const;
-    Q_INVOKABLE void setMode(tandiq::QmlAppMode::Value mode);
+    Q_INVOKABLE void setMode(int mode);
     Q_INVOKABLE void clear();
 
     static Value toValue(const std::optional<AppMode>& mode);

@@ -1,9 +1,7 @@
 import QtQuick
-import Tandiq.Auth
 import Tandiq.L10n
 import Tandiq.Panels
 import Tandiq.Router
-import Tandiq.Shell
 import Tandiq.Ui
 
 // The application root: every page over the studio backdrop, the page of the
@@ -36,25 +34,47 @@ Item {
             property PageSlot current: null
             readonly property Item item: current ? current.item : null
 
-            function componentFor(name) {
-                return name === "SignInPage" ? signIn
-                     : name === "ModePickerPage" ? modePicker
-                     : name === "HomeShell" ? homeShell
-                     : name === "RouteErrorPage" ? routeError
-                     : null;
-            }
+            // Each page's file is loaded when the page is first shown, so
+            // start-up compiles and creates only the first page.
+            readonly property var pageFiles: ({
+                "SignInPage": "qrc:/tandiq/Tandiq/Auth/SignInPage.qml",
+                "ModePickerPage": "qrc:/tandiq/Tandiq/Shell/ModePickerPage.qml",
+                "HomeShell": "qrc:/tandiq/Tandiq/Shell/HomeShell.qml",
+                "RouteErrorPage": "qrc:/tandiq/Tandiq/Shell/RouteErrorPage.qml"
+            })
             function show() {
                 const leaving = current;
                 const coming = leaving === firstSlot ? secondSlot : firstSlot;
-                coming.sourceComponent = componentFor(page);
+                const file = pageFiles[page];
+                if (file === undefined) {
+                    coming.source = "";
+                } else if (page === "HomeShell") {
+                    coming.setSource(file, { panels: panelsProvider.panels });
+                } else {
+                    coming.setSource(file, {});
+                }
                 coming.fadeIn();
                 if (leaving) {
                     leaving.fadeOut();
                 }
                 current = coming;
             }
-            onPageChanged: show()
-            Component.onCompleted: show()
+            // The first page is made after the window's first frame (which
+            // shows the backdrop alone: the page would start its fade-in
+            // unseen anyway), so the window appears without waiting for it.
+            property bool windowShown: false
+            onPageChanged: {
+                if (windowShown) {
+                    show();
+                }
+            }
+            Connections {
+                target: rootPage.windowShown ? null : rootPage.Window.window
+                function onFrameSwapped() {
+                    rootPage.windowShown = true;
+                    Qt.callLater(rootPage.show);
+                }
+            }
 
             PageSlot {
                 id: firstSlot
@@ -70,11 +90,6 @@ Item {
     }
 
     SnackBarHost {}
-
-    Component { id: signIn; SignInPage {} }
-    Component { id: modePicker; ModePickerPage {} }
-    Component { id: homeShell; HomeShell { panels: panelsProvider.panels } }
-    Component { id: routeError; RouteErrorPage {} }
 
     Component.onCompleted: {
         if (Window.window) {

@@ -41,6 +41,6 @@ Loader {
             duration: AppTheme.pageTransitionMs
             easing.type: Easing.Linear
         }
-        ScriptAction { script: slot.sourceComponent = null }
+        ScriptAction { script: slot.source = "" }
     }
 }

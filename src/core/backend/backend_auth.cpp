@@ -1,10 +1,8 @@
 #include "core/backend/backend_auth.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "core/async/detach.h"
-#include "core/async/escaped_exception.h"
 #include "core/async/event_loop.h"
 #include "core/backend/backend_exceptions.h"
 #include "core/backend/pkce.h"
@@ -97,10 +95,8 @@ QCoro::Task<> BackendAuth::initialize() {
     auto self = shared_from_this();
     try {
         co_await options_.storage->initialize();
-    } catch (const std::runtime_error&) {
-        // The storage's own preparation is best effort; its reads still work.
     } catch (...) {
-        reportEscapedException(std::current_exception());
+        // The storage's own preparation is best effort; its reads still work.
     }
     std::optional<QString> stored;
     if (co_await options_.storage->hasSession()) {
@@ -113,10 +109,8 @@ QCoro::Task<> BackendAuth::initialize() {
     if (!session) {
         try {
             co_await options_.storage->removeSession();
-        } catch (const std::runtime_error&) {
-            // Unreadable either way; the next sign-in overwrites it.
         } catch (...) {
-            reportEscapedException(std::current_exception());
+            // Unreadable either way; the next sign-in overwrites it.
         }
         co_return;
     }
@@ -222,10 +216,8 @@ QCoro::Task<BackendSession> BackendAuth::exchangeCodeForSession(QString authCode
 void BackendAuth::forgetCodeVerifier() {
     try {
         options_.preferences->remove(codeVerifierKey());
-    } catch (const std::runtime_error&) {
-        // A stale verifier is harmless: the next code request replaces it.
     } catch (...) {
-        reportEscapedException(std::current_exception());
+        // A stale verifier is harmless: the next code request replaces it.
     }
 }
 
@@ -247,10 +239,8 @@ QCoro::Task<> BackendAuth::saveSession(BackendSession session, bool afterRefresh
     const quint64 generation = generation_;
     try {
         co_await options_.storage->storeSession(session.serialize());
-    } catch (const std::runtime_error&) {
-        // The session stays current for this run; only the stored copy is missing.
     } catch (...) {
-        reportEscapedException(std::current_exception());
+        // The session stays current for this run; only the stored copy is missing.
     }
     if (generation == generation_) {
         startRefreshLoop(afterRefresh);
@@ -262,10 +252,8 @@ QCoro::Task<> BackendAuth::dropSession() {
     ++generation_;
     try {
         co_await options_.storage->removeSession();
-    } catch (const std::runtime_error&) {
-        // Signed out here all the same; a copy left behind is replaced or refused later.
     } catch (...) {
-        reportEscapedException(std::current_exception());
+        // Signed out here all the same; a copy left behind is replaced or refused later.
     }
 }
 
@@ -427,11 +415,8 @@ QCoro::Task<> BackendAuth::refreshLoop(std::weak_ptr<BackendAuth> weak,
             if (endsSession(error)) {
                 co_return;
             }
-        } catch (const std::runtime_error&) {
-            // Offline or a server hiccup: keep the session and try again later.
         } catch (...) {
-            // A bug is reported, and the session is kept and tried again all the same.
-            reportEscapedException(std::current_exception());
+            // Offline or a server hiccup: keep the session and try again later.
         }
         ++failures;
     }

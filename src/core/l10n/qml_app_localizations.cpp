@@ -10,12 +10,7 @@ namespace tandiq {
 
 QmlAppLocalizations::QmlAppLocalizations(std::shared_ptr<const AppLocalizations> table,
                                          QObject* parent)
-    : QQmlPropertyMap(this, parent), table_(std::move(table)) {
-#define TANDIQ_INSERT_FIXED_MESSAGE(name, text) insert(QStringLiteral(#name), table_->name());
-    TANDIQ_FIXED_MESSAGES(TANDIQ_INSERT_FIXED_MESSAGE)
-#undef TANDIQ_INSERT_FIXED_MESSAGE
-    insert(QStringLiteral("localeName"), table_->localeName());
-}
+    : QmlFixedMessages(std::move(table), parent) {}
 
 QmlAppLocalizations* QmlAppLocalizations::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
     LocalizationScope* scope = qmlEngine ? LocalizationScope::of(*qmlEngine) : nullptr;
@@ -26,11 +21,6 @@ QmlAppLocalizations* QmlAppLocalizations::create(QQmlEngine* qmlEngine, QJSEngin
         return nullptr;
     }
     return new QmlAppLocalizations(scope->table());
-}
-
-QVariant QmlAppLocalizations::updateValue(const QString& key, const QVariant& input) {
-    Q_UNUSED(input);
-    return value(key);
 }
 
 QString QmlAppLocalizations::authCodeSent(const QString& email) const {

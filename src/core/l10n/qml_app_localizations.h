@@ -3,19 +3,21 @@
 #include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QObject>
-#include <QQmlPropertyMap>
 #include <memory>
 
 #include "core/l10n/app_localizations.h"
+#include "core/l10n/qml_fixed_messages.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace tandiq {
 
-// The message table as QML sees it: every fixed message is a read-only
-// property of its name, every parameterised message an invokable of its name.
-class QmlAppLocalizations : public QQmlPropertyMap {
+// The message table as QML sees it: every fixed message is a constant
+// property of its name (generated from the table), every parameterised
+// message an invokable of its name. (The base is named in full: Qt 6.4's type
+// registrar finds a base class by its qualified name only.)
+class QmlAppLocalizations : public tandiq::QmlFixedMessages {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppLocalizations)
     QML_SINGLETON
@@ -72,13 +74,6 @@ public:
     Q_INVOKABLE QString dateYMMMEd(const QDateTime& moment) const;
     Q_INVOKABLE QString dateYMMMdWithTime(const QDateTime& moment) const;
     Q_INVOKABLE QString dateYMMMEdWithTime(const QDateTime& moment) const;
-
-protected:
-    // The texts are read-only: a write from QML keeps the stored text.
-    QVariant updateValue(const QString& key, const QVariant& input) override;
-
-private:
-    std::shared_ptr<const AppLocalizations> table_;
 };
 
 }  // namespace tandiq

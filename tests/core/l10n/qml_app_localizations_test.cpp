@@ -47,7 +47,10 @@ TEST_F(QmlAppLocalizationsTest, FixedTextsAndOperationsReachQml) {
             property string plural: AppLocalizations.practiceStreak(0) + "|" + AppLocalizations.practiceStreak(1)
             property string sent: AppLocalizations.authCodeSent("a@b.co")
             property string date: AppLocalizations.dateYMMMdWithTime(new Date(Date.UTC(2025, 2, 7, 14, 5)))
-            function tryWrite() { AppLocalizations.appTitle = "changed"; return AppLocalizations.appTitle }
+            function tryWrite() {
+                try { AppLocalizations.appTitle = "changed" } catch (error) {}
+                return AppLocalizations.appTitle
+            }
         })",
                          &errors);
     ASSERT_NE(object, nullptr) << errors.toStdString();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 #include "core/database/schema/sql_identifier.h"
@@ -224,13 +225,10 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
 qint64 DatabaseSession::insertColumns(const TableInfo& table, const ColumnValues& values) {
     SqliteConnection& db = connection();
     if (needsRowUid(table, values)) {
-        // The row's identity across devices is given here rather than by the
-        // database's trigger, which would rewrite the new row once more.
-        ColumnValues withUid = values;
-        withUid.push_back({QStringLiteral("uid"), newRowUid()});
-        db.execute(insertPrefix(table, withUid), boundValues(withUid));
+        const ColumnValues withUid = withRowUid(values);
+        db.executeColumns(insertPrefix(table, withUid), withUid);
     } else {
-        db.execute(insertPrefix(table, values), boundValues(values));
+        db.executeColumns(insertPrefix(table, values), values);
     }
     note({table.actualTableName(), UpdateKind::Insert});
     return db.lastInsertRowId();
@@ -258,11 +256,50 @@ bool DatabaseSession::needsRowUid(const TableInfo& table, const ColumnValues& va
     return true;
 }
 
+ColumnValues DatabaseSession::withRowUid(const ColumnValues& values) {
+    ColumnValues withUid = values;
+    withUid.push_back({QStringLiteral("uid"), newRowUid()});
+    return withUid;
+}
+
 QString DatabaseSession::newRowUid() {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
+void DatabaseSession::insertAllColumns(const TableInfo& table,
+                                       const std::vector<ColumnValues>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    SqliteConnection& db = connection();
+    // Rows of a batch usually give the same columns: their statement text is
+    // made once and made again only when the present columns change.
+    QStringList shape;
+    QString sql;
+    ColumnValues withUid;
+    for (const ColumnValues& given : rows) {
+        // The row's identity across devices is given here, as for one row.
+        const bool giveUid = needsRowUid(table, given);
+        if (giveUid) {
+            withUid = withRowUid(given);
+        }
+        const ColumnValues& values = giveUid ? withUid : given;
+        const bool sameShape = std::equal(
+            shape.begin(), shape.end(), values.begin(), values.end(),
+            [](const QString& column, const ColumnValue& value) { return column == value.column; });
+        if (sql.isEmpty() || !sameShape) {
+            sql = insertPrefix(table, values);
+            shape.clear();
+            for (const ColumnValue& value : values) {
+                shape.push_back(value.column);
+            }
+        }
+        db.executeColumns(sql, values);
+    }
+    note({table.actualTableName(), UpdateKind::Insert});
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {

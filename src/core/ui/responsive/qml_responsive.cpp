@@ -4,7 +4,7 @@
 
 namespace tandiq {
 
-QmlResponsive::SizeClass QmlResponsive::sizeClassFor(double windowWidth) const {
+int QmlResponsive::sizeClassFor(double windowWidth) const {
     switch (tandiq::sizeClassFor(windowWidth)) {
         case tandiq::SizeClass::compact:
             return Compact;

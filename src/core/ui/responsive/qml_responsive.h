@@ -17,7 +17,7 @@ public:
 
     using QObject::QObject;
 
-    Q_INVOKABLE tandiq::QmlResponsive::SizeClass sizeClassFor(double windowWidth) const;
+    Q_INVOKABLE int sizeClassFor(double windowWidth) const;
     Q_INVOKABLE bool isTightScreen(double windowWidth, double windowHeight) const;
 };
 

@@ -38,6 +38,32 @@ Item {
         }
     }
 
+    // The field an error is about: the code in the code step; in the address
+    // step the name when signing up without one, otherwise the address.
+    function focusForError() {
+        if (form.codeStep) {
+            codeField.forceActiveFocus();
+        } else if (form.signUp && nameField.text.trim().length === 0) {
+            nameField.forceActiveFocus();
+        } else {
+            emailField.forceActiveFocus();
+        }
+    }
+    // Busy disables the fields, which takes the focus from them: give it back
+    // when the request ends, to the field its error is about if it failed.
+    function focusAfterRequest() {
+        if (Auth.hasError) {
+            focusForError();
+        } else {
+            focusForStep();
+        }
+    }
+
+    onBusyChanged: {
+        if (!form.busy) {
+            Qt.callLater(focusAfterRequest);
+        }
+    }
     onCodeStepChanged: Qt.callLater(focusForStep)
     onSignUpChanged: {
         if (!form.codeStep) {

@@ -72,7 +72,7 @@ void AuthViewModel::changeEmail() {
     port_->changeEmail();
 }
 
-void AuthViewModel::setMode(Mode mode) {
+void AuthViewModel::setMode(int mode) {
     port_->setMode(mode == SignUp ? AuthMode::signUp : AuthMode::logIn);
 }
 

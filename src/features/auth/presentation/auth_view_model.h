@@ -3,48 +3,18 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include <QCoroTask>
 
-#include "core/async/stream.h"
+#include "core/async/subscription.h"
+#include "features/auth/presentation/auth_port.h"
 #include "features/auth/presentation/auth_state.h"
 
 class QQmlEngine;
 class QJSEngine;
 
 namespace tandiq {
-
-// What the screens use of the sign-in state holder: its state, its states
-// and its operations. AuthPort::of binds the process's AuthCubit (or a test's
-// stand-in with the same operations) to it.
-struct AuthPort {
-    std::function<AuthState()> state;
-    std::function<Stream<AuthState>()> states;
-    std::function<QCoro::Task<>(QString email, QString name)> sendCode;
-    std::function<QCoro::Task<>()> resendCode;
-    std::function<QCoro::Task<>(QString code)> verifyCode;
-    std::function<void()> changeEmail;
-    std::function<void(AuthMode)> setMode;
-    std::function<QCoro::Task<>()> signOut;
-
-    template <class Holder>
-    static std::shared_ptr<AuthPort> of(std::shared_ptr<Holder> holder) {
-        auto port = std::make_shared<AuthPort>();
-        port->state = [holder] { return holder->state(); };
-        port->states = [holder] { return holder->stream(); };
-        port->sendCode = [holder](QString email, QString name) {
-            return holder->sendCode(std::move(email), std::move(name));
-        };
-        port->resendCode = [holder] { return holder->resendCode(); };
-        port->verifyCode = [holder](QString code) { return holder->verifyCode(std::move(code)); };
-        port->changeEmail = [holder] { holder->changeEmail(); };
-        port->setMode = [holder](AuthMode mode) { holder->setMode(mode); };
-        port->signOut = [holder] { return holder->signOut(); };
-        return port;
-    }
-};
 
 // The sign-in state holder as QML sees it (the singleton Auth): the form's
 // step, whether it is busy, the texts of the last code request, the error,
@@ -53,8 +23,10 @@ class AuthViewModel : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Auth)
     QML_SINGLETON
-    Q_PROPERTY(tandiq::AuthViewModel::Status status READ status NOTIFY stateChanged)
-    Q_PROPERTY(tandiq::AuthViewModel::Mode mode READ mode NOTIFY stateChanged)
+    // Enumerations reach QML as int, compared with the Q_ENUM values
+    // (Auth.CodeSent), so QML's type checks see a plain number.
+    Q_PROPERTY(int status READ status NOTIFY stateChanged)
+    Q_PROPERTY(int mode READ mode NOTIFY stateChanged)
     Q_PROPERTY(QString email READ email NOTIFY stateChanged)
     Q_PROPERTY(QString name READ name NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
@@ -99,7 +71,7 @@ public:
     Q_INVOKABLE void resendCode();
     Q_INVOKABLE void verifyCode(const QString& code);
     Q_INVOKABLE void changeEmail();
-    Q_INVOKABLE void setMode(tandiq::AuthViewModel::Mode mode);
+    Q_INVOKABLE void setMode(int mode);
     Q_INVOKABLE void signOut();
     // The code field's text after an edit: digits only, at most ten.
     Q_INVOKABLE QString filterCode(const QString& previous, const QString& typed) const;

@@ -38,7 +38,7 @@ protected:
     // Every drain delivers the next 10 ms of counting samples.
     void deliverCountingSamples() {
         script->setDrain([next = std::make_shared<std::uint32_t>(0)](PacketSink& sink) {
-            sink.appendPacket(countingSamples(*next, kFramesPerCycle));
+            sink.AppendPacket(countingSamples(*next, kFramesPerCycle));
             *next += kFramesPerCycle;
             return true;
         });
@@ -56,7 +56,7 @@ TEST_F(AudioCaptureTest, ReadBeforeStartIsEmpty) {
 
 TEST_F(AudioCaptureTest, StartOpensTheSourcesDeviceOnItsOwnThread) {
     EXPECT_EQ(makeCapture(CaptureSource::Microphone).Start(), "");
-    EXPECT_TRUE(capture->isMic());
+    EXPECT_TRUE(capture->IsMic());
     ASSERT_TRUE(clock->waitUntilPolling());
     EXPECT_EQ(script->sources(), std::vector<CaptureSource>{CaptureSource::Microphone});
     EXPECT_EQ(script->opened(), 1);
@@ -119,7 +119,7 @@ TEST_F(AudioCaptureTest, DataBeforeFiftyMillisecondsAddsNoZeros) {
 
 TEST_F(AudioCaptureTest, SilentPacketsBecomeZerosWhateverTheyHold) {
     script->setDrain([](PacketSink& sink) {
-        sink.appendSilentPacket(7);
+        sink.AppendSilentPacket(7);
         return true;
     });
     AudioCapture& source = makeCapture();
@@ -175,7 +175,7 @@ TEST_F(AudioCaptureTest, FailedOpenReportsTheStepReleasesAndTriesAgainNextTime) 
 TEST_F(AudioCaptureTest, RefusedThreadGivesAFailureTextAndStaysStopped) {
     CaptureEnvironment environment = script->environment(clock);
     std::atomic<int> launches{0};
-    environment.launchThread = [&](std::function<void()> body) -> std::thread {
+    environment.launch_thread = [&](std::function<void()> body) -> std::thread {
         if (launches++ == 0) {
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -212,7 +212,7 @@ TEST_F(AudioCaptureTest, DeviceThatThrowsGivesAFailureTextInsteadOfEndingTheProc
     for (const Case& c : cases) {
         CaptureEnvironment environment = script->environment(clock);
         if (c.whileCreating) {
-            environment.createDevice =
+            environment.create_device =
                 [error = c.error](CaptureSource) -> std::unique_ptr<CaptureDevice> {
                 std::rethrow_exception(error);
             };

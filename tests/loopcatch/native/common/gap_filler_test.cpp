@@ -42,18 +42,18 @@ TEST(GapFiller, FillsWholeMillisecondsFromFiftyOn) {
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
         GapFiller gaps(kStart);
-        EXPECT_EQ(gaps.silenceAfterCycle(false, kStart + c.sinceMark), c.zeros);
-        EXPECT_EQ(gaps.mark(), kStart + c.markAfter);
+        EXPECT_EQ(gaps.SilenceAfterCycle(false, kStart + c.sinceMark), c.zeros);
+        EXPECT_EQ(gaps.Mark(), kStart + c.markAfter);
     }
 }
 
 TEST(GapFiller, DataMovesTheMarkToTheDataCycle) {
     GapFiller gaps(kStart);
-    EXPECT_EQ(gaps.silenceAfterCycle(true, kStart + milliseconds(49)), 0u);
-    EXPECT_EQ(gaps.mark(), kStart + milliseconds(49));
+    EXPECT_EQ(gaps.SilenceAfterCycle(true, kStart + milliseconds(49)), 0u);
+    EXPECT_EQ(gaps.Mark(), kStart + milliseconds(49));
     // 49 ms of silence before data added nothing; the next gap counts from the data.
-    EXPECT_EQ(gaps.silenceAfterCycle(false, kStart + milliseconds(98)), 0u);
-    EXPECT_EQ(gaps.silenceAfterCycle(false, kStart + milliseconds(99)), 50u * 32);
+    EXPECT_EQ(gaps.SilenceAfterCycle(false, kStart + milliseconds(98)), 0u);
+    EXPECT_EQ(gaps.SilenceAfterCycle(false, kStart + milliseconds(99)), 50u * 32);
 }
 
 TEST(GapFiller, LongSilenceLosesNothingToCarriedFractions) {
@@ -63,10 +63,10 @@ TEST(GapFiller, LongSilenceLosesNothingToCarriedFractions) {
     nanoseconds now = kStart;
     for (int cycle = 0; cycle < 1000; ++cycle) {
         now += microseconds(10'370);
-        zeros += gaps.silenceAfterCycle(false, now);
+        zeros += gaps.SilenceAfterCycle(false, now);
     }
     const auto elapsedMs = std::chrono::duration_cast<milliseconds>(now - kStart).count();
-    const auto filledMs = std::chrono::duration_cast<milliseconds>(gaps.mark() - kStart).count();
+    const auto filledMs = std::chrono::duration_cast<milliseconds>(gaps.Mark() - kStart).count();
     EXPECT_EQ(zeros, static_cast<std::uint64_t>(filledMs) * 32);
     // What is not yet filled is the pending part of under 50 ms.
     EXPECT_GE(filledMs, elapsedMs - 49);

@@ -66,7 +66,7 @@ TEST_F(LoopcatchPluginTest, ReadBeforeStartIsAnEmptyByteListNeverNull) {
 
 TEST_F(LoopcatchPluginTest, ReadReturnsWhatTheSourceCaptured) {
     devices->setDrain([](PacketSink& sink) {
-        sink.appendPacket(countingSamples(0, 160));
+        sink.AppendPacket(countingSamples(0, 160));
         return true;
     });
     ASSERT_EQ(client.callWithSource("start", "mic"), kNullSuccess);
@@ -78,7 +78,7 @@ TEST_F(LoopcatchPluginTest, ReadReturnsWhatTheSourceCaptured) {
 TEST_F(LoopcatchPluginTest, ReadsAfterTwelveSecondsReturnExactlyTenSeconds) {
     auto next = std::make_shared<std::uint32_t>(0);
     devices->setDrain([next](PacketSink& sink) {
-        sink.appendPacket(countingSamples(*next, 160));
+        sink.AppendPacket(countingSamples(*next, 160));
         *next += 160;
         return true;
     });
@@ -116,7 +116,7 @@ TEST_F(LoopcatchPluginTest, StartOfARunningSourceSucceedsWithoutRestarting) {
 
 TEST_F(LoopcatchPluginTest, StopEndsCaptureAndDiscardsItsAudio) {
     devices->setDrain([](PacketSink& sink) {
-        sink.appendPacket(countingSamples(0, 160));
+        sink.AppendPacket(countingSamples(0, 160));
         return true;
     });
     ASSERT_EQ(client.callWithSource("start", "mic"), kNullSuccess);

@@ -54,7 +54,7 @@ bool FakeDeviceScript::destroyedOnCreatingThread() const {
 
 CaptureEnvironment FakeDeviceScript::environment(std::shared_ptr<CaptureClock> clock) {
     CaptureEnvironment environment;
-    environment.createDevice = [script = shared_from_this()](CaptureSource source) {
+    environment.create_device = [script = shared_from_this()](CaptureSource source) {
         return std::make_unique<FakeCaptureDevice>(script, source);
     };
     environment.clock = std::move(clock);
@@ -77,7 +77,7 @@ FakeCaptureDevice::~FakeCaptureDevice() {
     }
 }
 
-std::string FakeCaptureDevice::open() {
+std::string FakeCaptureDevice::Open() {
     const std::lock_guard lock(script_->mutex_);
     ++script_->opened_;
     if (script_->openThrow_) {
@@ -86,7 +86,7 @@ std::string FakeCaptureDevice::open() {
     return script_->openFailure_;
 }
 
-bool FakeCaptureDevice::drain(PacketSink& sink) {
+bool FakeCaptureDevice::Drain(PacketSink& sink) {
     std::function<bool(PacketSink&)> drain;
     {
         const std::lock_guard lock(script_->mutex_);
@@ -95,7 +95,7 @@ bool FakeCaptureDevice::drain(PacketSink& sink) {
     return drain ? drain(sink) : false;
 }
 
-void FakeCaptureDevice::stop() {
+void FakeCaptureDevice::Stop() {
     const std::lock_guard lock(script_->mutex_);
     ++script_->stopped_;
 }

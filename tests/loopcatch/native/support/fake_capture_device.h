@@ -60,9 +60,9 @@ public:
     FakeCaptureDevice(std::shared_ptr<FakeDeviceScript> script, CaptureSource source);
     ~FakeCaptureDevice() override;
 
-    std::string open() override;
-    bool drain(PacketSink& sink) override;
-    void stop() override;
+    std::string Open() override;
+    bool Drain(PacketSink& sink) override;
+    void Stop() override;
 
 private:
     std::shared_ptr<FakeDeviceScript> script_;

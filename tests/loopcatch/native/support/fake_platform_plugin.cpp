@@ -7,7 +7,7 @@ namespace loopcatch::testing {
 FakePlatformPlugin::FakePlatformPlugin() {
     PlatformServices services;
     services.capture = devices->environment(clock);
-    services.createVoice = voices->factory(voices);
+    services.create_voice = voices->factory(voices);
     registrar = std::make_unique<tandiq::channel::PluginRegistrar>(messenger);
     LoopcatchPlugin::RegisterWithRegistrar(registrar.get(), std::move(services));
 }

@@ -22,16 +22,16 @@ FakeSpeechVoice::~FakeSpeechVoice() {
     }
 }
 
-std::string FakeSpeechVoice::speak(const std::string& text) {
+std::string FakeSpeechVoice::Speak(const std::string& text) {
     script_->spoken.push_back(text);
     return script_->speakFailure;
 }
 
-void FakeSpeechVoice::stopSpeaking() {
+void FakeSpeechVoice::StopSpeaking() {
     ++script_->stops;
 }
 
-bool FakeSpeechVoice::isSpeaking() {
+bool FakeSpeechVoice::IsSpeaking() {
     return script_->speaking;
 }
 

@@ -29,9 +29,9 @@ public:
     explicit FakeSpeechVoice(std::shared_ptr<FakeVoiceScript> script);
     ~FakeSpeechVoice() override;
 
-    std::string speak(const std::string& text) override;
-    void stopSpeaking() override;
-    bool isSpeaking() override;
+    std::string Speak(const std::string& text) override;
+    void StopSpeaking() override;
+    bool IsSpeaking() override;
 
 private:
     std::shared_ptr<FakeVoiceScript> script_;

@@ -2,12 +2,12 @@
 
 namespace loopcatch::testing {
 
-std::chrono::nanoseconds SteppedCaptureClock::now() {
+std::chrono::nanoseconds SteppedCaptureClock::Now() {
     const std::lock_guard lock(mutex_);
     return time_;
 }
 
-void SteppedCaptureClock::sleepFor(std::chrono::milliseconds) {
+void SteppedCaptureClock::SleepFor(std::chrono::milliseconds) {
     std::unique_lock lock(mutex_);
     ++sleepsEntered_;
     changed_.notify_all();

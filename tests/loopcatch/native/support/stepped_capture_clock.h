@@ -15,8 +15,8 @@ class SteppedCaptureClock final : public CaptureClock {
 public:
     static constexpr std::chrono::seconds kTimeout{10};
 
-    std::chrono::nanoseconds now() override;
-    void sleepFor(std::chrono::milliseconds duration) override;
+    std::chrono::nanoseconds Now() override;
+    void SleepFor(std::chrono::milliseconds duration) override;
 
     // Lets the capture thread run `cycles` polling cycles, each advancing the
     // time by `step` during its sleep, and waits until the last of them has

@@ -75,7 +75,7 @@ ComFunctions FakeSapi::com() {
     ComFunctions functions;
     functions.initialize = [](DWORD) { return E_UNEXPECTED; };
     functions.uninitialize = [] {};
-    functions.createInstance = [this](REFCLSID classId, DWORD context, REFIID id, void** object) {
+    functions.create_instance = [this](REFCLSID classId, DWORD context, REFIID id, void** object) {
         createdClasses.push_back(classId);
         createContexts.push_back(context);
         *object = nullptr;

@@ -111,7 +111,7 @@ ComFunctions FakeWasapi::com() {
         ++comLeaves;
         releases->push_back("COM");
     };
-    functions.createInstance = [this](REFCLSID classId, DWORD context, REFIID id, void** object) {
+    functions.create_instance = [this](REFCLSID classId, DWORD context, REFIID id, void** object) {
         createdClass = classId;
         createContext = context;
         if (FAILED(createResult) || id != __uuidof(IMMDeviceEnumerator)) {

@@ -16,7 +16,7 @@ namespace {
 using testing::FakeSapi;
 
 std::unique_ptr<SpeechVoice> createVoice(FakeSapi& sapi) {
-    VoiceCreation created = SapiVoice::create(sapi.com());
+    VoiceCreation created = SapiVoice::Create(sapi.com());
     EXPECT_EQ(created.failure, "");
     return std::move(created.voice);
 }
@@ -29,7 +29,7 @@ TEST(SapiVoice, FlagsAreAsynchronousPurgeBeforeSpeakAndNotXml) {
 TEST(SapiVoice, FailedCreationGivesTheSpVoiceStepText) {
     FakeSapi sapi;
     sapi.voiceCreation = REGDB_E_CLASSNOTREG;
-    const VoiceCreation created = SapiVoice::create(sapi.com());
+    const VoiceCreation created = SapiVoice::Create(sapi.com());
     EXPECT_EQ(created.voice, nullptr);
     EXPECT_EQ(created.failure, "SpVoice failed (0x80040154)");
     EXPECT_EQ(sapi.createdClasses.size(), 1u) << "no voice choice without a voice";
@@ -73,14 +73,14 @@ TEST(SapiVoice, AnyFailureOfTheChoiceKeepsTheDefaultVoiceSilently) {
         ASSERT_NE(voice, nullptr);
         EXPECT_EQ(sapi.chosenToken, nullptr);
         EXPECT_TRUE(sapi.onlyTheVoiceHeld());
-        EXPECT_EQ(voice->speak("Hello"), "");
+        EXPECT_EQ(voice->Speak("Hello"), "");
     }
 }
 
 TEST(SapiVoice, SpeaksUtf8TextAsUtf16WithTheFlagsAndNoStreamNumber) {
     FakeSapi sapi;
     auto voice = createVoice(sapi);
-    EXPECT_EQ(voice->speak("Na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x93 \xE0\xA4\xA8\xE0\xA4\xAE "
+    EXPECT_EQ(voice->Speak("Na\xC3\xAFve caf\xC3\xA9 \xE2\x80\x93 \xE0\xA4\xA8\xE0\xA4\xAE "
                            "\xF0\x9F\x98\x80 <b>&amp;</b>"),
               "");
     ASSERT_EQ(sapi.speaks.size(), 1u);
@@ -93,7 +93,7 @@ TEST(SapiVoice, SpeaksUtf8TextAsUtf16WithTheFlagsAndNoStreamNumber) {
 TEST(SapiVoice, EmptyTextIsSpokenAsAnEmptyString) {
     FakeSapi sapi;
     auto voice = createVoice(sapi);
-    EXPECT_EQ(voice->speak(""), "");
+    EXPECT_EQ(voice->Speak(""), "");
     ASSERT_EQ(sapi.speaks.size(), 1u);
     EXPECT_FALSE(sapi.speaks[0].nullText);
     EXPECT_EQ(sapi.speaks[0].text, L"");
@@ -103,14 +103,14 @@ TEST(SapiVoice, FailedSpeakGivesTheSpeakStepText) {
     FakeSapi sapi;
     sapi.speakResult = E_NOTIMPL;
     auto voice = createVoice(sapi);
-    EXPECT_EQ(voice->speak("Hello"), "ISpVoice::Speak failed (0x80004001)");
+    EXPECT_EQ(voice->Speak("Hello"), "ISpVoice::Speak failed (0x80004001)");
 }
 
 TEST(SapiVoice, StopSpeakingSpeaksNothingWithPurge) {
     FakeSapi sapi;
     sapi.speakResult = E_FAIL;  // ignored
     auto voice = createVoice(sapi);
-    voice->stopSpeaking();
+    voice->StopSpeaking();
     ASSERT_EQ(sapi.speaks.size(), 1u);
     EXPECT_TRUE(sapi.speaks[0].nullText);
     EXPECT_EQ(sapi.speaks[0].flags, 3u);
@@ -123,7 +123,7 @@ TEST(SapiVoice, SpeakingMeansTheZeroWaitReturnedSFalse) {
         FakeSapi sapi;
         sapi.waitResult = result;
         auto voice = createVoice(sapi);
-        EXPECT_EQ(voice->isSpeaking(), speaking) << std::hex << result;
+        EXPECT_EQ(voice->IsSpeaking(), speaking) << std::hex << result;
         EXPECT_EQ(sapi.waits, std::vector<ULONG>{0});
     }
 }

@@ -18,10 +18,10 @@ using testing::FakeWasapi;
 
 class RecordingSink final : public PacketSink {
 public:
-    void appendPacket(std::span<const std::uint8_t> bytes) override {
+    void AppendPacket(std::span<const std::uint8_t> bytes) override {
         appended.insert(appended.end(), bytes.begin(), bytes.end());
     }
-    void appendSilentPacket(std::size_t frames) override {
+    void AppendSilentPacket(std::size_t frames) override {
         appended.insert(appended.end(), frames * 2, 0);
     }
     std::vector<std::uint8_t> appended;
@@ -31,7 +31,7 @@ TEST(WasapiCaptureDevice, SystemSourceIsLoopbackOfTheDefaultRenderEndpoint) {
     FakeWasapi wasapi;
     {
         WasapiCaptureDevice device(CaptureSource::System, wasapi.com());
-        ASSERT_EQ(device.open(), "");
+        ASSERT_EQ(device.Open(), "");
         EXPECT_EQ(wasapi.concurrency, static_cast<DWORD>(COINIT_MULTITHREADED));
         EXPECT_TRUE(IsEqualCLSID(wasapi.createdClass, __uuidof(MMDeviceEnumerator)));
         EXPECT_EQ(wasapi.createContext, static_cast<DWORD>(CLSCTX_ALL));
@@ -49,7 +49,7 @@ TEST(WasapiCaptureDevice, SystemSourceIsLoopbackOfTheDefaultRenderEndpoint) {
 TEST(WasapiCaptureDevice, MicrophoneIsTheDefaultCommunicationsCaptureEndpoint) {
     FakeWasapi wasapi;
     WasapiCaptureDevice device(CaptureSource::Microphone, wasapi.com());
-    ASSERT_EQ(device.open(), "");
+    ASSERT_EQ(device.Open(), "");
     EXPECT_EQ(wasapi.flow, eCapture);
     EXPECT_EQ(wasapi.role, eCommunications);
     EXPECT_EQ(wasapi.streamFlags, 0x88000000u);
@@ -58,7 +58,7 @@ TEST(WasapiCaptureDevice, MicrophoneIsTheDefaultCommunicationsCaptureEndpoint) {
 TEST(WasapiCaptureDevice, RequestsSixteenKilohertzMonoSixteenBitForOneSecond) {
     FakeWasapi wasapi;
     WasapiCaptureDevice device(CaptureSource::System, wasapi.com());
-    ASSERT_EQ(device.open(), "");
+    ASSERT_EQ(device.Open(), "");
     EXPECT_EQ(wasapi.format.wFormatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(wasapi.format.nChannels, 1);
     EXPECT_EQ(wasapi.format.nSamplesPerSec, 16000u);
@@ -114,7 +114,7 @@ TEST(WasapiCaptureDevice, FirstFailingStepEndsOpeningWithItsTextAndReleasesInOrd
         wasapi.*c.result = c.code;
         {
             WasapiCaptureDevice device(CaptureSource::Microphone, wasapi.com());
-            EXPECT_EQ(device.open(), c.text);
+            EXPECT_EQ(device.Open(), c.text);
         }
         EXPECT_EQ(*wasapi.releases, c.releases);
         EXPECT_TRUE(wasapi.allReleased());
@@ -127,7 +127,7 @@ TEST(WasapiCaptureDevice, AnApartmentJoinedBeforeStillCountsAndIsLeft) {
     wasapi.initializeResult = S_FALSE;
     {
         WasapiCaptureDevice device(CaptureSource::Microphone, wasapi.com());
-        EXPECT_EQ(device.open(), "");
+        EXPECT_EQ(device.Open(), "");
     }
     EXPECT_EQ(wasapi.comLeaves, 1);
 }
@@ -135,30 +135,30 @@ TEST(WasapiCaptureDevice, AnApartmentJoinedBeforeStillCountsAndIsLeft) {
 TEST(WasapiCaptureDevice, DrainsEveryPacketSilentOnesAsZeros) {
     FakeWasapi wasapi;
     WasapiCaptureDevice device(CaptureSource::System, wasapi.com());
-    ASSERT_EQ(device.open(), "");
+    ASSERT_EQ(device.Open(), "");
     wasapi.packets.push_back({{1, 2, 3, 4}, 0});
     wasapi.packets.push_back({{9, 9, 9, 9, 9, 9}, AUDCLNT_BUFFERFLAGS_SILENT});
     wasapi.packets.push_back({{5, 6}, AUDCLNT_BUFFERFLAGS_DATA_DISCONTINUITY});
     RecordingSink sink;
-    EXPECT_TRUE(device.drain(sink));
+    EXPECT_TRUE(device.Drain(sink));
     EXPECT_EQ(sink.appended, (std::vector<std::uint8_t>{1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 5, 6}));
     EXPECT_EQ(wasapi.releasedFrames, (std::vector<UINT32>{2, 3, 1}));
     EXPECT_FALSE(wasapi.askedForPositions);
-    EXPECT_FALSE(device.drain(sink)) << "nothing more to drain";
+    EXPECT_FALSE(device.Drain(sink)) << "nothing more to drain";
 }
 
 TEST(WasapiCaptureDevice, PacketErrorsOnlyEndTheDraining) {
     FakeWasapi wasapi;
     WasapiCaptureDevice device(CaptureSource::System, wasapi.com());
-    ASSERT_EQ(device.open(), "");
+    ASSERT_EQ(device.Open(), "");
     wasapi.packets.push_back({{1, 2}, 0});
     RecordingSink sink;
 
     wasapi.packetSizeResult = AUDCLNT_E_DEVICE_INVALIDATED;
-    EXPECT_FALSE(device.drain(sink));
+    EXPECT_FALSE(device.Drain(sink));
     wasapi.packetSizeResult = S_OK;
     wasapi.getBufferResult = AUDCLNT_E_DEVICE_INVALIDATED;
-    EXPECT_FALSE(device.drain(sink));
+    EXPECT_FALSE(device.Drain(sink));
     EXPECT_TRUE(sink.appended.empty());
     EXPECT_TRUE(wasapi.releasedFrames.empty());
 }
@@ -167,8 +167,8 @@ TEST(WasapiCaptureDevice, StopStopsTheClientAndReleaseFollowsTheOrder) {
     FakeWasapi wasapi;
     {
         WasapiCaptureDevice device(CaptureSource::System, wasapi.com());
-        ASSERT_EQ(device.open(), "");
-        device.stop();
+        ASSERT_EQ(device.Open(), "");
+        device.Stop();
         EXPECT_EQ(wasapi.stops, 1);
     }
     EXPECT_EQ(*wasapi.releases, (std::vector<std::string>{"capture client", "audio client",
