@@ -50,13 +50,8 @@ protected:
         runTask(kit->client->auth().signInWithOtp(email, std::nullopt, true));
         runTask(kit->client->auth().verifyOtp(email, standin.lastCode(email)));
     }
-    void script(ordered_json steps) {
-        standin.call("POST", "/test/v1/ai/script",
-                     ordered_json{{"email", email.toStdString()}, {"steps", std::move(steps)}});
-    }
-    ordered_json requests() {
-        return standin.call("GET", "/test/v1/ai/requests?email=" + email)["requests"];
-    }
+    void script(ordered_json steps) { standin.scriptAi(email, std::move(steps)); }
+    ordered_json requests() { return standin.aiRequests(email); }
     PracticeQuestion ask(qint64 session) {
         return runTask(repository->nextQuestion(session)).value();
     }
