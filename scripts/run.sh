@@ -10,9 +10,13 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)" --target Tandiq app backend_standin_files speech_runtime
 
 standin_dir="$root/build/standin-run"
-"$root/scripts/services/backend-standin.sh" start "$standin_dir"
+# Accounts and sessions of the local run are kept here from one run to the next
+# (README: "Running against the stand-in"); delete the folder to start afresh.
+standin_data="$root/build/standin-data"
+"$root/scripts/services/backend-standin.sh" start "$standin_dir" 54321 \
+  sb_publishable_localstandin_devkey_00000000000 --data-dir "$standin_data"
 trap '"$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
-echo "Sign-in codes appear in $standin_dir/standin.log"
+echo "Sign-in codes appear in $standin_dir/standin.log; accounts are kept in $standin_data"
 
 # The signed-in session is sealed with a key kept in the desktop's Secret
 # Service. A desktop without one (e.g. only a window manager) gets a keyring on
