@@ -36,7 +36,7 @@ Item {
             // The slot of the page shown now; the other one holds the page
             // that is fading out, if any.
             property PageSlot current: null
-            readonly property Item item: current ? current.item : null
+            readonly property QtObject item: current ? current.item : null
 
             function componentFor(name) {
                 return name === "SignInPage" ? signIn
@@ -75,7 +75,9 @@ Item {
 
     Component { id: signIn; SignInPage {} }
     Component { id: modePicker; ModePickerPage {} }
+    // qmllint disable unqualified
     Component { id: homeShell; HomeShell { panels: panelsProvider.panels } }
+    // qmllint enable unqualified
     Component { id: routeError; RouteErrorPage {} }
 
     Component.onCompleted: {

@@ -45,6 +45,7 @@ Item {
         height: shell.height - shell.bottomBarHeight
     }
 
+    // qmllint disable unqualified
     ResponsiveLayout {
         id: navigation
         anchors.fill: parent
@@ -140,4 +141,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -81,7 +81,7 @@ Item {
                 }
 
                 Component.onCompleted: {
-                    if (row.component.toString().length > 0) {
+                    if (String(row.component).length > 0) {
                         loader.setSource(row.component, { scope: row.scope });
                     }
                 }

@@ -18,7 +18,6 @@ T.BusyIndicator {
         visible: control.running
 
         SpinnerArc {
-            id: arc
             anchors.fill: parent
             color: control.color
             RotationAnimator on rotation {

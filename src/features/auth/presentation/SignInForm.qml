@@ -39,16 +39,23 @@ Item {
         }
     }
 
-    onCodeStepChanged: Qt.callLater(focusForStep)
+    onCodeStepChanged: focusLater.restart()
     onSignUpChanged: {
         if (!form.codeStep) {
-            Qt.callLater(focusForStep);
+            focusLater.restart();
         }
     }
     Component.onCompleted: {
         emailField.text = Auth.email;
         nameField.text = Auth.name;
-        Qt.callLater(focusForStep);
+        focusLater.restart();
+    }
+
+    // Focus moves once the step's fields exist and are visible.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: form.focusForStep()
     }
 
     Flickable {
