@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
@@ -13,6 +18,8 @@ namespace {
 using namespace tandiq;
 
 constexpr int kRows = 10000;
+// Fewer for one commit per row: each commit waits for the disk.
+constexpr int kAwaitedRows = 1000;
 const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
 
 // Runs a task to its end on a nested event loop (the replies of the database
@@ -49,29 +56,143 @@ T drive(QCoro::Task<T> task) {
     }
 }
 
+// Where the files go: the disk, where each FULL commit waits for the device,
+// or memory (/dev/shm), where the sync is free and what is left is the
+// library's own work per row.
+enum Medium : int64_t { kDisk = 0, kMemory = 1 };
+
+QString folderBase(int64_t medium) {
+    return medium == kMemory && QDir(QStringLiteral("/dev/shm")).exists()
+               ? QStringLiteral("/dev/shm")
+               : QDir::tempPath();
+}
+
 struct OpenDatabase {
+    explicit OpenDatabase(int64_t medium)
+        : folder(folderBase(medium) + QStringLiteral("/tandiq-bench-XXXXXX")) {
+        session =
+            drive(db->insert(db->interviewSessions(), InterviewSessionsCompanion::insert(kNoon)));
+    }
+    ~OpenDatabase() { close(); }
+
+    void close() {
+        if (!closed) {
+            drive(executor->close());
+            closed = true;
+        }
+    }
+
+    // The file the executor writes to (the signed-out database).
+    QString file() const { return folder.filePath(QStringLiteral("velvane.sqlite")); }
+
     QTemporaryDir folder;
     std::shared_ptr<UserDatabaseExecutor> executor = makeUserDatabaseExecutor(folder.path());
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(executor);
     qint64 session = 0;
-
-    OpenDatabase() {
-        session =
-            drive(db->insert(db->interviewSessions(), InterviewSessionsCompanion::insert(kNoon)));
-    }
-    ~OpenDatabase() { drive(executor->close()); }
+    bool closed = false;
 };
 
-TranscriptSegmentsCompanion line(qint64 session, int index) {
-    return TranscriptSegmentsCompanion::insert(
-        session,
-        QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(index),
-        kNoon.addSecs(index));
+// The baseline: the same file, schema and rows written through SQLite's C API
+// alone, with one prepared statement and the same journal and sync settings.
+class PlainSqlite {
+public:
+    PlainSqlite(const QString& path, const char* synchronous) {
+        if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        exec("PRAGMA journal_mode = WAL");
+        exec((std::string("PRAGMA synchronous = ") + synchronous).c_str());
+        exec("PRAGMA foreign_keys = ON");
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO transcript_segments (session_id, content, at) "
+                           "VALUES (?, ?, ?)",
+                           -1, &insert_, nullptr);
+    }
+    ~PlainSqlite() {
+        sqlite3_finalize(insert_);
+        sqlite3_close(db_);
+    }
+
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+    }
+
+    void insert(qint64 session, const std::string& content, qint64 at) {
+        sqlite3_bind_int64(insert_, 1, session);
+        sqlite3_bind_text(insert_, 2, content.data(), static_cast<int>(content.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert_, 3, at);
+        if (sqlite3_step(insert_) != SQLITE_DONE) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        sqlite3_reset(insert_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+QString lineText(int index) {
+    return QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(index);
 }
 
-QCoro::Task<> insertOneByOne(std::shared_ptr<AppDatabase> db, qint64 session) {
-    for (int i = 0; i < kRows; ++i) {
-        QCoro::Task<qint64> insert = db->insert(db->transcriptSegments(), line(session, i));
+// The rows both sides write, made before the clock runs.
+std::vector<TranscriptSegmentsCompanion> lines(qint64 session, int count) {
+    std::vector<TranscriptSegmentsCompanion> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows.push_back(TranscriptSegmentsCompanion::insert(session, lineText(i), kNoon.addSecs(i)));
+    }
+    return rows;
+}
+
+void countRows(benchmark::State& state, int rows) {
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+
+// One plain-SQLite run over a freshly migrated file of ours: every row its own
+// autocommit, or all rows in one transaction.
+void PlainSqliteInserts(benchmark::State& state, const char* synchronous, bool oneTransaction) {
+    const int count = oneTransaction ? kRows : kAwaitedRows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenDatabase>(state.range(0));
+        const QString path = open->file();
+        const qint64 session = open->session;
+        open->close();
+        std::vector<std::string> texts;
+        for (int i = 0; i < count; ++i) {
+            texts.push_back(lineText(i).toStdString());
+        }
+        const qint64 noon = kNoon.toSecsSinceEpoch();
+        {
+            PlainSqlite plain(path, synchronous);
+            state.ResumeTiming();
+            if (oneTransaction) {
+                plain.exec("BEGIN IMMEDIATE");
+            }
+            for (int i = 0; i < count; ++i) {
+                plain.insert(session, texts[static_cast<size_t>(i)], noon + i);
+            }
+            if (oneTransaction) {
+                plain.exec("COMMIT");
+            }
+            state.PauseTiming();
+        }
+        open.reset();
+        state.ResumeTiming();
+    }
+    countRows(state, count);
+}
+
+QCoro::Task<> insertOneByOne(std::shared_ptr<AppDatabase> db,
+                             std::vector<TranscriptSegmentsCompanion> rows) {
+    for (const TranscriptSegmentsCompanion& row : rows) {
+        QCoro::Task<qint64> insert = db->insert(db->transcriptSegments(), row);
         co_await std::move(insert);
     }
 }
@@ -80,34 +201,30 @@ QCoro::Task<> insertOneByOne(std::shared_ptr<AppDatabase> db, qint64 session) {
 void TranscriptInsertsOneByOne(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto open = std::make_unique<OpenDatabase>();
+        auto open = std::make_unique<OpenDatabase>(state.range(0));
+        std::vector<TranscriptSegmentsCompanion> rows = lines(open->session, kAwaitedRows);
         state.ResumeTiming();
-        drive(insertOneByOne(open->db, open->session));
+        drive(insertOneByOne(open->db, std::move(rows)));
         state.PauseTiming();
         open.reset();
         state.ResumeTiming();
     }
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    countRows(state, kAwaitedRows);
 }
 
 // All rows in one batch: coaching's pattern for the candidate's own lines.
 void TranscriptBatchInsert(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto open = std::make_unique<OpenDatabase>();
-        std::vector<TranscriptSegmentsCompanion> rows;
-        for (int i = 0; i < kRows; ++i) {
-            rows.push_back(line(open->session, i));
-        }
+        auto open = std::make_unique<OpenDatabase>(state.range(0));
+        std::vector<TranscriptSegmentsCompanion> rows = lines(open->session, kRows);
         state.ResumeTiming();
-        drive(open->db->batchInsert(open->db->transcriptSegments(), rows));
+        drive(open->db->batchInsert(open->db->transcriptSegments(), std::move(rows)));
         state.PauseTiming();
         open.reset();
         state.ResumeTiming();
     }
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(kRows) * state.iterations(),
-                                                  benchmark::Counter::kIsRate);
+    countRows(state, kRows);
 }
 
 // A new file: the first statement opens it and runs the migration.
@@ -125,9 +242,72 @@ void OpenAndMigrateEmptyFile(benchmark::State& state) {
     }
 }
 
-BENCHMARK(TranscriptInsertsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(TranscriptBatchInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Each pair runs on the disk and in memory; its name ends in /0 or /1.
+void onBothMedia(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("memory")
+        ->Arg(kDisk)
+        ->Arg(kMemory)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+BENCHMARK(TranscriptInsertsOneByOne)->Apply(onBothMedia)->Iterations(3);
+BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsFull, "FULL", false)
+    ->Apply(onBothMedia)
+    ->Iterations(3);
+// What FULL costs over NORMAL on the disk: the same autocommits with the sync
+// of each commit left to the next checkpoint.
+BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsNormal, "NORMAL", false)
+    ->Apply(onBothMedia)
+    ->Iterations(3);
+BENCHMARK(TranscriptBatchInsert)->Apply(onBothMedia)->Iterations(5);
+BENCHMARK_CAPTURE(PlainSqliteInserts, OneTransactionFull, "FULL", true)
+    ->Apply(onBothMedia)
+    ->Iterations(5);
 BENCHMARK(OpenAndMigrateEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Prints the usual table, then our figures as ratios to their plain-SQLite
+// baselines measured in the same run.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        // In memory the commits cost nothing, so these show the library's own work.
+        ratio("awaited one-by-one inserts / plain autocommits, in memory",
+              "TranscriptInsertsOneByOne/memory:1/iterations:3/real_time",
+              "PlainSqliteInserts/AutocommitsFull/memory:1/iterations:3/real_time");
+        ratio("batch insert / plain SQLite in one transaction, in memory",
+              "TranscriptBatchInsert/memory:1/iterations:5/real_time",
+              "PlainSqliteInserts/OneTransactionFull/memory:1/iterations:5/real_time");
+        ratio("awaited one-by-one inserts / plain autocommits, on disk",
+              "TranscriptInsertsOneByOne/memory:0/iterations:3/real_time",
+              "PlainSqliteInserts/AutocommitsFull/memory:0/iterations:3/real_time");
+        ratio("batch insert / plain SQLite in one transaction, on disk",
+              "TranscriptBatchInsert/memory:0/iterations:5/real_time",
+              "PlainSqliteInserts/OneTransactionFull/memory:0/iterations:5/real_time");
+        ratio("synchronous FULL / NORMAL, plain autocommits on disk",
+              "PlainSqliteInserts/AutocommitsFull/memory:0/iterations:3/real_time",
+              "PlainSqliteInserts/AutocommitsNormal/memory:0/iterations:3/real_time");
+    }
+
+private:
+    void ratio(const char* what, const std::string& ours, const std::string& baseline) {
+        const auto a = seconds_.find(ours);
+        const auto b = seconds_.find(baseline);
+        if (a != seconds_.end() && b != seconds_.end() && b->second > 0) {
+            std::printf("ratio %-62s %.2fx\n", what, a->second / b->second);
+        }
+    }
+
+    std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 
@@ -137,7 +317,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -65,8 +65,42 @@ double insertSeconds(AppDatabase& db, Uid uid) {
     return timer.nsecsElapsed() / 1e9;
 }
 
+// kRows transcript lines in one batch through the table layer, which gives
+// each row its uid where the file has the bookkeeping.
+double typedInsertSeconds(AppDatabase& db) {
+    const QDateTime noon = QDateTime::fromSecsSinceEpoch(1741348800);
+    std::vector<TranscriptSegmentsCompanion> rows;
+    for (int i = 0; i < kRows; ++i) {
+        rows.push_back(TranscriptSegmentsCompanion::insert(
+            1, QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(i),
+            noon.addSecs(i)));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    test::runTask(db.batchInsert(db.transcriptSegments(), rows));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The application's own path: the same batch through the table layer into a
+// file without the bookkeeping and into one with it.
+void TableLayerInsertsWithAndWithoutTriggers(benchmark::State& state) {
+    double plain = 0;
+    double synced = 0;
+    for (auto _ : state) {
+        OpenDatabase without(false);
+        OpenDatabase with(true);
+        plain += typedInsertSeconds(*without.db);
+        synced += typedInsertSeconds(*with.db);
+    }
+    const double rows = static_cast<double>(kRows) * state.iterations();
+    state.counters["plain rows/s"] = rows / plain;
+    state.counters["synced rows/s"] = rows / synced;
+    state.counters["ratio"] = synced / plain;
+}
+
 // The same inserts into a file without the triggers and into one with them,
-// in one run: the ratio is the price of the outbox.
+// in one run: the ratio is the price of the outbox, with the uid made by the
+// trigger and with the uid given by the writer.
 void InsertsWithAndWithoutTriggers(benchmark::State& state) {
     double plain = 0;
     double byTrigger = 0;
@@ -150,6 +184,10 @@ void PushAndPullTenThousandRows(benchmark::State& state) {
     state.counters["pull rows/s"] = rows / pullSeconds;
 }
 
+BENCHMARK(TableLayerInsertsWithAndWithoutTriggers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(InsertsWithAndWithoutTriggers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

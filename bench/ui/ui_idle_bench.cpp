@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -14,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/root/root_view.h"
 #include "app/root/screens.h"
 #include "features/auth/presentation/auth_view_model.h"
 #include "ui_support/fake_auth_cubit.h"
@@ -51,13 +51,13 @@ int measureIdle() {
     locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
     QQmlEngine engine;
     installScreens(engine, locator);
-    QQmlComponent component(&engine, kRootQmlUrl);
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    QString error;
+    const std::unique_ptr<RootView> view = RootView::create(engine, error);
+    if (!view) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    QQuickWindow* window = view->window();
     window->resize(1280, 800);
     int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; });

@@ -1,9 +1,11 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <stdexcept>
 
 #include "app/di/configure_dependencies.h"
+#include "app/di/register_platform_services.h"
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
@@ -13,18 +15,11 @@
 #include "core/async/detach.h"
 #include "core/backend/preferences_store.h"
 #include "core/database/scope/application_support_folder.h"
-#include "core/services/secret_store/unavailable_secret_cipher.h"
 #include "engine/channel/app_entry_c_api.h"
+#include "engine/channel/c_api_binary_messenger.h"
 
 namespace tandiq {
 namespace {
-
-// The platform's secret cipher. No protected storage exists on Linux yet, so
-// secrets (the signed-in session) are refused rather than kept in the clear.
-std::shared_ptr<SecretCipher> platformSecretCipher() {
-    static const auto cipher = std::make_shared<UnavailableSecretCipher>();
-    return cipher;
-}
 
 // The application's objects that need the GUI alive: they go when the engine
 // shuts down, before the program's GUI application does; the root view before
@@ -35,7 +30,16 @@ struct Application {
     std::shared_ptr<StartupSequence> startup;
 };
 
-StartupEnvironment makeEnvironment(Application& application) {
+std::unique_ptr<Application>& application();
+
+// The root view's window; none before it is shown or after shut-down.
+QWindow* mainWindow() {
+    const std::unique_ptr<Application>& running = application();
+    return running && running->rootView ? running->rootView->window() : nullptr;
+}
+
+StartupEnvironment makeEnvironment(Application& application,
+                                   std::shared_ptr<channel::BinaryMessenger> messenger) {
     auto cipher = platformSecretCipher();
     return StartupEnvironment{
         .initialiseToolkit = {},
@@ -47,10 +51,17 @@ StartupEnvironment makeEnvironment(Application& application) {
         .clock = std::make_shared<SystemClock>(),
         .sleeper = std::make_shared<TimerSleeper>(),
         .configureDependencies =
-            [cipher](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+            [cipher, messenger](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+            ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
+            if (messenger) {
+                channelMessenger = [messenger](ServiceLocator&) { return messenger; };
+            }
             return configureDependencies(AppModules{
                 .supabase = std::move(client),
-                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; }},
+                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
+                             .channelMessenger = channelMessenger,
+                             .hotkeyPlatform = {},
+                             .mainWindow = &mainWindow},
                 .applicationSupportFolder = standardApplicationSupportFolder,
             });
         },
@@ -101,7 +112,12 @@ extern "C" TANDIQ_EXPORT void TandiqAppMain(int /*argc*/, char** /*argv*/,
         return;
     }
     application = std::make_unique<tandiq::Application>();
-    application->startup = tandiq::StartupSequence::create(tandiq::makeEnvironment(*application));
+    std::shared_ptr<tandiq::channel::BinaryMessenger> messenger;
+    if (registrar) {
+        messenger = std::make_shared<tandiq::channel::CApiBinaryMessenger>(registrar);
+    }
+    application->startup = tandiq::StartupSequence::create(
+        tandiq::makeEnvironment(*application, std::move(messenger)));
     if (registrar) {
         registrar->setDestroyedCallback(registrar->host, &tandiq::shutDown);
     }

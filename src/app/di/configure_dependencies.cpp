@@ -1,8 +1,12 @@
 #include "app/di/configure_dependencies.h"
 
+#include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_platform_services.h"
+#include "app/di/register_profile.h"
+#include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
 #include "app/root/screens.h"
 
@@ -21,9 +25,13 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                      .secretCipher = modules.platform.secretCipher,
                      .applicationSupportFolder = modules.applicationSupportFolder,
                  });
+    registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
+    registerSpeech(locator);
     registerStartupControls(locator);
     registerSync(locator);
-    registerScreens(locator);
+    registerAi(locator);
+    registerProfile(locator);
+    registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
     registerScreenStartupControls(locator);
     registerAuthPort(locator);
 }

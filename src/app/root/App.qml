@@ -1,11 +1,9 @@
 // Not ComponentBehavior: Bound: the components below are instantiated by
 // loaders declared in other files, outside this file's context.
 import QtQuick
-import Tandiq.Auth
 import Tandiq.L10n
 import Tandiq.Panels
 import Tandiq.Router
-import Tandiq.Shell
 import Tandiq.Ui
 
 // The application root: every page over the studio backdrop, the page of the
@@ -38,25 +36,47 @@ Item {
             property PageSlot current: null
             readonly property QtObject item: current ? current.item : null
 
-            function componentFor(name) {
-                return name === "SignInPage" ? signIn
-                     : name === "ModePickerPage" ? modePicker
-                     : name === "HomeShell" ? homeShell
-                     : name === "RouteErrorPage" ? routeError
-                     : null;
-            }
+            // Each page's file is loaded when the page is first shown, so
+            // start-up compiles and creates only the first page.
+            readonly property var pageFiles: ({
+                "SignInPage": "qrc:/tandiq/Tandiq/Auth/SignInPage.qml",
+                "ModePickerPage": "qrc:/tandiq/Tandiq/Shell/ModePickerPage.qml",
+                "HomeShell": "qrc:/tandiq/Tandiq/Shell/HomeShell.qml",
+                "RouteErrorPage": "qrc:/tandiq/Tandiq/Shell/RouteErrorPage.qml"
+            })
             function show() {
                 const leaving = current;
                 const coming = leaving === firstSlot ? secondSlot : firstSlot;
-                coming.sourceComponent = componentFor(page);
+                const file = pageFiles[page];
+                if (file === undefined) {
+                    coming.source = "";
+                } else if (page === "HomeShell") {
+                    coming.setSource(file, { panels: panelsProvider.panels });
+                } else {
+                    coming.setSource(file, {});
+                }
                 coming.fadeIn();
                 if (leaving) {
                     leaving.fadeOut();
                 }
                 current = coming;
             }
-            onPageChanged: show()
-            Component.onCompleted: show()
+            // The first page is made after the window's first frame (which
+            // shows the backdrop alone: the page would start its fade-in
+            // unseen anyway), so the window appears without waiting for it.
+            property bool windowShown: false
+            onPageChanged: {
+                if (windowShown) {
+                    show();
+                }
+            }
+            Connections {
+                target: rootPage.windowShown ? null : rootPage.Window.window
+                function onFrameSwapped() {
+                    rootPage.windowShown = true;
+                    Qt.callLater(rootPage.show);
+                }
+            }
 
             PageSlot {
                 id: firstSlot
@@ -72,13 +92,6 @@ Item {
     }
 
     SnackBarHost {}
-
-    Component { id: signIn; SignInPage {} }
-    Component { id: modePicker; ModePickerPage {} }
-    // qmllint disable unqualified
-    Component { id: homeShell; HomeShell { panels: panelsProvider.panels } }
-    // qmllint enable unqualified
-    Component { id: routeError; RouteErrorPage {} }
 
     Component.onCompleted: {
         if (Window.window) {

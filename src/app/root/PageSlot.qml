@@ -40,6 +40,6 @@ Loader {
         to: 0
         duration: AppTheme.pageTransitionMs
         easing.type: Easing.Linear
-        onFinished: slot.sourceComponent = null
+        onFinished: slot.source = ""
     }
 }

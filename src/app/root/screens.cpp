@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "app/mode/app_mode_cubit.h"
+#include "app/mode/profile_resume_cubit.h"
 #include "app/mode/startup_controls.h"
 #include "app/router/app_router.h"
 #include "app/router/page_registry.h"
@@ -46,6 +47,8 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
                               : ProfileSetupCubit::ReadResumeName(profileNotReadable);
     locator.registerLazySingleton<ProfileSetupCubit>(
         [read](ServiceLocator&) { return ProfileSetupCubit::create(read); });
+    locator.registerLazySingleton<ProfileResumeCubit>(
+        [read](ServiceLocator&) { return ProfileResumeCubit::create(read); });
     locator.registerLazySingleton<PageRegistry>([](ServiceLocator&) { return placeholderPages(); });
     locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
         auto auth = services.get<AuthPort>();

@@ -17,8 +17,9 @@ struct ScreensModule {
     ProfileSetupCubit::ReadResumeName readResumeName;
 };
 
-// Registers the screens' holders and views: AppModeCubit and
-// ProfileSetupCubit (lazy singletons), the PageRegistry with the pages that
+// Registers the screens' holders and views: AppModeCubit, ProfileSetupCubit
+// and ProfileResumeCubit (lazy singletons; both profile holders read through
+// readResumeName), the PageRegistry with the pages that
 // stand for screens not built yet, and the AppRouter (a lazy singleton, built
 // when the root first asks for it). The sign-in holder's AuthPort is
 // registered by registerAuthPort (or by a test).

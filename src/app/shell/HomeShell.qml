@@ -32,6 +32,9 @@ Item {
                                           : collapsed ? 52
                                           : sizeClass === Responsive.Medium ? 76 : sidebarWidth
     readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? 72 : 0
+    // Whether the menu toggle had the keyboard focus when last pressed: the
+    // toggle of the sidebar's new form then takes it.
+    property bool menuToggleFocused: false
 
     // Entry i, or the mode picker for an index past the entries.
     function go(index) {
@@ -93,7 +96,9 @@ Item {
                         selectedIndex: shell.selected
                         displayText: shell.displayText
                         panels: shell.panels
+                        menuToggleFocused: shell.menuToggleFocused
                         onGo: function(index) { shell.go(index) }
+                        onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
                     }
                 }
             }
@@ -120,7 +125,9 @@ Item {
                             selectedIndex: shell.selected
                             displayText: shell.displayText
                             panels: shell.panels
+                            menuToggleFocused: shell.menuToggleFocused
                             onGo: function(index) { shell.go(index) }
+                            onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
                         }
                     }
                 }
@@ -138,6 +145,8 @@ Item {
                 y: 12
                 collapsed: true
                 panels: shell.panels
+                focusOnCreation: shell.menuToggleFocused
+                onToggledWithFocus: function(focused) { shell.menuToggleFocused = focused }
             }
         }
     }

@@ -29,6 +29,7 @@ T.AbstractButton {
             radius: parent.radius
             color: tile.down ? Qt.rgba(1, 1, 1, 0.06) : tile.hovered ? Qt.rgba(1, 1, 1, 0.03) : "transparent"
         }
+        FocusRing { control: tile; cornerRadius: parent.radius }
     }
 
     FontMetrics {

@@ -34,6 +34,7 @@ T.AbstractButton {
             radius: 1.5
             color: AppTheme.accent
         }
+        FocusRing { control: item; cornerRadius: parent.radius }
     }
 
     contentItem: Item {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
+import Tandiq.Mode
 import Tandiq.Shell
 
 // Stands for the profile screen until its feature lands; like the real one it
@@ -9,7 +10,12 @@ PlaceholderPage {
     objectName: "ProfilePage"
     title: AppLocalizations.navProfile
 
+    // The profile is read again on every visit, so the banner's button
+    // follows a résumé given meanwhile.
+    Component.onCompleted: ProfileResume.load()
+
     ProfileSetupBanner {
         width: parent.width
+        hasResume: ProfileResume.hasResume
     }
 }

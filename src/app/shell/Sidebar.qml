@@ -19,7 +19,11 @@ GlassPanel {
     property int selectedIndex: 0
     property string displayText
     required property Panels panels
+    // Whether the menu toggle takes the focus when made; it reports whether
+    // it had the focus when pressed.
+    property bool menuToggleFocused: false
     signal go(int index)
+    signal menuToggled(bool focused)
 
     ColumnLayout {
         anchors.fill: parent
@@ -46,6 +50,8 @@ GlassPanel {
             MenuToggle {
                 collapsed: false
                 panels: sidebar.panels
+                focusOnCreation: sidebar.menuToggleFocused
+                onToggledWithFocus: function(focused) { sidebar.menuToggled(focused) }
             }
         }
 
@@ -59,6 +65,8 @@ GlassPanel {
                 Layout.alignment: Qt.AlignHCenter
                 collapsed: false
                 panels: sidebar.panels
+                focusOnCreation: sidebar.menuToggleFocused
+                onToggledWithFocus: function(focused) { sidebar.menuToggled(focused) }
             }
         }
 

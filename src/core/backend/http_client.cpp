@@ -80,6 +80,13 @@ void HttpBodyStream::abort() {
     reply_->abort();
 }
 
+std::optional<QString> HttpBodyStream::transportError() const {
+    if (!reply_->isFinished() || reply_->error() == QNetworkReply::NoError) {
+        return std::nullopt;
+    }
+    return tandiq::transportError(reply_);
+}
+
 HttpClient::HttpClient() : network_(std::make_unique<QNetworkAccessManager>()) {}
 
 HttpClient::~HttpClient() = default;

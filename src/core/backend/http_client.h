@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QPair>
+#include <QString>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -48,9 +50,13 @@ public:
     int status() const;
     QByteArray header(const QByteArray& name) const;
     // The bytes that arrived since the last read; empty once the body has ended.
-    // A connection lost mid-body ends it like a normal end.
+    // A connection lost mid-body ends it like a normal end; transportError()
+    // then tells the two apart.
     QCoro::Task<QByteArray> read();
     void abort();
+    // Once the body has ended: the transport failure that ended it, if any
+    // (a dropped connection, a body cut short).
+    std::optional<QString> transportError() const;
 
 private:
     QNetworkReply* reply_;

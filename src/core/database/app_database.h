@@ -89,7 +89,9 @@ public:
     }
     template <class Table>
     QCoro::Task<> batchInsert(Table table, std::vector<typename Table::Companion> rows) {
-        return run([table, rows](DatabaseSession& session) { session.batchInsert(table, rows); });
+        return run([table, rows = std::move(rows)](DatabaseSession& session) {
+            session.batchInsert(table, rows);
+        });
     }
 
     // Raw statements with bound values. They announce nothing: a caller that

@@ -56,6 +56,7 @@ Rectangle {
             background: Rectangle {
                 radius: width / 2
                 color: closeMark.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                FocusRing { control: closeMark; cornerRadius: parent.radius }
             }
             contentItem: Icon { name: "close"; color: AppTheme.muted; implicitWidth: 14; implicitHeight: 14 }
             ToolTip.visible: hovered && chip.removeToolTip.length > 0

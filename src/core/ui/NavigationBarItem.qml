@@ -34,6 +34,7 @@ T.AbstractButton {
                 name: item.iconName
                 color: item.selected ? AppTheme.text : AppTheme.muted
             }
+            FocusRing { control: item; cornerRadius: parent.radius }
         }
 
         Text {

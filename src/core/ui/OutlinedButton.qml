@@ -37,5 +37,6 @@ T.Button {
         color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.08) : AppTheme.outlinedButtonFill
         border.width: 1
         border.color: AppTheme.outline
+        FocusRing { control: control; cornerRadius: parent.radius }
     }
 }

@@ -70,6 +70,11 @@ Rectangle {
                         height: parent.height
                         color: AppTheme.outline
                     }
+                    FocusRing {
+                        anchors.margins: 2
+                        control: segment
+                        cornerRadius: height / 2
+                    }
                 }
                 contentItem: Text {
                     text: segment.modelData

@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
+#include "core/ui/enter_activates_buttons.h"
+
 namespace tandiq {
 namespace {
 
@@ -34,6 +36,7 @@ void installVisualKit(QQmlEngine& engine) {
         return true;
     }();
     Q_UNUSED(styled);
+    EnterActivatesButtons::install();
     engine.addImportPath(QString::fromLatin1(kQmlImportPath));
 }
 

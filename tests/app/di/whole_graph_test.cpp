@@ -7,13 +7,17 @@
 #include <QTemporaryDir>
 
 #include "app/di/configure_dependencies.h"
+#include "app/mode/profile_setup_cubit.h"
 #include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
 #include "core/config/app_config.h"
+#include "core/database/app_database.h"
 #include "core/database/scope/user_database_executor.h"
+#include "core/glossary/glossary_service.h"
 #include "core/platform/device_capabilities.h"
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
+#include "engine/host/event_loop_messenger.h"
 #include "features/auth/presentation/auth_cubit.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
@@ -46,7 +50,8 @@ protected:
     AppModules modules() {
         return AppModules{
             .supabase = client,
-            .platform = {.secretCipher = [this](ServiceLocator&) { return cipher; }},
+            .platform = {.secretCipher = [this](ServiceLocator&) { return cipher; },
+                         .channelMessenger = [this](ServiceLocator&) { return messenger; }},
             .applicationSupportFolder = [f = folder.path()] { return f; },
         };
     }
@@ -54,6 +59,9 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<SecretCipher> cipher = std::make_shared<test::TestSecretCipher>();
     std::shared_ptr<BackendClient> client;
+    // The engine's messenger with no plug-in behind it.
+    std::shared_ptr<host::EventLoopMessenger> messenger =
+        std::make_shared<host::EventLoopMessenger>();
     ServiceLocator locator;
 };
 
@@ -73,6 +81,24 @@ TEST_F(WholeGraphTest, EveryRegistrationResolves) {
     EXPECT_EQ(locator.get<BackendClient>(), client);
     EXPECT_EQ(locator.get<SecretCipher>(), cipher);
     EXPECT_EQ(locator.get<AppRouter>()->location(), "/sign-in");
+}
+
+TEST_F(WholeGraphTest, TheProfileSetupFlagAndTheGlossaryReadTheOpenDatabasesProfile) {
+    configureDependencies(locator, modules());
+    auto setup = locator.get<ProfileSetupCubit>();
+    runTask(setup->load());
+    EXPECT_TRUE(setup->state()) << "a profile without a résumé asks for one";
+    EXPECT_TRUE(runTask(locator.get<GlossaryService>()->terms()).isEmpty());
+
+    auto db = locator.get<AppDatabase>();
+    runTask(db->upsert(db->contextDocuments(),
+                       ContextDocumentsCompanion::insert(
+                           "resume", "cv.pdf", "Built APIs at Acme. Acme runs Kafka on AWS.",
+                           QDateTime::fromSecsSinceEpoch(1741348800))));
+    runTask(setup->load());
+    EXPECT_FALSE(setup->state());
+    EXPECT_EQ(runTask(locator.get<GlossaryService>()->terms()),
+              (QStringList{QStringLiteral("Acme"), QStringLiteral("AWS")}));
 }
 
 }  // namespace

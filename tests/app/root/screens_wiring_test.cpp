@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/mode/app_mode_cubit.h"
+#include "app/mode/profile_resume_cubit.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/root/screens.h"
 #include "app/router/app_router.h"
@@ -21,9 +22,10 @@ TEST(ScreensWiring, TheScreensGraphResolves) {
     registerScreenStartupControls(locator);
     locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
     EXPECT_TRUE(locator.builtTypeNames().size() == 1u) << "only the port exists before a request";
-    EXPECT_EQ(locator.resolveAll(), 7u);
+    EXPECT_EQ(locator.resolveAll(), 8u);
     EXPECT_EQ(locator.get<AppModeCubit>(), locator.get<AppModeCubit>());
     EXPECT_EQ(locator.get<ProfileSetupCubit>(), locator.get<ProfileSetupCubit>());
+    EXPECT_EQ(locator.get<ProfileResumeCubit>(), locator.get<ProfileResumeCubit>());
     EXPECT_EQ(locator.get<AppRouter>(), locator.get<AppRouter>());
     EXPECT_EQ(locator.get<AppRouter>()->location(), "/sign-in");
 

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "app/mode/profile_resume_cubit.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq {
@@ -261,6 +262,22 @@ TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
     screens.quick().click(button);
     ASSERT_TRUE(screens.waitForPath("/mode")) << "home, then on to the mode picker";
     EXPECT_FALSE(screens.profileSetup().state());
+}
+
+TEST_F(HomeShellScreen, ProfileSetupBannerSaysContinueOnceTheProfileHasAResume) {
+    *screens.resumeName = std::nullopt;
+    ASSERT_TRUE(screens.start({1280, 800}));
+    screens.auth().signIn(kAnn);
+    QCoro::Task<> load = screens.profileSetup().load();
+    ASSERT_TRUE(screens.waitForPath("/profile"));
+    QQuickItem* button = shown("setupButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Skip for now"; }));
+
+    *screens.resumeName = QStringLiteral("cv.pdf");  // a résumé given on the profile screen
+    QCoro::Task<> reread = screens.locator().get<ProfileResumeCubit>()->load();
+    EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Continue"; }));
+    EXPECT_TRUE(screens.profileSetup().state()) << "the step lasts until the button ends it";
 }
 
 TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {

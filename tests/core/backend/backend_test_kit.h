@@ -14,16 +14,18 @@
 namespace tandiq::test {
 
 // One device's worth of backend client: a profile folder with its secret
-// store and preferences file, fake time, and a client over them.
+// store and preferences file, fake time, and a client over them. The secrets
+// are sealed with the test cipher unless another is given.
 struct ClientKit {
     explicit ClientKit(QString baseUrl, QString apiKey, QString folderPath = {},
-                       std::shared_ptr<FakeClock> sharedClock = {})
+                       std::shared_ptr<FakeClock> sharedClock = {},
+                       std::shared_ptr<const SecretCipher> cipher = {})
         : folder(folderPath.isEmpty() ? ownFolder.path() : folderPath),
           clock(sharedClock ? sharedClock
                             : std::make_shared<FakeClock>(std::chrono::system_clock::now())),
           sleeper(std::make_shared<FakeSleeper>(clock)),
-          secrets(std::make_shared<DeviceSecretStore>(std::make_shared<TestSecretCipher>(),
-                                                      [f = folder] { return f; })),
+          secrets(std::make_shared<DeviceSecretStore>(
+              cipher ? cipher : std::make_shared<TestSecretCipher>(), [f = folder] { return f; })),
           preferences(std::make_shared<SettingsPreferencesStore>([f = folder] {
               return std::make_unique<QSettings>(f + "/preferences.ini", QSettings::IniFormat);
           })),

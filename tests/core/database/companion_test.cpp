@@ -70,7 +70,8 @@ TEST_F(CompanionTest, EachTableRequiresExactlyItsInsertFormOnInsertAndNothingOnU
         SCOPED_TRACE(tables[i]->actualTableName().toStdString());
         std::vector<QString> refused;
         try {
-            tables[i]->validateColumns({}, QStringLiteral("empty"), true);
+            tables[i]->validateColumns(
+                {}, [] { return QStringLiteral("empty"); }, true);
         } catch (const InvalidDataException& error) {
             for (const QString& line : error.message().split(QLatin1Char('\n'))) {
                 if (line.startsWith(QStringLiteral("• "))) {
@@ -81,7 +82,8 @@ TEST_F(CompanionTest, EachTableRequiresExactlyItsInsertFormOnInsertAndNothingOnU
             }
         }
         EXPECT_THAT(refused, ElementsAreArray(required[i]));
-        EXPECT_NO_THROW(tables[i]->validateColumns({}, QStringLiteral("empty"), false));
+        EXPECT_NO_THROW(tables[i]->validateColumns(
+            {}, [] { return QStringLiteral("empty"); }, false));
     }
 }
 

@@ -174,5 +174,60 @@ TEST_F(InstallSyncTest, InstallingTwiceKeepsDeviceAndOutboxAndOneTriggerOfEachNa
     EXPECT_EQ(triggerNames(), firstTriggers);
 }
 
+TEST_F(InstallSyncTest, TableLayerGivesNewRowsTheirUidAndUpsertsKeepIt) {
+    const QDateTime noon = QDateTime::fromSecsSinceEpoch(1741348800);
+    const qint64 session =
+        runTask(db->insert(db->interviewSessions(), InterviewSessionsCompanion::insert(noon)));
+    const QString sessionUid = uidOf("interview_sessions", session);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(sessionUid).hasMatch());
+    runTask(db->batchInsert(db->transcriptSegments(),
+                            {TranscriptSegmentsCompanion::insert(session, "a", noon),
+                             TranscriptSegmentsCompanion::insert(session, "b", noon)}));
+    EXPECT_EQ(integer("SELECT count(DISTINCT uid) FROM transcript_segments WHERE length(uid) = 32"),
+              2);
+    // One entry per row, under the uid the row carries.
+    EXPECT_EQ(
+        integer("SELECT count(*) FROM sync_outbox o JOIN transcript_segments t ON t.uid = o.uid"),
+        2);
+    EXPECT_EQ(count("sync_outbox"), 3);
+
+    InterviewSessionsCompanion again = InterviewSessionsCompanion::insert(noon.addSecs(60));
+    again.id = Value<qint64>(session);
+    runTask(db->upsert(db->interviewSessions(), again));
+    EXPECT_EQ(uidOf("interview_sessions", session), sessionUid);
+}
+
+TEST_F(InstallSyncTest, TriggersAreWrittenExactlyAsTheBookkeepingDefinesThem) {
+    const auto sqlOf = [this](const char* name) {
+        return text("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", {name});
+    };
+    EXPECT_EQ(sqlOf("sync_update_context_documents"),
+              "CREATE TRIGGER sync_update_context_documents AFTER UPDATE ON context_documents WHEN "
+              "NEW.kind IS NOT NULL AND (SELECT applying FROM sync_state) = 0 AND NEW.kind NOT IN "
+              "('mode', 'listening') BEGIN INSERT INTO sync_outbox (tbl, uid, deleted, at) VALUES "
+              "('context_documents', NEW.kind, 0, CAST(ROUND((julianday('now') - 2440587.5) * "
+              "86400000) AS INTEGER)) ON CONFLICT (tbl, uid) DO UPDATE SET deleted = "
+              "excluded.deleted, at = excluded.at; END");
+    EXPECT_EQ(
+        sqlOf("sync_delete_qa_pairs"),
+        "CREATE TRIGGER sync_delete_qa_pairs AFTER DELETE ON qa_pairs WHEN OLD.uid IS NOT NULL "
+        "AND (SELECT applying FROM sync_state) = 0 AND 1 BEGIN INSERT INTO sync_outbox (tbl, "
+        "uid, deleted, at) VALUES ('qa_pairs', OLD.uid, 1, CAST(ROUND((julianday('now') - "
+        "2440587.5) * 86400000) AS INTEGER)) ON CONFLICT (tbl, uid) DO UPDATE SET deleted = "
+        "excluded.deleted, at = excluded.at; END");
+    EXPECT_EQ(
+        sqlOf("sync_uid_weak_points"),
+        "CREATE TRIGGER sync_uid_weak_points AFTER INSERT ON weak_points WHEN NEW.uid IS NULL "
+        "BEGIN UPDATE weak_points SET uid = lower(hex(randomblob(16))) WHERE rowid = "
+        "NEW.rowid; END");
+    EXPECT_EQ(sqlOf("sync_origin"),
+              "CREATE TRIGGER sync_origin AFTER INSERT ON interview_sessions WHEN NEW.origin IS "
+              "NULL AND (SELECT applying FROM sync_state) = 0 BEGIN UPDATE interview_sessions SET "
+              "origin = (SELECT device FROM sync_state) WHERE id = NEW.id; END");
+    EXPECT_EQ(integer("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = "
+                      "'transcript_segments_uid' AND sql LIKE 'CREATE UNIQUE INDEX%'"),
+              1);
+}
+
 }  // namespace
 }  // namespace tandiq::test

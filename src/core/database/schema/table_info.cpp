@@ -19,7 +19,8 @@ const ColumnValue* findValue(const ColumnValues& values, const QString& column) 
 
 }  // namespace
 
-void TableInfo::validateColumns(const ColumnValues& values, const QString& companionText,
+void TableInfo::validateColumns(const ColumnValues& values,
+                                const std::function<QString()>& companionText,
                                 bool isInserting) const {
     QString problems;
     for (const ColumnSchema& column : schema_->columns) {
@@ -40,7 +41,7 @@ void TableInfo::validateColumns(const ColumnValues& values, const QString& compa
         }
     }
     if (!problems.isEmpty()) {
-        throw InvalidDataException(QStringLiteral("Sorry, ") + companionText +
+        throw InvalidDataException(QStringLiteral("Sorry, ") + companionText() +
                                    QStringLiteral(" cannot be used for that because: \n") +
                                    problems);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/database/schema/column_values.h"
@@ -21,9 +22,10 @@ public:
     const void* database() const { return database_; }
 
     // Checks the present entries of a companion before anything is written. Throws
-    // InvalidDataException naming each refused field; `companionText` is the
-    // companion's text form.
-    void validateColumns(const ColumnValues& values, const QString& companionText,
+    // InvalidDataException naming each refused field; `companionText` gives the
+    // companion's text form, made only for that message (it formats dates, which
+    // would cost more than the check itself on every row).
+    void validateColumns(const ColumnValues& values, const std::function<QString()>& companionText,
                          bool isInserting) const;
 
     bool operator==(const TableInfo& other) const;

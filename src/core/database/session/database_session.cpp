@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 #include "core/database/schema/sql_identifier.h"
@@ -112,6 +114,7 @@ void DatabaseSession::open() {
 
 void DatabaseSession::close() {
     pending_.clear();
+    hasUidColumn_.clear();
     if (connection_) {
         std::unique_ptr<SqliteConnection> closing = std::move(connection_);
         closing->close();
@@ -221,9 +224,82 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
 
 qint64 DatabaseSession::insertColumns(const TableInfo& table, const ColumnValues& values) {
     SqliteConnection& db = connection();
-    db.execute(insertPrefix(table, values), boundValues(values));
+    if (needsRowUid(table, values)) {
+        const ColumnValues withUid = withRowUid(values);
+        db.executeColumns(insertPrefix(table, withUid), withUid);
+    } else {
+        db.executeColumns(insertPrefix(table, values), values);
+    }
     note({table.actualTableName(), UpdateKind::Insert});
     return db.lastInsertRowId();
+}
+
+bool DatabaseSession::needsRowUid(const TableInfo& table, const ColumnValues& values) {
+    const QString name = table.actualTableName();
+    auto known = hasUidColumn_.constFind(name);
+    if (known == hasUidColumn_.constEnd()) {
+        const bool present =
+            !connection()
+                 .query(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'uid'"),
+                        {name})
+                 .empty();
+        known = hasUidColumn_.insert(name, present);
+    }
+    if (!*known) {
+        return false;
+    }
+    for (const ColumnValue& each : values) {
+        if (each.column == QStringLiteral("uid")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ColumnValues DatabaseSession::withRowUid(const ColumnValues& values) {
+    ColumnValues withUid = values;
+    withUid.push_back({QStringLiteral("uid"), newRowUid()});
+    return withUid;
+}
+
+QString DatabaseSession::newRowUid() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
+void DatabaseSession::insertAllColumns(const TableInfo& table,
+                                       const std::vector<ColumnValues>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    SqliteConnection& db = connection();
+    // Rows of a batch usually give the same columns: their statement text is
+    // made once and made again only when the present columns change.
+    QStringList shape;
+    QString sql;
+    ColumnValues withUid;
+    for (const ColumnValues& given : rows) {
+        // The row's identity across devices is given here, as for one row.
+        const bool giveUid = needsRowUid(table, given);
+        if (giveUid) {
+            withUid = withRowUid(given);
+        }
+        const ColumnValues& values = giveUid ? withUid : given;
+        const bool sameShape = std::equal(
+            shape.begin(), shape.end(), values.begin(), values.end(),
+            [](const QString& column, const ColumnValue& value) { return column == value.column; });
+        if (sql.isEmpty() || !sameShape) {
+            sql = insertPrefix(table, values);
+            shape.clear();
+            for (const ColumnValue& value : values) {
+                shape.push_back(value.column);
+            }
+        }
+        db.executeColumns(sql, values);
+    }
+    note({table.actualTableName(), UpdateKind::Insert});
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {

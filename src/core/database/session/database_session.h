@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -100,24 +101,21 @@ public:
     // Writes the present entries; absent ones take their SQL default. Gives the row id.
     template <class Table>
     qint64 insert(const Table& table, const typename Table::Companion& companion) {
-        table.validateIntegrity(companion, true);
-        return insertColumns(table, companion.toColumns());
+        return insertColumns(table, table.checkedColumns(companion, true));
     }
 
     // Inserts; on a conflict of the primary key sets every present entry from the
     // proposed row. Gives the row id of the inserted or updated row.
     template <class Table>
     qint64 upsert(const Table& table, const typename Table::Companion& companion) {
-        table.validateIntegrity(companion, true);
-        return upsertColumns(table, companion.toColumns());
+        return upsertColumns(table, table.checkedColumns(companion, true));
     }
 
     // Sets the present entries on every row matching the condition; gives the count.
     template <class Table>
     qint64 update(const Table& table, const typename Table::Companion& companion,
                   const SqlCondition& condition) {
-        table.validateIntegrity(companion, false);
-        return updateColumns(table, companion.toColumns(), condition);
+        return updateColumns(table, table.checkedColumns(companion, false), condition);
     }
 
     // Deletes every row matching the condition; gives the count.
@@ -126,14 +124,12 @@ public:
     // Inserts every companion in one transaction; the table is announced once.
     template <class Table>
     void batchInsert(const Table& table, const std::vector<typename Table::Companion>& rows) {
+        std::vector<ColumnValues> checked;
+        checked.reserve(rows.size());
         for (const auto& companion : rows) {
-            table.validateIntegrity(companion, true);
+            checked.push_back(table.checkedColumns(companion, true));
         }
-        transaction([&](DatabaseSession& session) {
-            for (const auto& companion : rows) {
-                session.insertColumns(table, companion.toColumns());
-            }
-        });
+        transaction([&](DatabaseSession& session) { session.insertAllColumns(table, checked); });
     }
 
     int userVersion();
@@ -158,6 +154,13 @@ private:
 
     std::vector<SqlRow> selectRows(const TableInfo& table, const SelectQuery& query);
     qint64 insertColumns(const TableInfo& table, const ColumnValues& values);
+    void insertAllColumns(const TableInfo& table, const std::vector<ColumnValues>& rows);
+    // Whether a plain insert into `table` is to carry a new row uid: the file's
+    // table has a `uid` column (the sync bookkeeping adds it) and the values
+    // name none.
+    bool needsRowUid(const TableInfo& table, const ColumnValues& values);
+    static ColumnValues withRowUid(const ColumnValues& values);
+    static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
                          const SqlCondition& condition);
@@ -168,6 +171,7 @@ private:
     bool opening_ = false;
     std::vector<TableUpdates> pending_;  // one entry per open transaction level
     TableUpdates committed_;
+    QHash<QString, bool> hasUidColumn_;  // per table of the open file
 };
 
 }  // namespace tandiq

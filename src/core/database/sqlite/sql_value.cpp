@@ -1,6 +1,7 @@
 #include "core/database/sqlite/sql_value.h"
 
 #include <QHashFunctions>
+#include <QTimeZone>
 #include <cmath>
 
 #include "core/database/sqlite/database_exception.h"
@@ -18,9 +19,68 @@ SqlValue::SqlValue(QString value)
     // A null QString is still text: it must not turn into SQL NULL on the way in.
     : storage_(value.isNull() ? QString(QLatin1String("")) : std::move(value)) {}
 
+namespace {
+
+// Local dates and times to seconds since the epoch. Qt converts every local
+// time through the C library, which with TZ unset reads /etc/localtime again
+// for each value; here the system zone is read once per thread and the offset
+// of the span between two of its changes is kept (a change of zone is picked
+// up at the next start). Within a day of a change of offset a local time may
+// be ambiguous or missing, and only Qt's own conversion knows which instant
+// was meant, so those values take it.
+class LocalTimeToEpoch {
+public:
+    qint64 operator()(const QDateTime& value) {
+        if (!zone_.isValid()) {
+            return value.toSecsSinceEpoch();
+        }
+        const qint64 wall = (value.date().toJulianDay() - kEpochJulianDay) * kDay +
+                            value.time().msecsSinceStartOfDay() / 1000;
+        qint64 utc = wall - offset_;
+        if (utc < from_ || utc >= to_) {
+            refill(utc);
+            utc = wall - offset_;
+        }
+        if (utc - kDay >= from_ && utc + kDay < to_) {
+            return utc;
+        }
+        return value.toSecsSinceEpoch();
+    }
+
+private:
+    static constexpr qint64 kDay = 24 * 60 * 60;
+    static constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
+    static constexpr qint64 kForever = qint64(1) << 53;
+
+    // The span of constant offset around `utc`.
+    void refill(qint64 utc) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(utc, Qt::UTC);
+        offset_ = zone_.offsetFromUtc(at);
+        const QTimeZone::OffsetData before = zone_.previousTransition(at.addSecs(1));
+        const QTimeZone::OffsetData after = zone_.nextTransition(at);
+        from_ = before.atUtc.isValid() ? before.atUtc.toSecsSinceEpoch() : -kForever;
+        to_ = after.atUtc.isValid() ? after.atUtc.toSecsSinceEpoch() : kForever;
+    }
+
+    const QTimeZone zone_ = QTimeZone::systemTimeZone();
+    int offset_ = 0;
+    qint64 from_ = 0;  // an empty span until the first value
+    qint64 to_ = 0;
+};
+
+qint64 epochSeconds(const QDateTime& value) {
+    if (value.timeSpec() != Qt::LocalTime) {
+        return value.toSecsSinceEpoch();
+    }
+    thread_local LocalTimeToEpoch localTime;
+    return localTime(value);
+}
+
+}  // namespace
+
 SqlValue::SqlValue(const QDateTime& value) {
     if (value.isValid()) {
-        storage_ = static_cast<qint64>(value.toSecsSinceEpoch());
+        storage_ = epochSeconds(value);
     }
 }
 

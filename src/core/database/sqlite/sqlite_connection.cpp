@@ -80,6 +80,8 @@ void SqliteConnection::finalizeAll() {
         sqlite3_finalize(statement);
     }
     statements_.clear();
+    lastSql_.clear();
+    lastStatement_ = nullptr;
 }
 
 void SqliteConnection::close() {
@@ -107,7 +109,12 @@ sqlite3_stmt* SqliteConnection::prepare(const QString& sql) {
     if (db_ == nullptr) {
         throw DatabaseException(QStringLiteral("The database connection is closed"));
     }
+    if (lastStatement_ != nullptr && sql == lastSql_) {
+        return lastStatement_;
+    }
     if (auto found = statements_.find(sql); found != statements_.end()) {
+        lastSql_ = sql;
+        lastStatement_ = found->second;
         return found->second;
     }
     if (statements_.size() >= kStatementCacheLimit) {
@@ -131,18 +138,23 @@ sqlite3_stmt* SqliteConnection::prepare(const QString& sql) {
             QStringLiteral("Only one SQL statement can be run at a time: %1").arg(sql));
     }
     statements_.emplace(sql, statement);
+    lastSql_ = sql;
+    lastStatement_ = statement;
     return statement;
 }
 
-void SqliteConnection::bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& args) {
+template <class ValueAt>
+void SqliteConnection::bindAll(sqlite3_stmt* statement, size_t count, const ValueAt& valueAt) {
     const int expected = sqlite3_bind_parameter_count(statement);
-    if (expected != static_cast<int>(args.size())) {
+    if (expected != static_cast<int>(count)) {
         throw DatabaseException(QStringLiteral("The statement takes %1 values but was given %2")
                                     .arg(expected)
-                                    .arg(args.size()));
+                                    .arg(count));
     }
+    boundTexts_.clear();
+    boundTexts_.reserve(count);
     for (int i = 0; i < expected; ++i) {
-        const SqlValue& value = args[static_cast<size_t>(i)];
+        const SqlValue& value = valueAt(static_cast<size_t>(i));
         int code = SQLITE_OK;
         switch (value.kind()) {
             case SqlValue::Kind::Null:
@@ -155,10 +167,10 @@ void SqliteConnection::bindAll(sqlite3_stmt* statement, const std::vector<SqlVal
                 code = sqlite3_bind_double(statement, i + 1, value.toDouble());
                 break;
             case SqlValue::Kind::Text: {
-                const QByteArray text = value.toText().toUtf8();
+                const QByteArray& text = boundTexts_.emplace_back(value.toText().toUtf8());
                 code = sqlite3_bind_text64(statement, i + 1, text.constData(),
-                                           static_cast<sqlite3_uint64>(text.size()),
-                                           SQLITE_TRANSIENT, SQLITE_UTF8);
+                                           static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC,
+                                           SQLITE_UTF8);
                 break;
             }
             case SqlValue::Kind::Blob: {
@@ -175,10 +187,11 @@ void SqliteConnection::bindAll(sqlite3_stmt* statement, const std::vector<SqlVal
     }
 }
 
-void SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& args) {
+template <class ValueAt>
+void SqliteConnection::executeBound(const QString& sql, size_t count, const ValueAt& valueAt) {
     sqlite3_stmt* statement = prepare(sql);
     StatementReset reset(statement);
-    bindAll(statement, args);
+    bindAll(statement, count, valueAt);
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
     }
@@ -187,10 +200,19 @@ void SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& 
     }
 }
 
+void SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& args) {
+    executeBound(sql, args.size(), [&args](size_t i) -> const SqlValue& { return args[i]; });
+}
+
+void SqliteConnection::executeColumns(const QString& sql, const ColumnValues& values) {
+    executeBound(sql, values.size(),
+                 [&values](size_t i) -> const SqlValue& { return values[i].value; });
+}
+
 std::vector<SqlRow> SqliteConnection::query(const QString& sql, const std::vector<SqlValue>& args) {
     sqlite3_stmt* statement = prepare(sql);
     StatementReset reset(statement);
-    bindAll(statement, args);
+    bindAll(statement, args.size(), [&args](size_t i) -> const SqlValue& { return args[i]; });
     std::vector<SqlRow> rows;
     std::shared_ptr<const QStringList> names;
     int columnCount = 0;

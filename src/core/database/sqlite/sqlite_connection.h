@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/database/schema/column_values.h"
 #include "core/database/sqlite/sql_row.h"
 #include "core/database/sqlite/sql_value.h"
 
@@ -26,6 +27,9 @@ public:
 
     // Runs one statement with its arguments bound and discards any rows.
     void execute(const QString& sql, const std::vector<SqlValue>& args = {});
+    // The same with the values of a companion's present entries, bound in order
+    // (a write binds them from where they are, without a copy).
+    void executeColumns(const QString& sql, const ColumnValues& values);
     // Runs one select with its arguments bound and returns every row.
     std::vector<SqlRow> query(const QString& sql, const std::vector<SqlValue>& args = {});
 
@@ -42,13 +46,22 @@ public:
 private:
     SqliteConnection(sqlite3* db, QString path);
     sqlite3_stmt* prepare(const QString& sql);
-    void bindAll(sqlite3_stmt* statement, const std::vector<SqlValue>& args);
+    template <class ValueAt>
+    void bindAll(sqlite3_stmt* statement, size_t count, const ValueAt& valueAt);
+    template <class ValueAt>
+    void executeBound(const QString& sql, size_t count, const ValueAt& valueAt);
     [[noreturn]] void fail(int code) const;
     void finalizeAll();
 
     sqlite3* db_;
     QString path_;
     std::unordered_map<QString, sqlite3_stmt*> statements_;
+    // The statement prepared last: a run of the same statement skips the lookup.
+    QString lastSql_;
+    sqlite3_stmt* lastStatement_ = nullptr;
+    // The UTF-8 of the bound texts, kept until the statement has run, so SQLite
+    // need not copy them (its buffers are reused from one statement to the next).
+    std::vector<QByteArray> boundTexts_;
 };
 
 }  // namespace tandiq

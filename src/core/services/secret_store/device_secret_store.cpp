@@ -32,10 +32,14 @@ DeviceSecretStore::DeviceSecretStore(std::shared_ptr<const SecretCipher> cipher,
     : cipher_(std::move(cipher)), applicationSupport_(std::move(applicationSupport)) {}
 
 QString DeviceSecretStore::fileNameFor(const QString& key) {
+    return nameFor(key) + QStringLiteral(".bin");
+}
+
+QString DeviceSecretStore::nameFor(const QString& key) {
     static const QRegularExpression outside(QStringLiteral("[^A-Za-z0-9._-]"));
     QString name = key;
     name.replace(outside, QStringLiteral("_"));
-    return name + QStringLiteral(".bin");
+    return name;
 }
 
 QString DeviceSecretStore::fileFor(const QString& key) const {
@@ -55,7 +59,7 @@ QCoro::Task<std::optional<QString>> DeviceSecretStore::read(QString key) {
         }
         const QByteArray sealed = file.readAll();
         file.close();
-        const QByteArray plain = co_await cipher->unprotect(sealed);
+        const QByteArray plain = co_await cipher->unprotectFor(nameFor(key), sealed);
         co_return strictUtf8(plain);
     } catch (const std::runtime_error&) {
         co_return std::nullopt;  // sealed elsewhere, changed, or no key: unreadable
@@ -73,7 +77,7 @@ QCoro::Task<> DeviceSecretStore::write(QString key, QString value) {
         throw std::runtime_error("Could not create the secrets folder");
     }
     QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
-    const QByteArray sealed = co_await cipher->protect(value.toUtf8());
+    const QByteArray sealed = co_await cipher->protectFor(nameFor(key), value.toUtf8());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw std::runtime_error("Could not write the secret file: " +

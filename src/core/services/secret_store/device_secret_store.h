@@ -25,6 +25,8 @@ public:
 
     QString fileFor(const QString& key) const;
     static QString fileNameFor(const QString& key);
+    // The secret's name as the cipher sees it: the file name without ".bin".
+    static QString nameFor(const QString& key);
 
 private:
     std::shared_ptr<const SecretCipher> cipher_;

@@ -39,5 +39,6 @@ T.Button {
                : (!control.enabled ? Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.12)
                   : control.down ? Qt.darker(AppTheme.accent, 1.15)
                   : control.hovered ? Qt.lighter(AppTheme.accent, 1.06) : AppTheme.accent)
+        FocusRing { control: control; cornerRadius: parent.radius }
     }
 }

@@ -33,6 +33,7 @@ T.CheckBox {
             font.bold: true
             color: AppTheme.textOnAccent
         }
+        FocusRing { control: control; cornerRadius: parent.radius }
     }
 
     contentItem: Text {

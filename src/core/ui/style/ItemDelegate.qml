@@ -29,5 +29,7 @@ T.ItemDelegate {
     background: Rectangle {
         implicitHeight: 48
         color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        // Inside the tile's edge: lists clip what lies outside their rows.
+        FocusRing { control: control; anchors.margins: 0 }
     }
 }

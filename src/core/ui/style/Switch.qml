@@ -33,6 +33,7 @@ T.Switch {
             color: control.checked ? AppTheme.textOnAccent : AppTheme.muted
             Behavior on x { NumberAnimation { duration: 120 } }
         }
+        FocusRing { control: control; cornerRadius: parent.radius }
     }
 
     contentItem: Text {

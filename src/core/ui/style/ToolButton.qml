@@ -18,5 +18,6 @@ T.ToolButton {
         implicitHeight: 40
         radius: width / 2
         color: control.down ? Qt.rgba(1, 1, 1, 0.16) : control.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        FocusRing { control: control; cornerRadius: parent.radius }
     }
 }

@@ -39,6 +39,32 @@ Item {
         }
     }
 
+    // The field an error is about: the code in the code step; in the address
+    // step the name when signing up without one, otherwise the address.
+    function focusForError() {
+        if (form.codeStep) {
+            codeField.forceActiveFocus();
+        } else if (form.signUp && nameField.text.trim().length === 0) {
+            nameField.forceActiveFocus();
+        } else {
+            emailField.forceActiveFocus();
+        }
+    }
+    // Busy disables the fields, which takes the focus from them: give it back
+    // when the request ends, to the field its error is about if it failed.
+    function focusAfterRequest() {
+        if (Auth.hasError) {
+            focusForError();
+        } else {
+            focusForStep();
+        }
+    }
+
+    onBusyChanged: {
+        if (!form.busy) {
+            refocusLater.restart();
+        }
+    }
     onCodeStepChanged: focusLater.restart()
     onSignUpChanged: {
         if (!form.codeStep) {
@@ -51,11 +77,16 @@ Item {
         focusLater.restart();
     }
 
-    // Focus moves once the step's fields exist and are visible.
+    // Focus moves once the step's fields exist, are visible and enabled.
     Timer {
         id: focusLater
         interval: 0
         onTriggered: form.focusForStep()
+    }
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: form.focusAfterRequest()
     }
 
     Flickable {

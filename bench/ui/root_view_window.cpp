@@ -1,0 +1,53 @@
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+#include "app/root/root_view.h"
+#include "app/root/screen_plugins.h"
+#include "app/root/screens.h"
+#include "features/auth/presentation/auth_view_model.h"
+#include "startup_probe.h"
+#include "ui_support/fake_auth_cubit.h"
+
+// The measured side of the start-up benchmark: the application's root view
+// (the main window on the sign-in page) over a signed-out sign-in holder.
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            return child;
+        }
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    tandiq::ServiceLocator locator;
+    tandiq::registerScreens(locator);
+    locator.registerSingleton<tandiq::AuthPort>(
+        tandiq::AuthPort::of(tandiq::testing::FakeAuthCubit::create()));
+    QQmlEngine engine;
+    tandiq::installScreens(engine, locator);
+    QString error;
+    const std::unique_ptr<tandiq::RootView> view = tandiq::RootView::create(engine, error);
+    if (!view) {
+        return 1;
+    }
+    QQuickWindow* window = view->window();
+    // The page is made after the first frame; it is there once the root's
+    // current page slot holds it.
+    QQuickItem* pages = findItem(window->contentItem(), QStringLiteral("rootPage"));
+    tandiq::bench::reportStartup(*window, [pages] {
+        return pages && pages->property("item").value<QQuickItem*>() != nullptr;
+    });
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/di/service_locator.h"
+#include "app/mode/profile_setup_cubit.h"
+
+namespace tandiq {
+
+// The registrations of the profile reading: ProfileRepository ->
+// ProfileRepositoryImpl (a lazy singleton over AppDatabase) and GetProfile
+// (a factory).
+void registerProfile(ServiceLocator& locator);
+
+// The profile-setup flag's reading: the résumé's file name of the profile
+// that GetProfile reads (none without a résumé), or its failure.
+ProfileSetupCubit::ReadResumeName resumeNameReader(ServiceLocator& locator);
+
+}  // namespace tandiq

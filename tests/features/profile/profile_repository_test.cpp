@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "core/database/database_fixture.h"
+#include "core/skills/skills.h"
+#include "core/stories/stories.h"
+#include "features/profile/data/profile_repository_impl.h"
+#include "features/profile/domain/usecases/get_profile.h"
+#include "support/run_task.h"
+
+namespace tandiq {
+namespace {
+
+using test::runTask;
+
+const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
+
+class ProfileRepositoryTest : public test::DatabaseTest {
+protected:
+    void put(const char* kind, const QString& name, const QString& content) {
+        runTask(db->upsert(
+            db->contextDocuments(),
+            ContextDocumentsCompanion::insert(QString::fromUtf8(kind), name, content, kNoon)));
+    }
+
+    Profile read() {
+        GetProfile getProfile(std::make_shared<ProfileRepositoryImpl>(db));
+        const Result<Profile> result = runTask(getProfile.call());
+        EXPECT_TRUE(result.isOk());
+        return result.isOk() ? result.value() : Profile();
+    }
+};
+
+TEST_F(ProfileRepositoryTest, AnEmptyDatabaseGivesTheEmptyProfile) {
+    EXPECT_EQ(read(), Profile());
+}
+
+TEST_F(ProfileRepositoryTest, BuildsTheProfileFromEveryDocument) {
+    const std::vector<Skill> skills{
+        {QStringLiteral("Kafka"), QStringLiteral("ran it"), QStringLiteral("tools")}};
+    const std::vector<Story> stories{{QStringLiteral("1"), QStringLiteral("Outage"), QString(),
+                                      QString(), QString(), QString()}};
+    put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Built APIs at Acme."));
+    put("notes", QStringLiteral("notes"), QStringLiteral("Remember Kafka"));
+    put("resume_skills", QStringLiteral("resume_skills"), encodeSkills(skills));
+    put("stories", QStringLiteral("stories"), encodeStories(stories));
+    put("experience_years", QStringLiteral("user"), QStringLiteral("12"));
+    put("listening", QStringLiteral("listening"), QStringLiteral("{\"cloud\":true}"));
+    put("key_skills", QStringLiteral("key_skills"), QStringLiteral("[\"Kafka\"]"));
+
+    const Profile profile = read();
+    EXPECT_EQ(profile.resumeName, std::optional<QString>(QStringLiteral("cv.pdf")));
+    EXPECT_EQ(profile.resumeText, QStringLiteral("Built APIs at Acme."));
+    EXPECT_EQ(profile.notes, QStringLiteral("Remember Kafka"));
+    EXPECT_EQ(profile.skills, skills);
+    EXPECT_EQ(profile.stories, stories);
+    EXPECT_EQ(profile.experienceYears, std::optional<int>(12));
+}
+
+TEST_F(ProfileRepositoryTest, DamagedDocumentsReadAsMissing) {
+    struct Case {
+        const char* kind;
+        const char* content;
+    };
+    const Case damaged[] = {
+        {"resume_skills", "{\"skills\":"}, {"resume_skills", "{\"skills\":[]}"},
+        {"resume_skills", "[]"},           {"stories", "{\"id\":\"1\"}"},
+        {"stories", "[{\"title\":7}]"},    {"stories", "\xff not json"},
+        {"experience_years", "twelve"},    {"experience_years", "7.5"},
+    };
+    for (const Case& c : damaged) {
+        put(c.kind, QString::fromUtf8(c.kind), QString::fromUtf8(c.content));
+        const Profile profile = read();
+        EXPECT_TRUE(profile.skills.empty()) << c.kind << ": " << c.content;
+        EXPECT_TRUE(profile.stories.empty()) << c.kind << ": " << c.content;
+        EXPECT_FALSE(profile.experienceYears) << c.kind << ": " << c.content;
+        EXPECT_FALSE(profile.resumeName);
+    }
+}
+
+TEST_F(ProfileRepositoryTest, ADatabaseErrorBecomesAStorageFailure) {
+    read();  // opens and migrates the file
+    rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
+    GetProfile getProfile(std::make_shared<ProfileRepositoryImpl>(db));
+    const Result<Profile> result = runTask(getProfile.call());
+    ASSERT_TRUE(result.isFailure());
+    EXPECT_EQ(result.failure().kind(), FailureKind::Storage);
+    EXPECT_TRUE(result.failure().message().startsWith(QStringLiteral("Database error: ")))
+        << result.failure().message().toStdString();
+}
+
+}  // namespace
+}  // namespace tandiq
