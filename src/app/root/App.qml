@@ -1,5 +1,4 @@
-// Not ComponentBehavior: Bound: the components below are instantiated by
-// loaders declared in other files, outside this file's context.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Panels
@@ -74,8 +73,15 @@ Item {
                 target: rootPage.windowShown ? null : rootPage.Window.window
                 function onFrameSwapped() {
                     rootPage.windowShown = true;
-                    Qt.callLater(rootPage.show);
+                    showLater.start();
                 }
+            }
+
+            // After the frame, not inside its signal.
+            Timer {
+                id: showLater
+                interval: 0
+                onTriggered: rootPage.show()
             }
 
             PageSlot {
