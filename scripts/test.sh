@@ -25,6 +25,7 @@ cmake --build "$root/build-asan" -j "$jobs" --target tandiq_tests
 status=0
 "$root/scripts/check-format.sh" || status=1
 "$root/scripts/check-layout.sh" || status=1
+"$root/scripts/check-qml.sh" "$root/build" || status=1
 (cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
 (cd "$root/build-windows" && ctest --output-on-failure --timeout 600 -j 2) || status=1
 (cd "$root/build-asan" && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1

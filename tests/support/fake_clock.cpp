@@ -1,21 +1,35 @@
 #include "support/fake_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tandiq::test {
 
 struct FakeClock::Awaiter {
     FakeClock* clock;
     TimePoint end;
+    // Set when the clock goes away first; the flag outlives the clock.
+    std::shared_ptr<bool> abandoned = std::make_shared<bool>(false);
 
     bool await_ready() const noexcept { return end <= clock->now_; }
     void await_suspend(std::coroutine_handle<> waiter) {
-        clock->sleepers_.push_back(Sleeping{end, clock->nextOrder_++, waiter});
+        clock->sleepers_.push_back(Sleeping{end, clock->nextOrder_++, waiter, abandoned});
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (*abandoned) {
+            throw FakeClockGone();
+        }
+    }
 };
 
 FakeClock::FakeClock(TimePoint start) : now_(start) {}
+
+FakeClock::~FakeClock() {
+    for (const Sleeping& sleeping : std::exchange(sleepers_, {})) {
+        *sleeping.abandoned = true;
+        sleeping.waiter.resume();
+    }
+}
 
 QCoro::Task<> FakeClock::sleepUntil(TimePoint end) {
     // A named awaiter: g++ 12 destroys a braced temporary awaiter twice.
@@ -41,9 +55,23 @@ void FakeClock::advance(std::chrono::milliseconds step) {
     now_ = target;
 }
 
+namespace {
+
+QCoro::Task<> clockGone() {
+    throw FakeClockGone();
+    co_return;
+}
+
+}  // namespace
+
+// Not a coroutine: nothing of the sleep may hold the clock while it waits.
 QCoro::Task<> FakeSleeper::sleep(std::chrono::milliseconds duration) {
     requested_.push_back(duration);
-    co_await clock_->sleepUntil(clock_->now() + duration);
+    const std::shared_ptr<FakeClock> clock = clock_.lock();
+    if (!clock) {
+        return clockGone();
+    }
+    return clock->sleepUntil(clock->now() + duration);
 }
 
 }  // namespace tandiq::test

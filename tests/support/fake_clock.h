@@ -5,18 +5,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/async/clock.h"
 
 namespace tandiq::test {
 
+// Thrown by a sleep whose fake clock went away before the sleep's end.
+class FakeClockGone : public std::runtime_error {
+public:
+    FakeClockGone() : std::runtime_error("The fake clock went away before the sleep ended") {}
+};
+
 // A clock that stands still until the test moves it. Sleeps of FakeSleepers
-// made over it finish when advance() passes their end time.
+// made over it finish when advance() passes their end time. Going away, it
+// ends the sleeps still waiting with FakeClockGone, so the coroutines waiting
+// on them unwind and free what they hold instead of hanging for ever.
 class FakeClock : public Clock {
 public:
     // 2025-03-07 12:00:00 UTC unless told otherwise.
     explicit FakeClock(TimePoint start = TimePoint(std::chrono::seconds(1741348800)));
+    ~FakeClock() override;
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
 
     TimePoint now() const override { return now_; }
 
@@ -36,6 +48,7 @@ private:
         TimePoint end;
         std::uint64_t order;
         std::coroutine_handle<> waiter;
+        std::shared_ptr<bool> abandoned;
     };
     struct Awaiter;
 
@@ -44,7 +57,10 @@ private:
     std::vector<Sleeping> sleepers_;
 };
 
-// Sleeps on a FakeClock; remembers every duration asked for.
+// Sleeps on a FakeClock; remembers every duration asked for. It sees the
+// clock weakly: the coroutines sleeping through it hold it, and must not keep
+// the clock (which holds them) alive. A sleep after the clock went away
+// throws FakeClockGone.
 class FakeSleeper : public Sleeper {
 public:
     explicit FakeSleeper(std::shared_ptr<FakeClock> clock) : clock_(std::move(clock)) {}
@@ -54,7 +70,7 @@ public:
     const std::vector<std::chrono::milliseconds>& requested() const { return requested_; }
 
 private:
-    std::shared_ptr<FakeClock> clock_;
+    std::weak_ptr<FakeClock> clock_;
     std::vector<std::chrono::milliseconds> requested_;
 };
 

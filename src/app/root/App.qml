@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Panels
@@ -32,7 +33,7 @@ Item {
             // The slot of the page shown now; the other one holds the page
             // that is fading out, if any.
             property PageSlot current: null
-            readonly property Item item: current ? current.item : null
+            readonly property QtObject item: current ? current.item : null
 
             // Each page's file is loaded when the page is first shown, so
             // start-up compiles and creates only the first page.
@@ -72,8 +73,15 @@ Item {
                 target: rootPage.windowShown ? null : rootPage.Window.window
                 function onFrameSwapped() {
                     rootPage.windowShown = true;
-                    Qt.callLater(rootPage.show);
+                    showLater.start();
                 }
+            }
+
+            // After the frame, not inside its signal.
+            Timer {
+                id: showLater
+                interval: 0
+                onTriggered: rootPage.show()
             }
 
             PageSlot {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The outermost view: shows the application at once and adds nothing to it.

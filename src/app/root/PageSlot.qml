@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Style
 
@@ -32,15 +33,13 @@ Loader {
         duration: AppTheme.pageTransitionMs
         easing.type: Easing.OutCubic
     }
-    SequentialAnimation {
+    NumberAnimation {
         id: fadeOutAnimation
-        NumberAnimation {
-            target: slot
-            property: "opacity"
-            to: 0
-            duration: AppTheme.pageTransitionMs
-            easing.type: Easing.Linear
-        }
-        ScriptAction { script: slot.source = "" }
+        target: slot
+        property: "opacity"
+        to: 0
+        duration: AppTheme.pageTransitionMs
+        easing.type: Easing.Linear
+        onFinished: slot.source = ""
     }
 }

@@ -1,3 +1,5 @@
+// Not ComponentBehavior: Bound: the components below are instantiated by
+// loaders declared in other files, outside this file's context.
 import QtQuick
 import Tandiq.Auth
 import Tandiq.L10n
@@ -46,6 +48,7 @@ Item {
         height: shell.height - shell.bottomBarHeight
     }
 
+    // qmllint disable unqualified
     ResponsiveLayout {
         id: navigation
         anchors.fill: parent
@@ -147,4 +150,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Panels
@@ -30,7 +31,14 @@ IconButton {
     }
     Component.onCompleted: {
         if (focusOnCreation) {
-            Qt.callLater(takeFocus);
+            focusLater.start();
         }
+    }
+
+    // The focus is taken once the toggle is in its window.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: toggle.takeFocus()
     }
 }

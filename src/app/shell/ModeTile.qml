@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tandiq.Style
@@ -16,7 +17,7 @@ T.AbstractButton {
     hoverEnabled: true
     padding: 24
     implicitWidth: 320
-    implicitHeight: column.implicitHeight + topPadding + bottomPadding
+    implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
         radius: AppTheme.cardRadius
@@ -31,53 +32,48 @@ T.AbstractButton {
         FocusRing { control: tile; cornerRadius: parent.radius }
     }
 
-    contentItem: Item {
-        Column {
-            id: column
+    FontMetrics {
+        id: metrics
+        font: AppTheme.bodyMedium
+    }
+
+    contentItem: Column {
+        spacing: 12
+
+        Rectangle {
+            width: 48
+            height: 48
+            radius: 14
+            color: Qt.rgba(1, 0.71, 0.278, 0.14)
+            border.width: 1
+            border.color: Qt.rgba(1, 0.71, 0.278, 0.4)
+            Icon {
+                anchors.centerIn: parent
+                width: 26
+                height: 26
+                name: tile.iconName
+                color: AppTheme.accent
+            }
+        }
+
+        Text {
             width: parent.width
-            spacing: 12
+            text: tile.title
+            textFormat: Text.PlainText
+            font: AppTheme.titleLarge
+            color: AppTheme.text
+            wrapMode: Text.Wrap
+        }
 
-            Rectangle {
-                width: 48
-                height: 48
-                radius: 14
-                color: Qt.rgba(1, 0.71, 0.278, 0.14)
-                border.width: 1
-                border.color: Qt.rgba(1, 0.71, 0.278, 0.4)
-                Icon {
-                    anchors.centerIn: parent
-                    width: 26
-                    height: 26
-                    name: tile.iconName
-                    color: AppTheme.accent
-                }
-            }
-
-            Text {
-                width: parent.width
-                text: tile.title
-                textFormat: Text.PlainText
-                font: AppTheme.titleLarge
-                color: AppTheme.text
-                wrapMode: Text.Wrap
-            }
-
-            Text {
-                id: descriptionText
-                width: parent.width
-                height: Math.max(implicitHeight, 2 * metrics.height * AppTheme.bodyMediumLineHeight)
-                text: tile.description
-                textFormat: Text.PlainText
-                font: AppTheme.bodyMedium
-                lineHeight: AppTheme.bodyMediumLineHeight
-                color: AppTheme.muted
-                wrapMode: Text.Wrap
-            }
-
-            FontMetrics {
-                id: metrics
-                font: AppTheme.bodyMedium
-            }
+        Text {
+            width: parent.width
+            height: Math.max(implicitHeight, 2 * metrics.height * AppTheme.bodyMediumLineHeight)
+            text: tile.description
+            textFormat: Text.PlainText
+            font: AppTheme.bodyMedium
+            lineHeight: AppTheme.bodyMediumLineHeight
+            color: AppTheme.muted
+            wrapMode: Text.Wrap
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Router
 import Tandiq.Style
@@ -80,7 +81,7 @@ Item {
                 }
 
                 Component.onCompleted: {
-                    if (row.component.toString().length > 0) {
+                    if (String(row.component).length > 0) {
                         loader.setSource(row.component, { scope: row.scope });
                     }
                 }

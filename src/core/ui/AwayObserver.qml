@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
 import Tandiq.L10n
@@ -23,11 +24,13 @@ Item {
     }
 
     function away() {
-        observer.onAway();
+        const leave = observer.onAway;
+        leave();
     }
 
     function back() {
-        Promise.resolve(observer.onBack()).then(function(interrupted) {
+        const comeBack = observer.onBack;
+        Promise.resolve(comeBack()).then(function(interrupted) {
             if (interrupted === true && observer.alive) {
                 SnackBars.hideCurrent();
                 SnackBars.show(AppLocalizations.awayPaused);
@@ -48,10 +51,10 @@ Item {
     Connections {
         target: Qt.application
         function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationHidden
-                    || Qt.application.state === Qt.ApplicationSuspended) {
+            if (Application.state === Qt.ApplicationHidden
+                    || Application.state === Qt.ApplicationSuspended) {
                 observer.away();
-            } else if (Qt.application.state === Qt.ApplicationActive) {
+            } else if (Application.state === Qt.ApplicationActive) {
                 observer.back();
             }
         }

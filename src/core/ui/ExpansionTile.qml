@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
 import QtQuick.Controls
@@ -14,6 +15,11 @@ Column {
 
     spacing: 8
 
+    FontMetrics {
+        id: titleMetrics
+        font: AppTheme.titleSmall
+    }
+
     ItemDelegate {
         id: header
         objectName: "expansionHeader"
@@ -21,11 +27,11 @@ Column {
         leftPadding: 0
         rightPadding: 0
         contentItem: Item {
-            implicitHeight: Math.max(titleText.implicitHeight, 24)
+            implicitHeight: Math.max(titleMetrics.height, 24)
             Text {
-                id: titleText
                 anchors.left: parent.left
-                anchors.right: expandIcon.left
+                anchors.right: parent.right
+                anchors.rightMargin: 20  // the chevron
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.title
                 textFormat: Text.PlainText
@@ -34,7 +40,6 @@ Column {
                 elide: Text.ElideRight
             }
             Icon {
-                id: expandIcon
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20

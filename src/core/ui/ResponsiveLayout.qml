@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
 
@@ -11,7 +12,7 @@ Item {
     property Component expanded
     property real windowWidth: Window.width
     readonly property int sizeClass: Responsive.sizeClassFor(windowWidth)
-    readonly property Item item: loader.item
+    readonly property QtObject item: loader.item
 
     Loader {
         id: loader

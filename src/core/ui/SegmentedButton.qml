@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
 import QtQuick.Templates as T
@@ -37,6 +38,10 @@ Rectangle {
                 hoverEnabled: true
                 checked: index === segmented.currentIndex
                 enabled: segmented.enabled
+                readonly property color fill: checked ? Qt.rgba(1, 0.71, 0.278, 0.18)
+                                            : hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+                readonly property bool first: index === 0
+                readonly property bool last: index === segmented.model.length - 1
                 onClicked: {
                     if (index !== segmented.currentIndex) {
                         segmented.activated(index);
@@ -44,10 +49,6 @@ Rectangle {
                 }
 
                 background: Item {
-                    readonly property color fill: segment.checked ? Qt.rgba(1, 0.71, 0.278, 0.18)
-                                                : segment.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
-                    readonly property bool first: segment.index === 0
-                    readonly property bool last: segment.index === segmented.model.length - 1
                     // Rounded on the outer end, square where segments meet:
                     // a wider rounded shape cut off by the segment's bounds.
                     Item {
@@ -55,14 +56,12 @@ Rectangle {
                         anchors.margins: 1
                         clip: true
                         Rectangle {
-                            readonly property bool first: parent.parent.first
-                            readonly property bool last: parent.parent.last
-                            readonly property real overhang: first === last ? 0 : height
-                            x: last && !first ? -overhang : 0
+                            readonly property real overhang: segment.first === segment.last ? 0 : height
+                            x: segment.last && !segment.first ? -overhang : 0
                             width: parent.width + overhang
                             height: parent.height
-                            radius: first || last ? height / 2 : 0
-                            color: parent.parent.fill
+                            radius: segment.first || segment.last ? height / 2 : 0
+                            color: segment.fill
                         }
                     }
                     Rectangle {

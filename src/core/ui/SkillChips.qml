@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
 import Tandiq.L10n
@@ -20,6 +21,7 @@ Column {
         model: SkillGroups.group(chips.skills)
 
         delegate: ExpansionTile {
+            id: group
             required property var modelData
             objectName: modelData.key
             width: chips.width
@@ -36,7 +38,7 @@ Column {
                 spacing: 8
 
                 Repeater {
-                    model: modelData.skills
+                    model: group.modelData.skills
                     delegate: Chip {
                         required property var modelData
                         text: modelData.name

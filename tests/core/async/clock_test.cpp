@@ -1,12 +1,16 @@
 #include "core/async/clock.h"
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 
+#include "core/async/detach.h"
 #include "support/fake_clock.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 
 namespace tandiq {
@@ -14,7 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FakeClock;
+using test::FakeClockGone;
 using test::FakeSleeper;
+using test::ReportedExceptions;
 using test::runTask;
 
 QCoro::Task<> sleepThenRecord(std::shared_ptr<Sleeper> sleeper, std::chrono::milliseconds duration,
@@ -69,6 +75,37 @@ TEST(FakeClockTest, ZeroSleepFinishesAtOnce) {
     auto sleeper = std::make_shared<FakeSleeper>(clock);
     runTask(sleeper->sleep(0ms));
     EXPECT_EQ(clock->pendingSleeps(), 0u);
+}
+
+// A loop that keeps its sleeper (as holders' loops do) and a token standing
+// for what its frame holds.
+QCoro::Task<> sleepForever(std::shared_ptr<Sleeper> sleeper, std::shared_ptr<int> held) {
+    for (;;) {
+        co_await sleeper->sleep(1h);
+        ++*held;
+    }
+}
+
+TEST(FakeClockTest, GoingAwayEndsTheSleepsItHoldsAndFreesTheirCoroutines) {
+    ReportedExceptions reported;
+    auto clock = std::make_shared<FakeClock>();
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> token = held;
+    const std::weak_ptr<FakeClock> clockToken = clock;
+    detach(sleepForever(std::make_shared<FakeSleeper>(clock), std::move(held)));
+    ASSERT_EQ(clock->pendingSleeps(), 1u);
+
+    clock.reset();
+    EXPECT_TRUE(clockToken.expired()) << "the sleeping loop must not keep the clock alive";
+    EXPECT_TRUE(token.expired()) << "the loop's coroutine is freed";
+    EXPECT_EQ(reported.messages, (std::vector<std::string>{FakeClockGone().what()}));
+}
+
+TEST(FakeClockTest, ASleepAfterTheClockWentAwayFails) {
+    auto clock = std::make_shared<FakeClock>();
+    FakeSleeper sleeper(clock);
+    clock.reset();
+    EXPECT_THROW(runTask(sleeper.sleep(1s)), FakeClockGone);
 }
 
 TEST(TimerSleeperTest, SleepsAtLeastTheDurationAskedFor) {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Style
 import QtQuick.Templates as T
@@ -17,7 +18,6 @@ T.BusyIndicator {
         visible: control.running
 
         SpinnerArc {
-            id: arc
             anchors.fill: parent
             color: control.color
             RotationAnimator on rotation {

@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
+import Tandiq.Style
 
 // The ring around a control that has the keyboard focus: an amber outline
 // just outside the control's shape. It shows only for focus that came from

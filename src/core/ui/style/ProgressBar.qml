@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Style
 import QtQuick.Templates as T
@@ -14,7 +15,6 @@ T.ProgressBar {
             height: parent.height
             radius: height / 2
             color: AppTheme.accent
-            x: 0
             SequentialAnimation on x {
                 running: control.indeterminate && control.visible && !AppTheme.reduceMotion
                 loops: Animation.Infinite

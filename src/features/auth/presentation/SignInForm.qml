@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -61,19 +62,31 @@ Item {
 
     onBusyChanged: {
         if (!form.busy) {
-            Qt.callLater(focusAfterRequest);
+            refocusLater.restart();
         }
     }
-    onCodeStepChanged: Qt.callLater(focusForStep)
+    onCodeStepChanged: focusLater.restart()
     onSignUpChanged: {
         if (!form.codeStep) {
-            Qt.callLater(focusForStep);
+            focusLater.restart();
         }
     }
     Component.onCompleted: {
         emailField.text = Auth.email;
         nameField.text = Auth.name;
-        Qt.callLater(focusForStep);
+        focusLater.restart();
+    }
+
+    // Focus moves once the step's fields exist, are visible and enabled.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: form.focusForStep()
+    }
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: form.focusAfterRequest()
     }
 
     Flickable {

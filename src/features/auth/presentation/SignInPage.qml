@@ -1,3 +1,5 @@
+// Not ComponentBehavior: Bound: the components below are instantiated by
+// loaders declared in other files, outside this file's context.
 import QtQuick
 import Tandiq.Auth
 import Tandiq.Style
