@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the application, starts the local backend
-# stand-in and runs the application against it. The stand-in stops when the
-# application exits.
+# Installs what is missing, builds and installs the program into build/install,
+# starts the local backend stand-in and runs the installed program against it.
+# The stand-in stops when the program exits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build" -j "$(nproc)" --target Tandiq app backend_standin_files speech_runtime
+cmake --build "$root/build" -j "$(nproc)" --target Tandiq app tandiq-speech-check \
+  backend_standin_files speech_runtime
+install_dir="$root/build/install"
+cmake --install "$root/build" --prefix "$install_dir" >/dev/null
 
 standin_dir="$root/build/standin-run"
 "$root/scripts/services/backend-standin.sh" start "$standin_dir"
@@ -34,4 +37,4 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || ! secret_service_on_bus; then
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$secrets_dir/bus
 fi
 
-"$root/build/Tandiq" "$@"
+"$install_dir/Tandiq" "$@"
