@@ -61,7 +61,8 @@ class Display:
                 process.wait()
 
     def run(self, *command):
-        return subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
+                              timeout=TIMEOUT)
 
     def window_of(self, pid):
         def find():
