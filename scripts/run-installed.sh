@@ -2,20 +2,23 @@
 # Runs an installed program against the local backend stand-in, as
 # scripts/run.sh does after building:
 #
-#   run-installed.sh INSTALL_DIR STANDIN_DIR [program arguments...]
+#   run-installed.sh INSTALL_DIR STANDIN_DIR STANDIN_DATA [program arguments...]
 #
-# Starts the stand-in (its data kept in STANDIN_DIR between runs) on the
-# build's default port, a keyring when the desktop has no Secret Service, then
+# Starts the stand-in (its state and log in STANDIN_DIR, its accounts kept in
+# STANDIN_DATA between runs) on the build's default port and key, a keyring when the desktop has no Secret Service, then
 # the program; both services stop when the program exits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-install_dir=${1:?usage: run-installed.sh INSTALL_DIR STANDIN_DIR [arguments...]}
-standin_dir=${2:?usage: run-installed.sh INSTALL_DIR STANDIN_DIR [arguments...]}
-shift 2
+usage="usage: run-installed.sh INSTALL_DIR STANDIN_DIR STANDIN_DATA [arguments...]"
+install_dir=${1:?$usage}
+standin_dir=${2:?$usage}
+standin_data=${3:?$usage}
+shift 3
 
-"$root/scripts/services/backend-standin.sh" start "$standin_dir"
+"$root/scripts/services/backend-standin.sh" start "$standin_dir" 54321 \
+  sb_publishable_localstandin_devkey_00000000000 --data-dir "$standin_data"
 trap '"$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
-echo "Sign-in codes appear in $standin_dir/standin.log"
+echo "Sign-in codes appear in $standin_dir/standin.log; accounts are kept in $standin_data"
 
 # The signed-in session is sealed with a key kept in the desktop's Secret
 # Service. A desktop without one (e.g. only a window manager) gets a keyring on

@@ -12,4 +12,8 @@ cmake --build "$root/build" -j "$(nproc)" --target Tandiq app tandiq-speech-chec
 install_dir="$root/build/install"
 cmake --install "$root/build" --prefix "$install_dir" >/dev/null
 
-exec "$root/scripts/run-installed.sh" "$install_dir" "$root/build/standin-run" "$@"
+# Accounts and sessions of the local run are kept in build/standin-data from
+# one run to the next (README: "Running against the stand-in"); delete the
+# folder to start afresh.
+exec "$root/scripts/run-installed.sh" "$install_dir" "$root/build/standin-run" \
+  "$root/build/standin-data" "$@"

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Starts or stops the local backend stand-in (tools/backend-standin).
 #
-#   backend-standin.sh start STATE_DIR [PORT] [API_KEY]   prints the base URL when ready
+#   backend-standin.sh start STATE_DIR [PORT] [API_KEY] [STANDIN_OPTION...]
+#                                                          prints the base URL when ready
 #   backend-standin.sh stop  STATE_DIR
 #
+# STANDIN_OPTIONs go to standin.py as they stand, e.g. --data-dir DIR to keep
+# the database across runs (the local run does; tests keep throw-away clusters).
+# The state folder holds the log with the one-time codes: it and its files are
+# made private to the user.
 # PORT 0 lets the system pick a free port (parallel test trees never clash);
 # the URL is written to STATE_DIR/url. The default port and key are the build's
 # defaults (TANDIQ_BASE_URL, TANDIQ_API_KEY in the top-level CMakeLists.txt).
 # Stop ends the stand-in by its process id; the stand-in stops its PostgreSQL
 # cluster itself, and anything left over (after a crash) is ended by its pid.
 set -euo pipefail
+umask 077
 root=$(cd "$(dirname "$0")/../.." && pwd)
 action=${1:-}
 state=${2:-}
@@ -18,6 +24,7 @@ if [[ -z "$action" || -z "$state" ]]; then
   exit 2
 fi
 mkdir -p "$state"
+chmod 700 "$state"
 state=$(cd "$state" && pwd)
 
 wait_gone() { # pid seconds: waits for the process to end, without polling
@@ -53,9 +60,10 @@ case "$action" in
     port=${3:-54321}
     key=${4:-sb_publishable_localstandin_devkey_00000000000}
     : >"$state/standin.log"
+    chmod 600 "$state/standin.log"
     printf '%s\n' "$key" >"$state/apikey"
     /usr/bin/python3 "$root/tools/backend-standin/standin.py" --daemon \
-      --state-dir "$state" --port "$port" --api-key "$key"
+      --state-dir "$state" --port "$port" --api-key "$key" "${@:5}"
     ;;
   stop)
     stop_all

@@ -9,7 +9,10 @@ fresh at every start.
 """
 
 import base64
+import collections
 import datetime
+import ipaddress
+import threading
 import hashlib
 import hmac
 import json
@@ -19,9 +22,13 @@ import time
 import urllib.parse
 import uuid
 
-from http_core import ApiError, Response, auth_error
+from http_core import ApiError, Response, auth_error, bad_request, bool_field, text_field
 
 DEFAULT_ACCESS_TOKEN_LIFETIME = 3600
+# Wrong codes one address may send in a window before verification is refused
+# with 429, as the hosted auth server limits token verification per address.
+DEFAULT_VERIFY_LIMIT = 30
+DEFAULT_VERIFY_WINDOW = 300
 EMAIL_PATTERN = re.compile(r"^[^@\s]+@[^@\s]+\.[^@\s]+$")
 
 
@@ -39,12 +46,72 @@ def _iso(moment):
     return moment.astimezone(datetime.timezone.utc).isoformat().replace("+00:00", "Z")
 
 
+def _same_text(a, b):
+    """Constant-time comparison of two texts, whatever characters they hold."""
+    return hmac.compare_digest(a.encode("utf-8"), b.encode("utf-8"))
+
+
+class WrongCodeLimiter:
+    """Counts wrong codes per client address in a sliding window."""
+
+    def __init__(self, limit, window_seconds, clock=time.monotonic):
+        self.limit = limit
+        self.window = window_seconds
+        self._clock = clock
+        self._wrong = collections.defaultdict(collections.deque)
+        self._lock = threading.Lock()
+
+    def _recent(self, address):
+        times = self._wrong[address]
+        while times and times[0] <= self._clock() - self.window:
+            times.popleft()
+        return times
+
+    def check(self, address):
+        with self._lock:
+            if len(self._recent(address)) >= self.limit:
+                raise auth_error(429, "over_request_rate_limit", "Request rate limit reached")
+
+    def note_wrong(self, address):
+        with self._lock:
+            self._recent(address).append(self._clock())
+
+
+# The application's own deep-link scheme: the sign-in link hands its code back
+# to the application on this machine.
+APP_REDIRECT_SCHEME = "tandiq"
+
+
+def allowed_redirect(url):
+    """Whether the e-mailed link may send the browser to `url`: the application's
+    deep link or a web address on this machine (loopback), never anywhere a
+    link's author chooses."""
+    try:
+        parts = urllib.parse.urlsplit(url)
+        host = parts.hostname
+        parts.port  # noqa: B018 - raises ValueError for a port that is not a number
+    except ValueError:
+        return False
+    if parts.scheme == APP_REDIRECT_SCHEME:
+        return True
+    if parts.scheme not in ("http", "https") or not host or parts.username or parts.password:
+        return False
+    if host == "localhost":
+        return True
+    try:
+        return ipaddress.ip_address(host).is_loopback
+    except ValueError:
+        return False
+
+
 class AuthApi:
-    def __init__(self, db, base_url_getter, otp_lifetime):
+    def __init__(self, db, base_url_getter, otp_lifetime, verify_limit=DEFAULT_VERIFY_LIMIT,
+                 verify_window=DEFAULT_VERIFY_WINDOW):
         self.db = db
         self._base_url = base_url_getter
         self.otp_lifetime = otp_lifetime
         self._jwt_key = secrets.token_bytes(32)
+        self._wrong_codes = WrongCodeLimiter(verify_limit, verify_window)
 
     def register(self, router):
         router.add("POST", "/auth/v1/otp", self.send_otp)
@@ -166,15 +233,19 @@ class AuthApi:
 
     def send_otp(self, request):
         body = request.json()
-        email = str(body.get("email") or "").strip().lower()
+        email = text_field(body, "email").strip().lower()
         if not email:
             raise auth_error(422, "validation_failed", "Only an email address or phone number should be provided")
-        if not EMAIL_PATTERN.match(email):
+        if len(email) > 254 or not EMAIL_PATTERN.match(email):
             raise auth_error(400, "validation_failed", "Unable to validate email address: invalid format")
-        create_user = body.get("create_user", True)
+        create_user = bool_field(body, "create_user", True)
         data = body.get("data")
-        challenge = body.get("code_challenge")
-        method = (body.get("code_challenge_method") or "").lower()
+        if data is not None and not isinstance(data, dict):
+            raise bad_request("data must be a JSON object")
+        challenge = text_field(body, "code_challenge")
+        method = text_field(body, "code_challenge_method").lower()
+        if len(challenge) > 128:
+            raise bad_request("code_challenge must be at most 128 characters")
         if challenge and method not in ("s256", "plain"):
             raise auth_error(400, "validation_failed", "Code challenge method must be either s256 or plain")
         with self.db.transaction() as cursor:
@@ -208,18 +279,20 @@ class AuthApi:
 
     def verify(self, request):
         body = request.json()
-        kind = body.get("type")
+        kind = text_field(body, "type")
         if kind not in ("email", "magiclink", "signup"):
             raise auth_error(400, "validation_failed", "Verify requires a verification type")
-        email = str(body.get("email") or "").strip().lower()
-        token = str(body.get("token") or "")
+        email = text_field(body, "email").strip().lower()
+        token = text_field(body, "token")
         if not email or not token:
             raise auth_error(400, "validation_failed", "Verify requires either a token or a token hash")
+        self._wrong_codes.check(request.client)
         with self.db.transaction() as cursor:
             cursor.execute("select *, expires_at <= now() as expired from auth.one_time_codes where email = %s "
                            "for update", (email,))
             pending = cursor.fetchone()
-            if pending is None or pending["expired"] or not hmac.compare_digest(pending["code"], token):
+            if pending is None or pending["expired"] or not _same_text(pending["code"], token):
+                self._wrong_codes.note_wrong(request.client)
                 raise auth_error(403, "otp_expired", "Token has expired or is invalid")
             cursor.execute("delete from auth.one_time_codes where email = %s", (email,))
             cursor.execute("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()) "
@@ -230,7 +303,11 @@ class AuthApi:
     def verify_link(self, request):
         """The e-mailed link: with PKCE it redirects with ?code=<auth code>."""
         token = request.arg("token", "")
-        redirect_to = request.arg("redirect_to") or self._base_url()
+        redirect_to = request.arg("redirect_to")
+        if not redirect_to or not allowed_redirect(redirect_to):
+            # As the hosted server does with an address not on its allow list:
+            # the site's own address instead.
+            redirect_to = self._base_url()
         with self.db.transaction() as cursor:
             cursor.execute("select *, expires_at <= now() as expired from auth.one_time_codes "
                            "where link_token = %s for update", (token,))
@@ -256,9 +333,9 @@ class AuthApi:
         grant = request.arg("grant_type")
         body = request.json()
         if grant == "refresh_token":
-            return self._refresh(str(body.get("refresh_token") or ""))
+            return self._refresh(text_field(body, "refresh_token"))
         if grant == "pkce":
-            return self._exchange(str(body.get("auth_code") or ""), str(body.get("code_verifier") or ""))
+            return self._exchange(text_field(body, "auth_code"), text_field(body, "code_verifier"))
         raise auth_error(400, "validation_failed", "unsupported_grant_type")
 
     def _refresh(self, refresh_token):
@@ -299,7 +376,7 @@ class AuthApi:
                 computed = _b64url(hashlib.sha256(verifier.encode("ascii", "replace")).digest())
             else:
                 computed = verifier
-            if not hmac.compare_digest(computed, flow["code_challenge"]):
+            if not _same_text(computed, flow["code_challenge"]):
                 raise auth_error(403, "bad_code_verifier",
                                  "code challenge does not match previously saved code verifier")
             cursor.execute("update auth.flow_states set used = true where auth_code = %s", (auth_code,))

@@ -30,6 +30,115 @@ class CutStream(Exception):
     """Raised inside a streamed body to drop the connection mid-stream."""
 
 
+# The largest request body taken; the API's bodies are a few kilobytes.
+MAX_BODY_BYTES = 1 << 20
+# Deeper JSON than any request of the API needs is refused before parsing.
+MAX_JSON_DEPTH = 64
+
+
+def bad_request(msg, error_code="validation_failed", status=400):
+    """A malformed request: a 4xx in the auth server's error shape."""
+    return ApiError(status, {"code": status, "error_code": error_code, "msg": msg})
+
+
+def _reject_constant(name):
+    raise ValueError(f"{name} is not valid JSON")
+
+
+def _json_depth_exceeds(text, limit):
+    """Whether brackets nest deeper than `limit` (strings skipped), without recursion."""
+    depth = 0
+    in_string = False
+    escaped = False
+    for ch in text:
+        if in_string:
+            if escaped:
+                escaped = False
+            elif ch == "\\":
+                escaped = True
+            elif ch == '"':
+                in_string = False
+        elif ch == '"':
+            in_string = True
+        elif ch in "[{":
+            depth += 1
+            if depth > limit:
+                return True
+        elif ch in "]}":
+            depth -= 1
+    return False
+
+
+def _contains_nul(value):
+    """Whether a NUL character hides in any string (key or value) of a JSON value."""
+    pending = [value]
+    while pending:
+        item = pending.pop()
+        if isinstance(item, str):
+            if "\x00" in item:
+                return True
+        elif isinstance(item, dict):
+            pending.extend(item.keys())
+            pending.extend(item.values())
+        elif isinstance(item, list):
+            pending.extend(item)
+    return False
+
+
+def parse_json_object(body):
+    """The request body as a JSON object, or a 400 that says what is wrong with it."""
+    try:
+        text = body.decode("utf-8")
+    except UnicodeDecodeError:
+        raise bad_request("Request body is not UTF-8", "bad_json")
+    if _json_depth_exceeds(text, MAX_JSON_DEPTH):
+        raise bad_request(f"Request body nests JSON deeper than {MAX_JSON_DEPTH} levels", "bad_json")
+    try:
+        value = json.loads(text, parse_constant=_reject_constant)
+    except (ValueError, RecursionError) as error:
+        raise bad_request(f"Could not parse request body as JSON: {error}", "bad_json")
+    if not isinstance(value, dict):
+        raise bad_request("Request body must be a JSON object", "bad_json")
+    if _contains_nul(value):
+        raise bad_request("Request body must not contain NUL characters", "bad_json")
+    return value
+
+
+def text_field(body, name, required=False):
+    """A string field of a JSON body: absent or null gives "", any other type a 400."""
+    value = body.get(name)
+    if value is None:
+        if required:
+            raise bad_request(f"{name} is required")
+        return ""
+    if not isinstance(value, str):
+        raise bad_request(f"{name} must be a string")
+    return value
+
+
+def int_field(body, name, default=None, low=None, high=None):
+    """An integer field (never a bool or a float); outside [low, high] gives a 400."""
+    value = body.get(name)
+    if value is None:
+        if default is None:
+            raise bad_request(f"{name} is required")
+        return default
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise bad_request(f"{name} must be an integer")
+    if (low is not None and value < low) or (high is not None and value > high):
+        raise bad_request(f"{name} must be between {low} and {high}")
+    return value
+
+
+def bool_field(body, name, default):
+    value = body.get(name)
+    if value is None:
+        return default
+    if not isinstance(value, bool):
+        raise bad_request(f"{name} must be true or false")
+    return value
+
+
 def auth_error(status, error_code, msg):
     """The auth server's error body: numeric code, machine error code, text."""
     return ApiError(status, {"code": status, "error_code": error_code, "msg": msg})
@@ -52,13 +161,7 @@ class Request:
     def json(self):
         if not self.body:
             return {}
-        try:
-            value = json.loads(self.body.decode("utf-8"))
-        except (UnicodeDecodeError, ValueError) as error:
-            raise auth_error(400, "bad_json", f"Could not parse request body as JSON: {error}")
-        if not isinstance(value, dict):
-            raise auth_error(400, "bad_json", "Request body must be a JSON object")
-        return value
+        return parse_json_object(self.body)
 
     def bearer(self):
         value = self.headers.get("Authorization", "")
@@ -145,11 +248,66 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     def log_request(self, code="-", size="-"):
         self.log_message("%s %s %s", self.requestline, str(code), str(size))
 
+    def _read_body(self):
+        """The request's body, whole; a 4xx ApiError when it cannot be read safely."""
+        encoding = self.headers.get("Transfer-Encoding")
+        if encoding is not None:
+            if encoding.strip().lower() != "chunked" or self.headers.get("Content-Length") is not None:
+                raise bad_request("Only a chunked Transfer-Encoding without Content-Length is accepted")
+            return self._read_chunked()
+        lengths = self.headers.get_all("Content-Length") or []
+        if not lengths:
+            return b""
+        if len(lengths) > 1 or not lengths[0].strip().isdigit() or not lengths[0].strip().isascii():
+            raise bad_request("Content-Length must be one non-negative whole number")
+        length = int(lengths[0].strip())
+        if length > MAX_BODY_BYTES:
+            raise bad_request(f"Request body is larger than {MAX_BODY_BYTES} bytes", "request_too_large", 413)
+        body = self.rfile.read(length)
+        if len(body) != length:
+            raise bad_request("Request body ended before its Content-Length")
+        return body
+
+    def _read_chunked(self):
+        body = bytearray()
+        while True:
+            line = self.rfile.readline(1024)
+            size_text = line.split(b";", 1)[0].strip()
+            try:
+                if not line.endswith(b"\n") or not size_text:
+                    raise ValueError
+                size = int(size_text, 16)
+            except ValueError:
+                raise bad_request("Malformed chunk size in a chunked body")
+            if size == 0:
+                break
+            if len(body) + size > MAX_BODY_BYTES:
+                raise bad_request(f"Request body is larger than {MAX_BODY_BYTES} bytes", "request_too_large", 413)
+            chunk = self.rfile.read(size)
+            if len(chunk) != size or self.rfile.read(2) != b"\r\n":
+                raise bad_request("Malformed chunk in a chunked body")
+            body += chunk
+        while True:  # trailer fields, up to the empty line
+            line = self.rfile.readline(8192)
+            if not line.endswith(b"\n"):
+                raise bad_request("Malformed trailer of a chunked body")
+            if line in (b"\r\n", b"\n"):
+                return bytes(body)
+
     def _dispatch(self):
         parsed = urllib.parse.urlsplit(self.path)
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length > 0 else b""
         try:
+            body = self._read_body()
+        except ApiError as error:
+            # What is left of the body cannot be told from the next request.
+            self.close_connection = True
+            self._send(Response(error.status, error.payload, {"Connection": "close"}))
+            return
+        try:
+            query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True)
+            if "\x00" in parsed.path or any("\x00" in name or any("\x00" in v for v in values)
+                                             for name, values in query.items()):
+                raise bad_request("The address must not contain NUL characters")
             handler, params, needs_key, loopback_only = self.server.router.match(self.command, parsed.path)
             if loopback_only and not _is_loopback(self.client_address[0]):
                 raise ApiError(403, {"message": "Test controls answer on loopback only"})
@@ -161,9 +319,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 if key != self.server.api_key:
                     raise ApiError(401, {"message": "Invalid API key",
                                          "hint": "Double check your Supabase `anon` or `service_role` API key."})
-            request = Request(self.command, parsed.path,
-                              urllib.parse.parse_qs(parsed.query, keep_blank_values=True),
-                              self.headers, body, self.client_address[0], params)
+            request = Request(self.command, parsed.path, query, self.headers, body,
+                              self.client_address[0], params)
             response = handler(request)
         except ApiError as error:
             response = Response(error.status, error.payload, error.headers)

@@ -1,10 +1,14 @@
-"""A private PostgreSQL cluster that lives only as long as the stand-in.
+"""A private PostgreSQL cluster for the stand-in.
 
-The cluster is created with initdb in a fresh folder under /tmp (short, so the
-unix socket path stays under the 107-byte limit), accepts connections on its
-unix socket only (listen_addresses is empty: no TCP at all), and is removed
-when it stops. PostgreSQL refuses to run as root, so when the stand-in runs as
-root the cluster's programs run as the "postgres" system user.
+By default the cluster lives only as long as the stand-in: it is created with
+initdb in a fresh folder under /tmp (short, so the unix socket path stays under
+the 107-byte limit) and removed when it stops; the tests use these throw-away
+clusters. Given a data folder, the cluster's data is kept there across runs
+(created on the first run, reused after) while its socket still lives in the
+fresh /tmp folder. It accepts connections on its unix socket only
+(listen_addresses is empty: no TCP at all). PostgreSQL refuses to run as root,
+so when the stand-in runs as root the cluster's programs run as the "postgres"
+system user.
 """
 
 import glob
@@ -29,19 +33,23 @@ def _postgres_bindir():
 class PgCluster:
     """initdb + pg_ctl around one private data folder."""
 
-    def __init__(self):
+    def __init__(self, data_dir=None):
         self.bindir = _postgres_bindir()
         self.root = tempfile.mkdtemp(prefix="tq-pg-", dir="/tmp")
-        self.data_dir = os.path.join(self.root, "data")
+        self.persistent = data_dir is not None
+        self.data_dir = os.path.abspath(data_dir) if data_dir else os.path.join(self.root, "data")
         self.socket_dir = os.path.join(self.root, "sock")
         self.log_file = os.path.join(self.root, "postgres.log")
         self._run_as = None
+        self._owner = None
         if os.geteuid() == 0:
             self._run_as = "postgres"
             user = pwd.getpwnam("postgres")
-            os.chown(self.root, user.pw_uid, user.pw_gid)
+            self._owner = (user.pw_uid, user.pw_gid)
+            os.chown(self.root, *self._owner)
         os.chmod(self.root, 0o700)
         self.started = False
+        self.created = False  # whether this start made the cluster's data
 
     def _command(self, args):
         if self._run_as:
@@ -60,10 +68,18 @@ class PgCluster:
         if self._run_as:
             user = pwd.getpwnam(self._run_as)
             os.chown(self.socket_dir, user.pw_uid, user.pw_gid)
-        self._run([os.path.join(self.bindir, "initdb"), "-D", self.data_dir, "-U", "postgres",
-                   "-A", "trust", "-E", "UTF8", "--no-locale", "--no-instructions"])
-        options = (f"-c listen_addresses='' -k {self.socket_dir} "
-                   "-c fsync=off -c synchronous_commit=off -c full_page_writes=off")
+        if not os.path.exists(os.path.join(self.data_dir, "PG_VERSION")):
+            os.makedirs(self.data_dir, mode=0o700, exist_ok=True)
+            if self._owner:
+                os.chown(self.data_dir, *self._owner)
+            os.chmod(self.data_dir, 0o700)
+            self._run([os.path.join(self.bindir, "initdb"), "-D", self.data_dir, "-U", "postgres",
+                       "-A", "trust", "-E", "UTF8", "--no-locale", "--no-instructions"])
+            self.created = True
+        options = f"-c listen_addresses='' -k {self.socket_dir}"
+        if not self.persistent:
+            # Throw-away data need not survive a crash: skip the syncs.
+            options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
         self._run([os.path.join(self.bindir, "pg_ctl"), "-D", self.data_dir, "-l", self.log_file,
                    "-o", options, "-w", "-t", "60", "start"])
         self.started = True

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Local stand-in of the hosted backend, for development, the local run and tests.
 
-    standin.py --state-dir DIR [--port N] [--api-key KEY] [--daemon]
+    standin.py --state-dir DIR [--data-dir DIR] [--port N] [--api-key KEY] [--daemon]
 
 Starts a private PostgreSQL cluster, applies schema/*.sql, and serves the
-backend's HTTP API on 127.0.0.1 only (port 0 picks a free port). The state
-folder receives:
+backend's HTTP API on 127.0.0.1 only (port 0 picks a free port). Without
+--data-dir the cluster is thrown away at stop; with it, accounts and sessions
+are kept in that folder across runs. The state folder (private to the user,
+like the data folder) receives:
     standin.pid   the server's process id (stop it with SIGTERM)
     url           the base URL, once the server answers
     pg_root       the cluster's private folder (removed on stop)
@@ -29,7 +31,7 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # runs from the source tree: leave no __pycache__ there
 
 from ai_api import AiApi  # noqa: E402
-from auth_api import AuthApi  # noqa: E402
+from auth_api import DEFAULT_VERIFY_LIMIT, DEFAULT_VERIFY_WINDOW, AuthApi  # noqa: E402
 from db import Database  # noqa: E402
 from http_core import Router, StandinServer  # noqa: E402
 from pg_cluster import PgCluster  # noqa: E402
@@ -41,7 +43,8 @@ DEFAULT_PORT = 54321
 
 
 def _modules(db, base_url, args):
-    auth = AuthApi(db, base_url, otp_lifetime=args.otp_lifetime)
+    auth = AuthApi(db, base_url, otp_lifetime=args.otp_lifetime, verify_limit=args.verify_limit,
+                   verify_window=args.verify_window)
     return [
         auth,
         SyncApi(db, auth),
@@ -71,7 +74,7 @@ def serve(args, ready):
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
 
-    cluster = PgCluster()
+    cluster = PgCluster(args.data_dir)
     _write(os.path.join(state, "pg_root"), cluster.root + "\n")
     server = None
     db = None
@@ -88,7 +91,8 @@ def serve(args, ready):
         thread = threading.Thread(target=server.serve_forever, name="http", daemon=True)
         thread.start()
         _write(os.path.join(state, "url"), base_url + "\n")
-        print(f"[standin] serving {base_url} (api key from --api-key), database in {cluster.root}", flush=True)
+        print(f"[standin] serving {base_url} (api key from --api-key), database in {cluster.data_dir}"
+              f"{' (kept)' if cluster.persistent else ''}", flush=True)
         ready(base_url)
         stop.wait()
         print("[standin] stopping", flush=True)
@@ -108,10 +112,18 @@ def main():
     parser.add_argument("--state-dir", required=True)
     parser.add_argument("--port", type=int, default=DEFAULT_PORT)
     parser.add_argument("--api-key", default=DEFAULT_API_KEY)
+    parser.add_argument("--data-dir", help="keep the database in this folder across runs")
     parser.add_argument("--otp-lifetime", type=int, default=3600, help="seconds a one-time code stays valid")
+    parser.add_argument("--verify-limit", type=int, default=DEFAULT_VERIFY_LIMIT,
+                        help="wrong codes one address may send per window before 429")
+    parser.add_argument("--verify-window", type=int, default=DEFAULT_VERIFY_WINDOW,
+                        help="seconds of the wrong-code window")
     parser.add_argument("--daemon", action="store_true")
     args = parser.parse_args()
-    os.makedirs(args.state_dir, exist_ok=True)
+    # The log holds one-time codes: the state folder and its files are the user's alone.
+    os.umask(0o077)
+    os.makedirs(args.state_dir, mode=0o700, exist_ok=True)
+    os.chmod(args.state_dir, 0o700)
     log_path = os.path.join(os.path.abspath(args.state_dir), "standin.log")
     pid_path = os.path.join(os.path.abspath(args.state_dir), "standin.pid")
 
@@ -142,6 +154,7 @@ def main():
     os.close(read_end)
     os.setsid()
     log = os.open(log_path, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o600)
+    os.fchmod(log, 0o600)  # also when an older, readable log was there
     devnull = os.open(os.devnull, os.O_RDONLY)
     os.dup2(devnull, 0)
     os.dup2(log, 1)

@@ -4,11 +4,13 @@ Every control is scoped to one e-mail address, so tests running in parallel
 against one stand-in never disturb each other.
 """
 
-from http_core import ApiError, Response
+from http_core import ApiError, Response, bad_request, int_field, text_field
 
 
 def _email(value):
-    email = str(value or "").strip().lower()
+    if value is not None and not isinstance(value, str):
+        raise bad_request("email must be a string")
+    email = (value or "").strip().lower()
     if not email:
         raise ApiError(400, {"message": "email is required"})
     return email
@@ -60,19 +62,21 @@ class TestApi:
         """The next code request for the address gets this status and error."""
         body = request.json()
         email = _email(body.get("email"))
-        status = int(body.get("status") or 429)
+        status = int_field(body, "status", default=429, low=400, high=599)
+        error_code = text_field(body, "error_code") or None
+        msg = text_field(body, "msg") or "refused"
         with self.db.transaction() as cursor:
             cursor.execute("insert into auth.otp_refusals (email, status, error_code, msg) values (%s, %s, %s, %s) "
                            "on conflict (email) do update set status = excluded.status, "
                            "error_code = excluded.error_code, msg = excluded.msg",
-                           (email, status, body.get("error_code"), str(body.get("msg") or "refused")))
+                           (email, status, error_code, msg))
         return Response(200, {"armed": True})
 
     def token_lifetime(self, request):
         """Access tokens issued for the address from now on live this many seconds."""
         body = request.json()
         email = _email(body.get("email"))
-        seconds = int(body.get("seconds"))
+        seconds = int_field(body, "seconds", low=1, high=10 ** 7)
         with self.db.transaction() as cursor:
             cursor.execute("update auth.users set access_token_lifetime = %s where email = %s", (seconds, email))
             found = cursor.rowcount

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/event_loop_helpers.h"
 
 namespace tandiq {
@@ -46,12 +48,16 @@ TEST(PanelsCubit, TogglingTwiceRestoresAndLeavesTheWidth) {
 
 TEST(PanelsCubit, EveryOperationPublishesANewState) {
     auto cubit = PanelsCubit::create();
-    int states = 0;
-    auto subscription = cubit->stream().listen([&](const PanelsState&) { ++states; });
+    std::vector<PanelsState> states;
+    auto subscription = cubit->stream().listen([&](const PanelsState& s) { states.push_back(s); });
     cubit->setSidebarWidth(212);  // same value
     cubit->setSidebarWidth(500);  // limited to 360
     cubit->setSidebarWidth(600);  // limited to 360 again
-    ASSERT_TRUE(test::waitUntil([&] { return states == 3; }));
+    ASSERT_TRUE(test::waitUntil([&] { return states.size() >= 3; }));
+    test::processPostedEvents();  // a fourth state, had there been one, arrives here
+    const std::vector<PanelsState> expected = {
+        {false, 212, true, 340}, {false, 360, true, 340}, {false, 360, true, 340}};
+    EXPECT_EQ(states, expected);
 }
 
 TEST(PanelsCubit, FitKeepsTheReserveUnlessTheMinimumWins) {

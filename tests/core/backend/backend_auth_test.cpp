@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include "backend_test_kit.h"
 #include "core/backend/backend_exceptions.h"
@@ -18,6 +20,33 @@ using test::runTask;
 using test::Standin;
 using test::StreamRecorder;
 using test::waitUntil;
+
+// Brings a dead loopback port back to life: every connection to it is relayed
+// to the stand-in, byte for byte both ways.
+class LoopbackRelay {
+public:
+    LoopbackRelay(quint16 port, int target) {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, port));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this, target] {
+            while (QTcpSocket* client = server_.nextPendingConnection()) {
+                auto* upstream = new QTcpSocket(client);
+                QObject::connect(client, &QTcpSocket::readyRead, upstream,
+                                 [client, upstream] { upstream->write(client->readAll()); });
+                QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                                 [client, upstream] { client->write(upstream->readAll()); });
+                QObject::connect(upstream, &QTcpSocket::disconnected, client,
+                                 &QTcpSocket::disconnectFromHost);
+                QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+                upstream->connectToHost(QHostAddress::LocalHost, static_cast<quint16>(target));
+                QObject::connect(upstream, &QTcpSocket::connected, client,
+                                 [client, upstream] { upstream->write(client->readAll()); });
+            }
+        });
+    }
+
+private:
+    QTcpServer server_;
+};
 
 class BackendAuthTest : public ::testing::Test {
 protected:
@@ -251,7 +280,8 @@ TEST_F(BackendAuthTest, OfflineTheSessionIsKeptAndTheRefreshRetriedLater) {
     const BackendSession session = signIn();
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString deadUrl = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    const quint16 deadPort = closed.serverPort();
+    const QString deadUrl = QStringLiteral("http://127.0.0.1:%1").arg(deadPort);
     closed.close();
     ClientKit offline(deadUrl, standin.apiKey);
     runTask(offline.storage->storeSession(session.serialize()));
@@ -267,6 +297,35 @@ TEST_F(BackendAuthTest, OfflineTheSessionIsKeptAndTheRefreshRetriedLater) {
     }
     EXPECT_EQ(offline.client->auth().currentSession(), session);
     EXPECT_TRUE(runTask(offline.storage->hasSession()));
+
+    // The loop that refreshes on its own retries too: when the refresh falls
+    // due offline it fails, sleeps a retry wait, fails again after it and
+    // doubles the wait, and once the server answers again the session is
+    // refreshed.
+    const std::vector<std::chrono::milliseconds>& waits = offline.sleeper->requested();
+    ASSERT_TRUE(waitUntil([&] { return offline.clock->pendingSleeps() == 1; }));
+    const std::size_t before = waits.size();
+    const std::chrono::milliseconds due = waits.back();
+    EXPECT_GT(due, 30min);
+    offline.clock->advance(due);
+    ASSERT_TRUE(waitUntil([&] { return waits.size() == before + 1; }));
+    const std::chrono::milliseconds firstRetry = waits.back();
+    EXPECT_GT(firstRetry, 0ms);
+    EXPECT_LT(firstRetry, due);
+    EXPECT_EQ(offline.client->auth().currentSession(), session);
+    offline.clock->advance(firstRetry);
+    ASSERT_TRUE(waitUntil([&] { return waits.size() == before + 2; }));
+    EXPECT_EQ(waits.back(), 2 * firstRetry);
+    EXPECT_EQ(offline.client->auth().currentSession(), session);
+
+    LoopbackRelay relay(deadPort, QUrl(standin.baseUrl).port());
+    offline.clock->advance(waits.back());
+    ASSERT_TRUE(waitUntil([&] {
+        return offline.client->auth().currentSession() &&
+               offline.client->auth().currentSession()->refreshToken != session.refreshToken;
+    }));
+    EXPECT_EQ(BackendSession::deserialize(*runTask(offline.storage->readSession())),
+              offline.client->auth().currentSession());
 }
 
 TEST_F(BackendAuthTest, AWrongApiKeyIsRefused) {

@@ -117,7 +117,8 @@ def run(source_dir, build_dir, base_url, api_key):
                    TANDIQ_SECRETS_DIR=os.path.join(work, "ss"))
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         program = subprocess.Popen(
-            [os.path.join(source_dir, "scripts", "run-installed.sh"), install_dir, standin_dir],
+            [os.path.join(source_dir, "scripts", "run-installed.sh"), install_dir, standin_dir,
+             os.path.join(work, "standin-data")],
             cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         tandiq = wait_for(lambda: subprocess.run(["pgrep", "-P", str(program.pid), "-x", "Tandiq"],
                                                  capture_output=True, text=True).stdout.strip(),

@@ -75,6 +75,17 @@ public:
         scheduleFlush();
     }
 
+    // The done event, made in place: moving a variant that holds it through the
+    // queue makes GCC 12 at -O3 warn that the other alternatives may be read
+    // uninitialised (they are not: only the held one is moved).
+    void enqueueDone() {
+        if (cancelStarted_) {
+            return;
+        }
+        pending_.emplace_back(std::in_place_index<2>);
+        scheduleFlush();
+    }
+
     void pause() override {
         if (cancelStarted_) {
             return;
@@ -278,7 +289,7 @@ public:
             // not outlive the listener's interest.
             invokeGuarded(std::exchange(onListen_, nullptr));
         } else if (closed_) {
-            subscription->enqueue(StreamDone{});
+            subscription->enqueueDone();
         } else {
             listeners_.push_back(subscription);
             if (listeners_.size() == 1) {
