@@ -89,6 +89,14 @@ def printed_code(log, after):
     return wait_for(find, what="the stand-in's code")
 
 
+def started_program(script):
+    """The program's process id once the script has started it."""
+    if script.poll() is not None:
+        raise AssertionError(f"run-installed.sh ended early:\n{script.stdout.read()}")
+    return subprocess.run(["pgrep", "-P", str(script.pid), "-x", "Tandiq"], capture_output=True,
+                          text=True).stdout.strip()
+
+
 def line_count(path):
     with open(path) as file:
         return len(file.read().splitlines())
@@ -102,6 +110,8 @@ def run(source_dir, build_dir, base_url, api_key):
     screenshots = os.path.join(build_dir, "e2e-launch")
     os.makedirs(screenshots, exist_ok=True)
     work = tempfile.mkdtemp(prefix="tq-launch-")
+    # The stand-in's database server, run as its own user, keeps its data in here.
+    os.chmod(work, 0o755)
     display = Display()
     program = None
     tandiq = ""
@@ -120,9 +130,8 @@ def run(source_dir, build_dir, base_url, api_key):
             [os.path.join(source_dir, "scripts", "run-installed.sh"), install_dir, standin_dir,
              os.path.join(work, "standin-data")],
             cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        tandiq = wait_for(lambda: subprocess.run(["pgrep", "-P", str(program.pid), "-x", "Tandiq"],
-                                                 capture_output=True, text=True).stdout.strip(),
-                          what="the program")
+        tandiq = wait_for(lambda: started_program(program), timeout=180,
+                          what="the stand-in and then the program")
         window = display.window_of(int(tandiq.split()[0]))
 
         wait_for_text(display, window, os.path.join(screenshots, "sign_in.png"), "Send code",
