@@ -12,49 +12,17 @@
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
+#include "support/drive_task.h"
 
 namespace {
 
 using namespace tandiq;
+using tandiq::bench::drive;
 
 constexpr int kRows = 10000;
 // Fewer for one commit per row: each commit waits for the disk.
 constexpr int kAwaitedRows = 1000;
 const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
-// Runs a task to its end on a nested event loop (the replies of the database
-// worker arrive through it).
-template <class T>
-T drive(QCoro::Task<T> task) {
-    struct State {
-        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-        std::exception_ptr error;
-        QEventLoop loop;
-    };
-    auto state = std::make_shared<State>();
-    [](QCoro::Task<T> running, std::shared_ptr<State> target) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(running);
-                target->value.emplace(true);
-            } else {
-                target->value.emplace(co_await std::move(running));
-            }
-        } catch (...) {
-            target->error = std::current_exception();
-        }
-        target->loop.quit();
-    }(std::move(task), state);
-    if (!state->value && !state->error) {
-        state->loop.exec();
-    }
-    if (state->error) {
-        std::rethrow_exception(state->error);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*state->value);
-    }
-}
 
 // Where the files go: the disk, where each FULL commit waits for the device,
 // or memory (/dev/shm), where the sync is free and what is left is the

@@ -36,6 +36,7 @@ import threading
 import time
 
 from http_core import ApiError, CutStream, Response
+from practice_replies import PRACTICE_REPLIES
 
 HOLD_LIMIT_SECONDS = 60
 
@@ -49,6 +50,7 @@ def _answer_reply(body):
 # Deterministic replies of the AI tasks, by task name: each takes the request
 # body and gives the whole reply text. Later features add their tasks here.
 TASK_REPLIES = {}
+TASK_REPLIES.update(PRACTICE_REPLIES)
 
 
 def _pieces(text):

@@ -5,6 +5,7 @@
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_platform_services.h"
+#include "app/di/register_practice.h"
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
@@ -31,6 +32,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
+    registerPractice(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
     registerScreenStartupControls(locator);
     registerAuthPort(locator);

@@ -21,6 +21,7 @@
 #include "core/services/secret_store/device_secret_store.h"
 #include "engine/host/event_loop_messenger.h"
 #include "features/auth/presentation/auth_cubit.h"
+#include "features/practice/domain/practice_use_cases.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -101,6 +102,20 @@ TEST_F(WholeGraphTest, TheProfileSetupFlagAndTheGlossaryReadTheOpenDatabasesProf
     EXPECT_FALSE(setup->state());
     EXPECT_EQ(runTask(locator.get<GlossaryService>()->terms()),
               (QStringList{QStringLiteral("Acme"), QStringLiteral("AWS")}));
+}
+
+TEST_F(WholeGraphTest, PracticeWorksOnTheOpenDatabasesProfile) {
+    configureDependencies(locator, modules());
+    const PracticeHome empty = runTask(locator.get<GetPracticeHome>()->call({})).value();
+    EXPECT_TRUE(empty.skills.empty());
+    EXPECT_EQ(empty.streak, 0);
+    // A key skill the profile lacks is added to the profile's skills as technical.
+    const PracticeHome marked =
+        runTask(locator.get<AddKeySkill>()->call(QStringLiteral("Kafka"))).value();
+    ASSERT_EQ(marked.skills.size(), 1u);
+    EXPECT_EQ(marked.skills[0].name, QStringLiteral("Kafka"));
+    EXPECT_TRUE(marked.skills[0].isKey);
+    EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
 }
 
 // The program's end: the open database's queued write lands, its file is

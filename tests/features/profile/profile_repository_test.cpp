@@ -88,5 +88,27 @@ TEST_F(ProfileRepositoryTest, ADatabaseErrorBecomesAStorageFailure) {
         << result.failure().message().toStdString();
 }
 
+TEST_F(ProfileRepositoryTest, SavingSkillsReplacesTheListAndGivesTheStoredProfile) {
+    put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Built APIs at Acme."));
+    ProfileRepositoryImpl repository(db);
+    const std::vector<Skill> skills{
+        {QStringLiteral("Kafka"), QStringLiteral("ran it"), QStringLiteral("technical")},
+        {QStringLiteral("Listening"), QString(), std::nullopt}};
+    const Result<Profile> saved = runTask(repository.saveSkills(skills));
+    ASSERT_TRUE(saved.isOk());
+    EXPECT_EQ(saved.value().skills, skills);
+    EXPECT_EQ(saved.value().resumeName, QStringLiteral("cv.pdf"));
+    EXPECT_EQ(read().skills, skills);
+
+    // An empty list is stored as a document with no skills.
+    ASSERT_TRUE(runTask(repository.saveSkills({})).isOk());
+    EXPECT_TRUE(read().skills.empty());
+
+    rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
+    const Result<Profile> failed = runTask(repository.saveSkills(skills));
+    ASSERT_TRUE(failed.isFailure());
+    EXPECT_TRUE(failed.failure().message().startsWith(QStringLiteral("Database error: ")));
+}
+
 }  // namespace
 }  // namespace tandiq

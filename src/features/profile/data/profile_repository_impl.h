@@ -13,6 +13,7 @@ public:
     explicit ProfileRepositoryImpl(std::shared_ptr<AppDatabase> database);
 
     QCoro::Task<Result<Profile>> getProfile() override;
+    QCoro::Task<Result<Profile>> saveSkills(std::vector<Skill> skills) override;
 
 private:
     std::shared_ptr<AppDatabase> database_;

@@ -15,6 +15,9 @@ public:
 
     // The profile of the open account's database.
     virtual QCoro::Task<Result<Profile>> getProfile() = 0;
+
+    // Replaces the whole skill list; gives the profile as stored afterwards.
+    virtual QCoro::Task<Result<Profile>> saveSkills(std::vector<Skill> skills) = 0;
 };
 
 }  // namespace tandiq

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
+#include "support/reported_exceptions.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -74,9 +76,28 @@ TEST_F(SecureSessionStorageTest, WithNothingInPreferencesTheMoveChangesNothing) 
 }
 
 TEST_F(SecureSessionStorageTest, AFailingMoveIsSilentAndTriedAgainNextTime) {
+    test::ReportedExceptions reported;
     SecureSessionStorage broken(secrets, key, std::make_shared<BrokenPreferences>());
     EXPECT_NO_THROW(runTask(broken.initialize()));
     EXPECT_FALSE(runTask(broken.hasSession()));
+    EXPECT_TRUE(reported.messages.empty());
+}
+
+// A store with a bug: what it throws is no failure of the platform.
+class BuggyPreferences final : public PreferencesStore {
+public:
+    std::optional<QString> value(const QString&) override {
+        throw std::logic_error("read before set-up");
+    }
+    void setValue(const QString&, const QString&) override {}
+    void remove(const QString&) override {}
+};
+
+TEST_F(SecureSessionStorageTest, AMoveThatHitsAProgrammingErrorIsReportedButTheStartGoesOn) {
+    test::ReportedExceptions reported;
+    SecureSessionStorage buggy(secrets, key, std::make_shared<BuggyPreferences>());
+    EXPECT_NO_THROW(runTask(buggy.initialize()));
+    EXPECT_EQ(reported.messages, std::vector<std::string>{"read before set-up"});
 }
 
 }  // namespace

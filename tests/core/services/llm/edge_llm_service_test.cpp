@@ -85,18 +85,9 @@ protected:
         runTask(kit->client->auth().verifyOtp(email, standin.lastCode(email)));
     }
 
-    void script(ordered_json steps) {
-        standin.call("POST", "/test/v1/ai/script",
-                     ordered_json{{"email", email.toStdString()}, {"steps", std::move(steps)}});
-    }
-
-    void release() {
-        standin.call("POST", "/test/v1/ai/release", ordered_json{{"email", email.toStdString()}});
-    }
-
-    ordered_json requests() {
-        return standin.call("GET", "/test/v1/ai/requests?email=" + email)["requests"];
-    }
+    void script(ordered_json steps) { standin.scriptAi(email, std::move(steps)); }
+    void release() { standin.releaseAi(email); }
+    ordered_json requests() { return standin.aiRequests(email); }
 
     // Waits for the stream's end or error.
     static void finish(const std::shared_ptr<Seen>& seen) {

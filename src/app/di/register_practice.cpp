@@ -1,0 +1,42 @@
+#include "app/di/register_practice.h"
+
+#include "core/database/app_database.h"
+#include "features/practice/data/practice_repository_impl.h"
+#include "features/practice/domain/practice_use_cases.h"
+
+namespace tandiq {
+
+namespace {
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& locator) {
+    locator.registerFactory<UseCase>([](ServiceLocator& services) {
+        return std::make_shared<UseCase>(services.get<PracticeRepository>());
+    });
+}
+
+}  // namespace
+
+void registerPractice(ServiceLocator& locator) {
+    locator.registerLazySingleton<PracticeRepository>([](ServiceLocator& services) {
+        return std::make_shared<PracticeRepositoryImpl>(
+            services.get<AppDatabase>(), services.get<LlmService>(),
+            services.get<ProfileRepository>(), std::make_shared<SeededPracticeRandom>(),
+            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+    });
+    registerUseCase<StartPracticeSession>(locator);
+    registerUseCase<GetImproveTopics>(locator);
+    registerUseCase<AddImproveTopic>(locator);
+    registerUseCase<RemoveImproveTopic>(locator);
+    registerUseCase<NextPracticeQuestion>(locator);
+    registerUseCase<SubmitPracticeAnswer>(locator);
+    registerUseCase<SkipPracticeQuestion>(locator);
+    registerUseCase<FinishPracticeSession>(locator);
+    registerUseCase<ListPracticeSessions>(locator);
+    registerUseCase<GetPracticeSession>(locator);
+    registerUseCase<GetPracticeHome>(locator);
+    registerUseCase<SetKeySkill>(locator);
+    registerUseCase<AddKeySkill>(locator);
+}
+
+}  // namespace tandiq

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <chrono>
+
+#include "core/async/clock.h"
+
+namespace tandiq {
+
+// The clock's time as a local date-time in whole seconds, the precision the
+// database keeps, so a value written and read back compares equal.
+inline QDateTime localNow(const Clock& clock) {
+    return QDateTime::fromSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::seconds>(clock.now().time_since_epoch()).count());
+}
+
+}  // namespace tandiq

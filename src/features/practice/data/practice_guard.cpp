@@ -1,0 +1,57 @@
+#include "features/practice/data/practice_guard.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/ai/ai_json.h"
+#include "core/backend/backend_exceptions.h"
+#include "core/database/sqlite/database_exception.h"
+#include "core/error/exceptions.h"
+#include "core/error/format_exception.h"
+#include "core/services/llm/llm_service.h"
+#include "core/services/llm/retry_on_rate_limit.h"
+
+namespace tandiq {
+
+namespace {
+
+const QString kSignInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again.");
+
+}  // namespace
+
+Failure practiceFailureOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const PracticeInvalid& invalid) {
+        return ValidationFailure(invalid.message());
+    } catch (const FormatException&) {
+        return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
+    } catch (const nlohmann::json::exception&) {
+        return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
+    } catch (const LlmException& refused) {
+        if (refused.statusCode() == 401 || refused.statusCode() == 403) {
+            return AuthFailure(kSignInExpired);
+        }
+        if (refused.statusCode() == 429) {
+            return QuotaFailure(
+                QStringLiteral("The free AI limit is busy. Wait a few seconds and retry."));
+        }
+        return ServerFailure(QStringLiteral("AI error: ") + refused.message());
+    } catch (const SocketException&) {
+        return NetworkFailure();
+    } catch (const DatabaseException& database) {
+        return StorageFailure(QStringLiteral("Database error: ") + database.message());
+    } catch (const InvalidDataException& invalid) {
+        return StorageFailure(QStringLiteral("Database error: ") + invalid.message());
+    } catch (const PracticeMissing&) {
+        return StorageFailure(QStringLiteral("That practice day no longer exists."));
+    } catch (const AuthApiException&) {
+        return AuthFailure(kSignInExpired);
+    } catch (const std::exception& other) {
+        return UnknownFailure(QStringLiteral("Something went wrong: ") +
+                              QString::fromUtf8(other.what()));
+    } catch (...) {
+        return UnknownFailure(QStringLiteral("Something went wrong: unknown error"));
+    }
+}
+
+}  // namespace tandiq

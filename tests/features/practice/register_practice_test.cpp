@@ -1,0 +1,61 @@
+#include "app/di/register_practice.h"
+#include "features/practice/domain/practice_use_cases.h"
+#include "practice_repository_fixture.h"
+#include "qstring_printer.h"
+
+namespace tandiq::test {
+namespace {
+
+class RegisterPracticeTest : public PracticeRepositoryTest {
+protected:
+    void SetUp() override {
+        PracticeRepositoryTest::SetUp();
+        locator.registerSingleton<AppDatabase>(db);
+        locator.registerSingleton<LlmService>(llm);
+        locator.registerSingleton<ProfileRepository>(profiles);
+        registerPractice(locator);
+    }
+    ServiceLocator locator;
+};
+
+TEST_F(RegisterPracticeTest, TheRepositoryIsOneAndEveryUseCaseIsNew) {
+    EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
+    EXPECT_NE(locator.get<GetPracticeHome>(), locator.get<GetPracticeHome>());
+    EXPECT_EQ(locator.resolveAll(), 3u + 1u + 13u);
+}
+
+TEST_F(RegisterPracticeTest, UseCasesForwardToTheRepository) {
+    const PracticeSession started =
+        runTask(locator.get<StartPracticeSession>()->call(
+                    StartPracticeParams{20, {QStringLiteral("Caching")}}))
+            .value();
+    EXPECT_EQ(runTask(locator.get<GetPracticeSession>()->call(started.id)).value(), started);
+    llm->reply(QStringLiteral(R"({"question": "What is a cache stampede?"})"));
+    const PracticeQuestion question =
+        runTask(locator.get<NextPracticeQuestion>()->call(started.id)).value();
+    EXPECT_EQ(question.skill, QStringLiteral("Caching"));
+    const Failure refused = failureOf(runTask(
+        locator.get<SubmitPracticeAnswer>()->call(SubmitAnswerParams{question.id, QString()})));
+    EXPECT_EQ(refused.message(), QStringLiteral("Type an answer, or Skip."));
+    EXPECT_TRUE(runTask(locator.get<SkipPracticeQuestion>()->call(question.id)).value().skipped);
+    EXPECT_EQ(
+        runTask(locator.get<FinishPracticeSession>()->call(started.id)).value().report->summary,
+        QStringLiteral("No questions answered."));
+    EXPECT_EQ(runTask(locator.get<ListPracticeSessions>()->call({})).value().size(), 1u);
+    const PracticeHome marked =
+        runTask(locator.get<AddKeySkill>()->call(QStringLiteral("Go"))).value();
+    EXPECT_EQ(runTask(locator.get<GetPracticeHome>()->call({})).value(), marked);
+    EXPECT_TRUE(marked.skills.front().isKey);
+    const PracticeHome unmarked =
+        runTask(locator.get<SetKeySkill>()->call(SetKeySkillParams{QStringLiteral("Go"), false}))
+            .value();
+    EXPECT_FALSE(unmarked.skills.front().isKey);
+    EXPECT_EQ(runTask(locator.get<AddImproveTopic>()->call(QStringLiteral("Kafka"))).value().size(),
+              1u);
+    EXPECT_EQ(runTask(locator.get<GetImproveTopics>()->call({})).value().size(), 1u);
+    EXPECT_TRUE(
+        runTask(locator.get<RemoveImproveTopic>()->call(QStringLiteral("kafka"))).value().empty());
+}
+
+}  // namespace
+}  // namespace tandiq::test
