@@ -8,6 +8,7 @@
 #ifdef Q_OS_WIN
 #include <objbase.h>
 
+#include "runner/theme_follower.h"
 #include "runner/windows/console.h"
 #endif
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationVersion(QStringLiteral("0.1.4+5"));
 
     tandiq::runner::MainWindow window;
+#ifdef Q_OS_WIN
+    tandiq::runner::ThemeFollower theme(window);
+    app.installNativeEventFilter(&theme);
+#endif
     tandiq::host::Engine engine(QGuiApplication::arguments().mid(1));
     // Registered before the application's entry is posted, so no channel call
     // of the application can arrive before the plug-in answers it.

@@ -6,6 +6,7 @@
 
 #include "app/di/configure_dependencies.h"
 #include "app/di/register_platform_services.h"
+#include "app/di/shut_down_services.h"
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
@@ -21,10 +22,22 @@
 namespace tandiq {
 namespace {
 
-// The application's objects that need the GUI alive: they go when the engine
-// shuts down, before the program's GUI application does; the root view before
-// the QML engine it was made in.
+// The application's objects, all of which need the GUI alive: they go when
+// the engine shuts down, before the program's GUI application does, in the
+// reverse order of their making: the root view, the QML engine it was made in,
+// start-up, then the services (the database closed first).
 struct Application {
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application() {
+        rootView.reset();
+        qml.reset();
+        startup.reset();
+        shutDownServices(*services);
+    }
+
+    std::unique_ptr<ServiceLocator> services = std::make_unique<ServiceLocator>();
     std::unique_ptr<QQmlEngine> qml = std::make_unique<QQmlEngine>();
     std::unique_ptr<RootView> rootView;
     std::shared_ptr<StartupSequence> startup;
@@ -50,24 +63,27 @@ StartupEnvironment makeEnvironment(Application& application,
         .http = std::make_shared<HttpClient>(),
         .clock = std::make_shared<SystemClock>(),
         .sleeper = std::make_shared<TimerSleeper>(),
-        .configureDependencies =
-            [cipher, messenger](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+        .configureDependencies = [&application, cipher, messenger](
+                                     std::shared_ptr<BackendClient> client) -> ServiceLocator& {
             ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
             if (messenger) {
                 channelMessenger = [messenger](ServiceLocator&) { return messenger; };
             }
-            return configureDependencies(AppModules{
-                .supabase = std::move(client),
-                .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
-                             .channelMessenger = channelMessenger,
-                             .hotkeyPlatform = {},
-                             .mainWindow = &mainWindow},
-                .applicationSupportFolder = standardApplicationSupportFolder,
-            });
+            configureDependencies(
+                *application.services,
+                AppModules{
+                    .supabase = std::move(client),
+                    .platform = {.secretCipher = [cipher](ServiceLocator&) { return cipher; },
+                                 .channelMessenger = channelMessenger,
+                                 .hotkeyPlatform = {},
+                                 .mainWindow = &mainWindow},
+                    .applicationSupportFolder = standardApplicationSupportFolder,
+                });
+            return *application.services;
         },
         .showRootView =
             [&application] {
-                installScreens(*application.qml, getIt());
+                installScreens(*application.qml, *application.services);
                 QString error;
                 application.rootView = RootView::create(*application.qml, error);
                 if (!application.rootView) {

@@ -4,8 +4,9 @@ manager (openbox), the program installed into a folder of its own and started
 from another working directory.
 
 usage: runner_process_test.py <build dir> <probe app library> <case>
-cases: window, close, missing_app, plugin_channel, cycles
+cases: window, close, missing_app, plugin_channel, cycles, layout
 """
+import ctypes
 import os
 import shutil
 import signal
@@ -60,7 +61,8 @@ class Display:
                 process.wait()
 
     def run(self, *command):
-        return subprocess.run(list(command), env=self.env, capture_output=True, text=True)
+        return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
+                              timeout=TIMEOUT)
 
     def window_of(self, pid):
         def find():
@@ -167,6 +169,26 @@ def case_cycles(build_dir, work, display):
         check(code == 0, f"cycle {cycle}: exit code {code}: {err}")
 
 
+def case_layout(build_dir, work, display):
+    prefix = os.path.join(work, "install")
+    install(build_dir, prefix)
+    for part in ("Tandiq", "libloopcatch_plugin.so", "data/libapp.so", "tandiq-speech-check",
+                 "libsherpa-onnx-c-api.so", "libonnxruntime.so"):
+        check(os.path.isfile(os.path.join(prefix, part)), f"{part} is not installed")
+    check(os.listdir(os.path.join(prefix, "models")) == [], "models/ is missing or not empty")
+    # Every installed program and library finds what it needs without the build tree.
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    for part in ("Tandiq", "data/libapp.so", "tandiq-speech-check", "libsherpa-onnx-c-api.so"):
+        linked = subprocess.run(["ldd", os.path.join(prefix, part)], env=env, cwd=work,
+                                capture_output=True, text=True).stdout
+        check("not found" not in linked, f"{part} misses a library:\n{linked}")
+    speech = ctypes.CDLL(os.path.join(prefix, "libsherpa-onnx-c-api.so"))
+    speech.SherpaOnnxGetVersionStr.restype = ctypes.c_char_p
+    check(speech.SherpaOnnxGetVersionStr() == b"1.13.8", "the installed speech library")
+    # Started from another folder, the program comes up and closes cleanly.
+    case_close(build_dir, work, display)
+
+
 def main():
     build_dir, probe, case = sys.argv[1:4]
     work = tempfile.mkdtemp(prefix="tandiq-runner-")
@@ -182,6 +204,8 @@ def main():
             case_plugin_channel(build_dir, probe, work, display)
         elif case == "cycles":
             case_cycles(build_dir, work, display)
+        elif case == "layout":
+            case_layout(build_dir, work, display)
         else:
             raise SystemExit(f"unknown case {case}")
     finally:

@@ -38,9 +38,4 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAuthPort(locator);
 }
 
-ServiceLocator& configureDependencies(AppModules modules) {
-    configureDependencies(getIt(), std::move(modules));
-    return getIt();
-}
-
 }  // namespace tandiq

@@ -25,7 +25,4 @@ struct AppModules {
 // initialisation.
 void configureDependencies(ServiceLocator& locator, AppModules modules);
 
-// The same on the process-wide locator, which it returns.
-ServiceLocator& configureDependencies(AppModules modules);
-
 }  // namespace tandiq

@@ -30,12 +30,29 @@ std::string ServiceLocator::typeName(const std::type_info& type) {
     return demangle(type.name());
 }
 
+ServiceLocator::~ServiceLocator() {
+    releaseSingletons();
+}
+
 void ServiceLocator::add(std::type_index type, Entry entry) {
     if (entries_.contains(type)) {
         throw ServiceLocatorError(entry.typeName + " is already registered");
     }
+    const bool created = entry.instance != nullptr;
     entries_.emplace(type, std::move(entry));
     order_.push_back(type);
+    if (created) {
+        created_.push_back(type);
+    }
+}
+
+void ServiceLocator::releaseSingletons() {
+    while (!created_.empty()) {
+        // Moved out first: a destructor that asks the locator finds the entry empty.
+        std::shared_ptr<void> instance = std::move(entries_.at(created_.back()).instance);
+        created_.pop_back();
+        instance.reset();
+    }
 }
 
 std::shared_ptr<void> ServiceLocator::resolve(std::type_index type) {
@@ -54,6 +71,7 @@ std::shared_ptr<void> ServiceLocator::resolve(std::type_index type) {
     std::shared_ptr<void> object = build(type, entry);
     if (entry.kind == Kind::LazySingleton) {
         entry.instance = object;
+        created_.push_back(type);
     }
     return object;
 }
@@ -104,11 +122,6 @@ std::size_t ServiceLocator::resolveAll() {
         resolve(type);
     }
     return types.size();
-}
-
-ServiceLocator& getIt() {
-    static ServiceLocator locator;
-    return locator;
 }
 
 }  // namespace tandiq

@@ -24,13 +24,15 @@ public:
 // lazy singletons (built on the first request, then kept for the process)
 // and factories (a new object on every request). A builder asks the locator
 // for what its object needs, so a request builds the missing part of the
-// graph depth first. Used on the event loop's thread only.
+// graph depth first. Used on the event loop's thread only. The singletons
+// are let go of newest first, so each outlives everything built on it.
 class ServiceLocator {
 public:
     template <class T>
     using Builder = std::function<std::shared_ptr<T>(ServiceLocator&)>;
 
     ServiceLocator() = default;
+    ~ServiceLocator();
     ServiceLocator(const ServiceLocator&) = delete;
     ServiceLocator& operator=(const ServiceLocator&) = delete;
 
@@ -80,6 +82,10 @@ public:
     // Returns the number of registrations.
     std::size_t resolveAll();
 
+    // Lets go of every singleton, newest first; the registrations stay, so a
+    // later request builds its object again.
+    void releaseSingletons();
+
     template <class T>
     static std::string nameOf() {
         return typeName(typeid(T));
@@ -112,10 +118,9 @@ private:
 
     std::unordered_map<std::type_index, Entry> entries_;
     std::vector<std::type_index> order_;
+    // The singletons in the order they came to exist.
+    std::vector<std::type_index> created_;
     std::vector<std::type_index> building_;
 };
-
-// The process-wide locator.
-ServiceLocator& getIt();
 
 }  // namespace tandiq

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "app/di/configure_dependencies.h"
+#include "app/di/shut_down_services.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
@@ -114,6 +116,27 @@ TEST_F(WholeGraphTest, PracticeWorksOnTheOpenDatabasesProfile) {
     EXPECT_EQ(marked.skills[0].name, QStringLiteral("Kafka"));
     EXPECT_TRUE(marked.skills[0].isKey);
     EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
+}
+
+// The program's end: the open database's queued write lands, its file is
+// closed on its worker (SQLite folds the write-ahead log back in and removes
+// it only when the last connection closes) and nothing stays built.
+TEST_F(WholeGraphTest, ShuttingDownClosesTheDatabaseAndReleasesEverySingleton) {
+    configureDependencies(locator, modules());
+    locator.resolveAll();
+    const QString file = locator.get<UserDatabaseExecutor>()->current()->path();
+    auto db = locator.get<AppDatabase>();
+    runTask(db->upsert(db->contextDocuments(), ContextDocumentsCompanion::insert(
+                                                   "resume", "cv.pdf", "Built APIs.",
+                                                   QDateTime::fromSecsSinceEpoch(1741348800))));
+    db.reset();
+    ASSERT_TRUE(QFileInfo::exists(file + "-wal"));
+
+    shutDownServices(locator);
+
+    EXPECT_TRUE(locator.builtTypeNames().empty());
+    EXPECT_FALSE(QFileInfo::exists(file + "-wal")) << "the database was not closed";
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,41 @@ TEST(ServiceLocatorTest, ResolveAllBuildsEveryRegistration) {
     EXPECT_EQ(cars, 1);
     EXPECT_EQ(locator.builtTypeNames().size(), 1u);
     EXPECT_EQ(locator.registeredTypeNames().size(), 2u);
+}
+
+// Writes its name into a shared log when destroyed.
+template <int N>
+struct Logged {
+    std::vector<int>* destroyed;
+    ~Logged() { destroyed->push_back(N); }
+};
+
+// Registered in one order, built in another (2 is eager, 3 is built first and
+// needs 1): released newest first, so each goes before what it was built on.
+TEST(ServiceLocatorTest, SingletonsAreReleasedNewestFirst) {
+    std::vector<int> destroyed;
+    {
+        ServiceLocator locator;
+        locator.registerLazySingleton<Logged<1>>(
+            [&](ServiceLocator&) { return std::make_shared<Logged<1>>(&destroyed); });
+        locator.registerSingleton(std::make_shared<Logged<2>>(&destroyed));
+        locator.registerLazySingleton<Logged<3>>([&](ServiceLocator& l) {
+            l.get<Logged<1>>();
+            return std::make_shared<Logged<3>>(&destroyed);
+        });
+        locator.registerLazySingleton<Logged<4>>(
+            [&](ServiceLocator&) { return std::make_shared<Logged<4>>(&destroyed); });
+        locator.get<Logged<3>>();
+        locator.get<Logged<4>>();
+
+        locator.releaseSingletons();
+        EXPECT_EQ(destroyed, (std::vector<int>{4, 3, 1, 2}));
+        EXPECT_TRUE(locator.builtTypeNames().empty());
+        // The registrations stay: a later request builds anew, and the
+        // locator's own end releases it.
+        locator.get<Logged<4>>();
+    }
+    EXPECT_EQ(destroyed, (std::vector<int>{4, 3, 1, 2, 4}));
 }
 
 }  // namespace

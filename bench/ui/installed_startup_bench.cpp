@@ -1,0 +1,175 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+// The installed program (installed afresh into a temporary folder) beside a
+// minimal Qt Quick window built with the same Qt: the time from starting each
+// process to its first rendered frame, headless and in software unless the
+// environment says otherwise; and the program's resident memory after it has
+// sat idle for 30 seconds on its first page. Both programs report their
+// frames the same way: through Qt's own render-loop timing log.
+
+namespace {
+
+QProcessEnvironment programEnvironment(const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    if (!env.contains(QStringLiteral("QT_QUICK_BACKEND"))) {
+        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    }
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category} %{message}"));
+    // The program's data stays in the run's folder.
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+    return env;
+}
+
+// Starts `program` and waits for its first rendered frame; returns the
+// milliseconds since the start, or -1. The process is left running.
+double startToFirstFrame(QProcess& child, const QString& program, const QString& home) {
+    child.setProcessEnvironment(programEnvironment(home));
+    child.setWorkingDirectory(home);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, {});
+    for (;;) {
+        while (!child.canReadLine()) {
+            if (!child.waitForReadyRead(30000)) {
+                return -1;
+            }
+        }
+        const QByteArray line = child.readLine();
+        if (line.startsWith("qt.scenegraph.time.renderloop") && line.contains("Frame")) {
+            return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        }
+    }
+}
+
+void stop(QProcess& child) {
+    child.terminate();
+    if (!child.waitForFinished(10000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+}
+
+double residentMib(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    return -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString install(const QTemporaryDir& folder) {
+    const QString prefix = folder.filePath(QStringLiteral("install"));
+    QProcess cmake;
+    cmake.start(QStringLiteral("cmake"),
+                {QStringLiteral("--install"), QStringLiteral(TANDIQ_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefix});
+    if (!cmake.waitForFinished(120000) || cmake.exitCode() != 0) {
+        return {};
+    }
+    return prefix + QStringLiteral("/Tandiq");
+}
+
+// Starts both programs in turn, `state.range(0)` times each. The iteration
+// time is the installed program's median time to its first frame; the
+// counters give both medians and their ratio.
+void BM_InstalledProgramFirstFrameBesideMinimalWindow(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString program = install(folder);
+    if (program.isEmpty()) {
+        state.SkipWithError("the program could not be installed");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> app, base;
+        for (int i = 0; i < state.range(0); ++i) {
+            QProcess minimal;
+            base.push_back(
+                startToFirstFrame(minimal, QStringLiteral(TANDIQ_MINIMAL_WINDOW), folder.path()));
+            stop(minimal);
+            QProcess installed;
+            app.push_back(startToFirstFrame(installed, program, folder.path()));
+            stop(installed);
+            if (base.back() < 0 || app.back() < 0) {
+                state.SkipWithError("a program drew no frame");
+                return;
+            }
+        }
+        const double appFrame = median(app);
+        const double baseFrame = median(base);
+        state.SetIterationTime(appFrame / 1000);
+        state.counters["app_frame_ms"] = appFrame;
+        state.counters["minimal_frame_ms"] = baseFrame;
+        state.counters["frame_time_ratio"] = appFrame / baseFrame;
+    }
+}
+BENCHMARK(BM_InstalledProgramFirstFrameBesideMinimalWindow)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The installed program's resident memory after 30 seconds idle on its first
+// page (the wait is what is measured here, not a test's guess).
+void BM_InstalledProgramResidentMemoryAfterIdle(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString program = install(folder);
+    if (program.isEmpty()) {
+        state.SkipWithError("the program could not be installed");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess installed;
+        if (startToFirstFrame(installed, program, folder.path()) < 0) {
+            state.SkipWithError("the program drew no frame");
+            return;
+        }
+        QThread::sleep(30);
+        installed.readAll();
+        const double mib = residentMib(installed.processId());
+        stop(installed);
+        state.SetIterationTime(30);
+        state.counters["idle_resident_MiB"] = mib;
+    }
+}
+BENCHMARK(BM_InstalledProgramResidentMemoryAfterIdle)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs an installed program against the local backend stand-in, as
+# scripts/run.sh does after building:
+#
+#   run-installed.sh INSTALL_DIR STANDIN_DIR STANDIN_DATA [program arguments...]
+#
+# Starts the stand-in (its state and log in STANDIN_DIR, its accounts kept in
+# STANDIN_DATA between runs) on the build's default port and key, a keyring when the desktop has no Secret Service, then
+# the program; both services stop when the program exits.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+usage="usage: run-installed.sh INSTALL_DIR STANDIN_DIR STANDIN_DATA [arguments...]"
+install_dir=${1:?$usage}
+standin_dir=${2:?$usage}
+standin_data=${3:?$usage}
+shift 3
+
+"$root/scripts/services/backend-standin.sh" start "$standin_dir" 54321 \
+  sb_publishable_localstandin_devkey_00000000000 --data-dir "$standin_data"
+trap '"$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
+echo "Sign-in codes appear in $standin_dir/standin.log; accounts are kept in $standin_data"
+
+# The signed-in session is sealed with a key kept in the desktop's Secret
+# Service. A desktop without one (e.g. only a window manager) gets a keyring on
+# a private session bus for the program, its files kept between runs.
+secret_service_on_bus() {
+  local names
+  names=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.ListActivatableNames 2>/dev/null;
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.ListNames 2>/dev/null) || return 1
+  # Activatable alone is not enough without a desktop session to unlock it.
+  [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && grep -q "'org.freedesktop.secrets'" <<<"$names"
+}
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || ! secret_service_on_bus; then
+  # Short: the bus socket's path has a length limit.
+  secrets_dir=${TANDIQ_SECRETS_DIR:-/tmp/tandiq-ss-run-$(id -u)}
+  keyring_dir=${XDG_DATA_HOME:-$HOME/.local/share}/tandiq/keyring
+  "$root/scripts/services/secret-service.sh" start "$secrets_dir" "$keyring_dir"
+  trap '"$root/scripts/services/secret-service.sh" stop "$secrets_dir"; "$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$secrets_dir/bus
+fi
+
+"$install_dir/Tandiq" "$@"
