@@ -9,6 +9,12 @@ using nlohmann::ordered_json;
 
 std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
                                         const QString& key) {
+    ParentUids parentUids;
+    return readRowData(session, rule, key, parentUids);
+}
+
+std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
+                                        const QString& key, ParentUids& parentUids) {
     const std::vector<SqlRow> rows = session.customSelect(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(rule.name, rule.key), {key});
     if (rows.empty()) {
@@ -33,16 +39,21 @@ std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTabl
                                                           ? *row.find(QStringLiteral("source"))
                                                           : SqlValue())
                                   : parent.table;
-        const std::vector<SqlRow> found =
-            session.customSelect(QStringLiteral("SELECT uid FROM %1 WHERE id = ?").arg(table),
-                                 {*row.find(parent.column)});
-        data[column] = found.empty() ? ordered_json() : jsonFromSql(found.front().at(0));
+        const SqlValue& parentId = *row.find(parent.column);
+        const auto [known, added] = parentUids.try_emplace({table, parentId.toInt64()});
+        if (added) {
+            const std::vector<SqlRow> found = session.customSelect(
+                QStringLiteral("SELECT uid FROM %1 WHERE id = ?").arg(table), {parentId});
+            known->second = found.empty() ? ordered_json() : jsonFromSql(found.front().at(0));
+        }
+        data[column] = known->second;
     }
     return data;
 }
 
 PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes) {
     PushBatch batch;
+    ParentUids parentUids;
     const std::vector<SqlRow> rows = session.customSelect(
         QStringLiteral("SELECT tbl, uid, deleted, at FROM sync_outbox ORDER BY at LIMIT ?"),
         {limit});
@@ -57,7 +68,7 @@ PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes)
         }
         std::optional<ordered_json> data;
         if (!entry.deleted) {
-            data = readRowData(session, *rule, entry.uid);
+            data = readRowData(session, *rule, entry.uid, parentUids);
         }
         if (data && static_cast<qint64>(data->dump().size()) > maxRowBytes) {
             continue;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "core/sync/remote_row.h"
@@ -30,9 +32,15 @@ struct PushBatch {
 PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes);
 // Removes each entry unless the row changed again since it was read.
 void removePushed(DatabaseSession& session, const std::vector<OutboxEntry>& entries);
+// Parents' uids by (table, local id), kept while one batch is read: the rows
+// of a batch mostly share a few parents (a session's many lines).
+using ParentUids = std::map<std::pair<QString, qint64>, nlohmann::ordered_json>;
+
 // The row's columns as sent: without "id" and the rule's local-only columns,
 // parents' local ids replaced by their uids. None when the row is gone.
 std::optional<nlohmann::ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
                                                   const QString& key);
+std::optional<nlohmann::ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
+                                                  const QString& key, ParentUids& parentUids);
 
 }  // namespace tandiq

@@ -81,6 +81,28 @@ TEST_F(SyncStandinTest, TheNewestChangeOfARowWinsAndTakesANewSequenceNumber) {
     EXPECT_EQ(rows(token, QStringLiteral("seq=gt.%1").arg(firstSeq)).size(), 1u);
 }
 
+TEST_F(SyncStandinTest, WithinABatchTheLastChangeOfAKeyCountsAndNumbersFollowTheBatch) {
+    const QString token = signIn();
+    ordered_json gone = change("c", "", "2025-03-01T09:00:03.000Z");
+    gone["data"] = nullptr;
+    gone["deleted"] = true;
+    standin.call("POST", "/rest/v1/rpc/sync_push",
+                 {{"rows",
+                   {change("b", "first", "2025-03-01T09:00:00.000Z"),
+                    change("a", "only", "2025-03-01T09:00:01.000Z"),
+                    change("b", "last", "2025-03-01T08:00:00.000Z"), gone}}},
+                 token);
+    const ordered_json stored = standin.call(
+        "GET", "/rest/v1/sync_rows?select=uid,data,deleted,updated_at&order=seq.asc", {}, token);
+    EXPECT_EQ(stored, ordered_json::parse(R"([
+        {"uid": "a", "data": {"content": "only"}, "deleted": false,
+         "updated_at": "2025-03-01T09:00:01.000Z"},
+        {"uid": "b", "data": {"content": "last"}, "deleted": false,
+         "updated_at": "2025-03-01T08:00:00.000Z"},
+        {"uid": "c", "data": null, "deleted": true, "updated_at": "2025-03-01T09:00:03.000Z"}
+    ])"));
+}
+
 TEST_F(SyncStandinTest, FilterValuesAreValuesAndUnknownColumnsAreRefused) {
     const QString token = signIn();
     standin.call("POST", "/rest/v1/rpc/sync_push",
