@@ -28,7 +28,7 @@ public:
                 start(modelsDir, self->replyPort());
             } catch (const std::exception& error) {
                 self->events_.addError(SpeakerIdException(QString::fromUtf8(error.what())));
-                self->events_.close();
+                self->end();
             }
         });
     }
@@ -70,6 +70,14 @@ private:
         }
         Subscription audio = audioSubscription_;
         co_await audio.cancel();
+    }
+
+    // The enrolment is over: its events end, and so does the wait for the
+    // caller's stop, whose suspended coroutine would otherwise keep the
+    // enrolment alive for as long as the stop is never given.
+    void end() {
+        events_.close();
+        stop_.complete();
     }
 
     void deliver(EnrollEvent event) {
@@ -128,12 +136,12 @@ private:
                 deliver(EnrollRejected{*problem});
             }
         } else if (std::holds_alternative<enroll_reply::Bye>(reply)) {
-            events_.close();
+            end();
         } else if (auto* failed = std::get_if<enroll_reply::Failed>(&reply)) {
             if (!cancelled_) {
                 events_.addError(SpeakerIdException(failed->text));
             }
-            events_.close();
+            end();
         }
     }
 
