@@ -19,6 +19,7 @@
 #include "core/config/app_config.h"
 #include "core/services/llm/edge_llm_service.h"
 #include "core/services/llm/sse_reader.h"
+#include "support/benchmark_main.h"
 
 namespace {
 
@@ -200,9 +201,5 @@ BENCHMARK(BM_PieceDeliveryLatency)->Iterations(3)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
+#include "support/benchmark_main.h"
 #include "support/drive_task.h"
 
 namespace {
@@ -280,13 +281,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv, &reporter);
 }

@@ -12,6 +12,7 @@
 #include "core/sync/supabase_sync_remote.h"
 #include "core/sync/sync_engine.h"
 #include "standin.h"
+#include "support/benchmark_main.h"
 #include "support/run_task.h"
 
 namespace {
@@ -197,12 +198,5 @@ BENCHMARK(PushAndPullTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv);
 }

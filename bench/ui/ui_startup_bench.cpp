@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <vector>
+#include "support/benchmark_main.h"
 
 // Start-up of the root view beside a minimal Qt Quick window built with the
 // same Qt, each a program of its own started afresh: the time from starting
@@ -127,9 +128,5 @@ BENCHMARK(BM_RootViewStartBesideMinimalWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tandiq::bench::runBenchmarks(argc, argv);
 }

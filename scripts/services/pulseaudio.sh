@@ -16,6 +16,7 @@
 # With --no-microphone there is no pipe source: the server then names the
 # sink's monitor as its default source, as on a computer without a microphone.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/process.sh"
 
 usage() {
   echo "usage: $0 start <folder> [--no-microphone] | stop <folder>" >&2
@@ -35,19 +36,7 @@ pid_file=$folder/pulse/pid
 socket=$folder/pulse/native
 
 stop_server() {
-  if [ -f "$pid_file" ]; then
-    local pid
-    pid=$(tr -dc '0-9' <"$pid_file")
-    # Only a pulseaudio process of ours: never signal a recycled pid.
-    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = pulseaudio ]; then
-      kill "$pid" 2>/dev/null || true
-      timeout 15 tail --pid="$pid" -f /dev/null || {
-        echo "$0: pulseaudio $pid did not stop; killing it" >&2
-        kill -9 "$pid" 2>/dev/null || true
-        timeout 5 tail --pid="$pid" -f /dev/null || true
-      }
-    fi
-  fi
+  stop_recorded "$pid_file" pulseaudio
   rm -rf "$folder"
 }
 

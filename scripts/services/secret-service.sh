@@ -13,6 +13,7 @@
 # collection (the default one) is unlocked at start, so nothing ever prompts.
 # Keep <folder> short: a unix socket path has at most 107 characters.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/process.sh"
 
 usage() {
   echo "usage: $0 start <folder> | stop <folder>" >&2
@@ -26,24 +27,9 @@ case $folder in /*) ;; *) echo "$0: <folder> must be absolute" >&2; exit 2 ;; es
 
 socket=$folder/bus
 
-# Stops the process in <pid file> when it is still the program named <comm>.
-stop_pid() {
-  local pid_file=$1 comm=$2 pid
-  [ -f "$pid_file" ] || return 0
-  pid=$(tr -dc '0-9' <"$pid_file")
-  # Only a process of ours: never signal a recycled pid.
-  if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$comm" ]; then
-    kill "$pid" 2>/dev/null || true
-    timeout 15 tail --pid="$pid" -f /dev/null || {
-      kill -9 "$pid" 2>/dev/null || true
-      timeout 5 tail --pid="$pid" -f /dev/null || true
-    }
-  fi
-}
-
 stop_service() {
-  stop_pid "$folder/keyring.pid" gnome-keyring-d
-  stop_pid "$folder/dbus.pid" dbus-daemon
+  stop_recorded "$folder/keyring.pid" gnome-keyring-d
+  stop_recorded "$folder/dbus.pid" dbus-daemon
   rm -rf "$folder"
 }
 

@@ -12,6 +12,7 @@
 # Xvfb listens on its local socket only (no TCP). The prefix stays between runs, so only the
 # first start pays for a full `wineboot -i`.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/process.sh"
 
 usage() {
   echo "usage: $0 start <folder> | stop <folder> | run <folder> <program> [arguments...]" >&2
@@ -32,20 +33,6 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs: nobody on the display could answer them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# Prints the pid recorded in $1 when that process still runs as $2 (never a recycled pid).
-recorded_pid() {
-  local pid
-  [ -f "$1" ] || return 0
-  pid=$(tr -dc '0-9' <"$1")
-  if [ -n "$pid" ] && [[ "$(cat "/proc/$pid/comm" 2>/dev/null)" == $2 ]]; then
-    echo "$pid"
-  fi
-}
-
-wait_for_exit() {
-  timeout "$2" tail --pid="$1" -f /dev/null
-}
-
 stop_all() {
   local pid
   pid=$(recorded_pid "$server_pid_file" 'wineserver*')
@@ -59,35 +46,19 @@ stop_all() {
       wait_for_exit "$pid" 5 || true
     }
   fi
-  pid=$(recorded_pid "$xvfb_pid_file" Xvfb)
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait_for_exit "$pid" 15 || {
-      echo "$0: Xvfb $pid did not stop; killing it" >&2
-      kill -9 "$pid" 2>/dev/null || true
-      wait_for_exit "$pid" 5 || true
-    }
-  fi
+  stop_recorded "$xvfb_pid_file" Xvfb
   rm -f "$server_pid_file" "$xvfb_pid_file" "$display_file" "$folder/display.fifo"
 }
 
 start_all() {
   stop_all
   mkdir -p "$prefix"
-  # Xvfb writes its display number into the pipe once it accepts clients.
-  local fifo=$folder/display.fifo display=
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1200x24 3>"$fifo" >"$folder/xvfb.log" 2>&1 &
-  echo $! >"$xvfb_pid_file"
-  read -r -t 30 display <"$fifo" || true
-  rm -f "$fifo"
-  if [ -z "$display" ]; then
-    echo "$0: Xvfb did not start; see $folder/xvfb.log" >&2
+  start_xvfb "$folder" "$xvfb_pid_file" 1920x1200x24 || {
     stop_all
     exit 1
-  fi
-  echo ":$display" >"$display_file"
-  export DISPLAY=:$display
+  }
+  echo ":$xvfb_display" >"$display_file"
+  export DISPLAY=:$xvfb_display
 
   # A server of our own in the foreground, so that its pid is known.
   wineserver -f -p >"$folder/wineserver.log" 2>&1 &
@@ -101,7 +72,7 @@ start_all() {
     stop_all
     exit 1
   fi
-  echo "Wine prefix $prefix on display :$display" \
+  echo "Wine prefix $prefix on display :$xvfb_display" \
     "(Xvfb $(cat "$xvfb_pid_file"), wineserver $(cat "$server_pid_file"))"
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "core/database/schema/sql_identifier.h"
 #include "core/database/scope/database_module.h"
 #include "core/database/sqlite/sqlite_connection.h"
 #include "support/run_task.h"
@@ -25,6 +26,14 @@ void DatabaseTest::TearDown() {
     if (executor) {
         runTask(executor->close());
     }
+}
+
+qint64 DatabaseTest::count(const QString& table) {
+    return runTask(
+               db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)))
+        .front()
+        .at(0)
+        .toInt64();
 }
 
 QString DatabaseTest::fileOf(const QString& name) const {

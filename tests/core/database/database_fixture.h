@@ -26,6 +26,9 @@ protected:
     QString folder() const { return folder_.path(); }
     QString fileOf(const QString& name) const;
 
+    // The number of rows in a table, through the database object.
+    qint64 count(const QString& table);
+
     // A statement on a connection of the test's own, outside the worker: for
     // fixtures and for looking at a file the way another program would.
     static std::vector<SqlRow> rawQuery(const QString& path, const QString& sql,

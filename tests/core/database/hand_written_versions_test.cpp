@@ -3,7 +3,6 @@
 #include <QFile>
 #include <map>
 
-#include "core/database/schema/sql_identifier.h"
 #include "core/database/tables/schema_catalog.h"
 #include "database_fixture.h"
 #include "legacy_fixture.h"
@@ -31,18 +30,7 @@ void writeHandWrittenVersion(const QString& path, int version) {
     sqlite3_close(db);
 }
 
-class HandWrittenVersionTest : public DatabaseTest, public ::testing::WithParamInterface<int> {
-protected:
-    QString signedOutFile() const { return fileOf(QStringLiteral("velvane")); }
-
-    qint64 count(const QString& table) {
-        return runTask(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                        quoteIdentifier(table)))
-            .front()
-            .at(0)
-            .toInt64();
-    }
-};
+class HandWrittenVersionTest : public LegacyFileTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HandWrittenVersionTest, UpgradesToVersion9KeepingEveryRow) {
     const int version = GetParam();
@@ -53,18 +41,7 @@ TEST_P(HandWrittenVersionTest, UpgradesToVersion9KeepingEveryRow) {
     EXPECT_EQ(stored.front().at(0).toInt64(), 9);
 
     // The schema of a file made new.
-    {
-        auto freshExecutor = std::make_shared<UserDatabaseExecutor>(
-            DatabaseOpener(folder(), executor->opener().openHandler()));
-        runTask(freshExecutor->switchTo(QStringLiteral("velvane_fresh")));
-        runTask(freshExecutor->run([](DatabaseSession& session) { session.userVersion(); }));
-        runTask(freshExecutor->close());
-    }
-    for (const TableSchema* table : allTableSchemas()) {
-        EXPECT_EQ(describeTable(signedOutFile(), table->name),
-                  describeTable(fileOf(QStringLiteral("velvane_fresh")), table->name))
-            << table->name.toStdString() << " from version " << version;
-    }
+    expectSchemaOfANewFile(version);
 
     // Each table the version had keeps its two rows; the others are new and empty.
     const std::map<QString, int> since = {

@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "core/database/schema/sql_identifier.h"
+#include "core/database/session/database_session.h"
 #include "core/database/sqlite/sqlite_connection.h"
 #include "core/database/tables/schema_catalog.h"
+#include "support/run_task.h"
 
 namespace tandiq::test {
 
@@ -92,6 +94,21 @@ std::vector<std::string> describeTable(const QString& path, const QString& table
     }
     connection->close();
     return columns;
+}
+
+void LegacyFileTest::expectSchemaOfANewFile(int fromVersion) {
+    {
+        auto freshExecutor = std::make_shared<UserDatabaseExecutor>(
+            DatabaseOpener(folder(), executor->opener().openHandler()));
+        runTask(freshExecutor->switchTo(QStringLiteral("velvane_fresh")));
+        runTask(freshExecutor->run([](DatabaseSession& session) { session.userVersion(); }));
+        runTask(freshExecutor->close());
+    }
+    for (const TableSchema* table : allTableSchemas()) {
+        EXPECT_EQ(describeTable(signedOutFile(), table->name),
+                  describeTable(fileOf(QStringLiteral("velvane_fresh")), table->name))
+            << table->name.toStdString() << " from version " << fromVersion;
+    }
 }
 
 }  // namespace tandiq::test

@@ -6,6 +6,7 @@
 
 #include "core/database/schema/column_values.h"
 #include "core/database/schema/table_schema.h"
+#include "database_fixture.h"
 
 namespace tandiq::test {
 
@@ -28,5 +29,15 @@ void writeLegacyDatabase(const QString& path, int version, const std::vector<Leg
 // The columns of a table as SQLite reports them: name, type, NOT NULL,
 // default and key position, one text per column.
 std::vector<std::string> describeTable(const QString& path, const QString& table);
+
+// A database test over the signed-out user's file as an earlier version left it.
+class LegacyFileTest : public DatabaseTest {
+protected:
+    QString signedOutFile() const { return fileOf(QStringLiteral("velvane")); }
+
+    // Expects every table of the upgraded signed-out file to have the same
+    // columns, types, nullability, defaults and keys as a file made new.
+    void expectSchemaOfANewFile(int fromVersion);
+};
 
 }  // namespace tandiq::test

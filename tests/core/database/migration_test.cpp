@@ -22,10 +22,8 @@ QByteArray fileDigest(const QString& path) {
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-class MigrationTest : public DatabaseTest {
+class MigrationTest : public LegacyFileTest {
 protected:
-    QString signedOutFile() const { return fileOf(QStringLiteral("velvane")); }
-
     // The first statement opens the file and runs the migration.
     int openedVersion() {
         const auto rows = runTask(db->customSelect(QStringLiteral("PRAGMA user_version")));
@@ -100,18 +98,7 @@ TEST_P(UpgradeFromVersionTest, UpgradesToVersion9WithRowsIntact) {
     EXPECT_EQ(openedVersion(), 9);
 
     // Same columns, types, nullability, defaults and keys as a file made new.
-    {
-        auto freshExecutor = std::make_shared<UserDatabaseExecutor>(
-            DatabaseOpener(folder(), executor->opener().openHandler()));
-        runTask(freshExecutor->switchTo(QStringLiteral("velvane_fresh")));
-        runTask(freshExecutor->run([](DatabaseSession& session) { session.userVersion(); }));
-        runTask(freshExecutor->close());
-    }
-    for (const TableSchema* table : allTableSchemas()) {
-        EXPECT_EQ(describeTable(signedOutFile(), table->name),
-                  describeTable(fileOf(QStringLiteral("velvane_fresh")), table->name))
-            << table->name.toStdString() << " from version " << version;
-    }
+    expectSchemaOfANewFile(version);
 
     // Each stored value is still there, in its row.
     for (const TableSchema* table : allTableSchemas()) {

@@ -18,13 +18,6 @@ protected:
             db->insert(db->practiceSessions(), PracticeSessionsCompanion::insert(kNoon, 15)));
     }
 
-    qint64 count(const QString& table) {
-        return runTask(db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") + table))
-            .front()
-            .at(0)
-            .toInt64();
-    }
-
     qint64 interviewId = 0;
     qint64 practiceId = 0;
 };

@@ -42,14 +42,6 @@ protected:
         return tables;
     }
 
-    qint64 count(const char* table) {
-        return runTask(
-                   db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)))
-            .front()
-            .at(0)
-            .toInt64();
-    }
-
     qint64 session = 0;
     Subscription subscription;
     std::vector<TableUpdates> announced;

@@ -72,13 +72,6 @@ protected:
     nlohmann::ordered_json lastContext() const {
         return nlohmann::ordered_json::parse(llm->requests.back().context.toStdString());
     }
-    qint64 count(const char* table) {
-        return runTask(
-                   db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)))
-            .front()
-            .at(0)
-            .toInt64();
-    }
 
     std::shared_ptr<ScriptedLlm> llm = std::make_shared<ScriptedLlm>();
     std::shared_ptr<FakeProfiles> profiles = std::make_shared<FakeProfiles>();

@@ -1,7 +1,6 @@
 #include "qstring_printer.h"
 
 #include <gmock/gmock.h>
-#include <QTcpServer>
 
 #include "backend_test_kit.h"
 #include "core/services/llm/edge_llm_service.h"
@@ -11,6 +10,7 @@
 #include "features/profile/data/profile_repository_impl.h"
 #include "practice_fakes.h"
 #include "standin.h"
+#include "support/closed_port.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
 
@@ -162,11 +162,9 @@ TEST_F(PracticeStandinTest, SignedOutAndOfflineRequestsFailWithTheirTexts) {
               AuthFailure(QStringLiteral("Your sign-in expired. Sign out and sign in again.")));
 
     signIn();
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    auto offline = repositoryAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const QString nowhere = tandiq::test::addressWhereNothingListens();
+    ASSERT_FALSE(nowhere.isEmpty());
+    auto offline = repositoryAt(nowhere);
     EXPECT_EQ(runTask(offline->nextQuestion(session)).failure(), NetworkFailure());
     EXPECT_EQ(runTask(offline->getSession(session)).value().questions.size(), 0u);
 }

@@ -5,38 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/services/llm/sse_reader.h"
+#include "support/sse_reads.h"
 
-namespace {
-
-struct Read {
-    std::vector<QString> pieces;
-    bool done = false;
-    std::optional<QString> error;
-
-    bool operator==(const Read&) const = default;
-};
-
-Read readInSteps(const QByteArray& body, qsizetype step) {
-    tandiq::SseReader reader;
-    Read read;
-    auto take = [&read](const tandiq::SseReader::Output& output) {
-        read.pieces.insert(read.pieces.end(), output.pieces.begin(), output.pieces.end());
-        read.done = read.done || output.done;
-        if (output.error) {
-            read.error = output.error;
-        }
-    };
-    for (qsizetype start = 0; start < body.size() && !reader.isSpent(); start += step) {
-        take(reader.feed(body.mid(start, step)));
-    }
-    if (!reader.isSpent()) {
-        take(reader.finish());
-    }
-    return read;
-}
-
-}  // namespace
+using tandiq::test::readSseInSteps;
+using tandiq::test::SseRead;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
@@ -45,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype step = 1 + data[0] % 16;
     const QByteArray body(reinterpret_cast<const char*>(data) + 1,
                           static_cast<qsizetype>(size - 1));
-    const Read whole = readInSteps(body, body.size() + 1);
-    const Read pieces = readInSteps(body, step);
+    const SseRead whole = readSseInSteps(body, body.size() + 1);
+    const SseRead pieces = readSseInSteps(body, step);
     if (!(whole == pieces)) {
         std::abort();
     }

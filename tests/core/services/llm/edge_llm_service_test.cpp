@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <QTcpServer>
 
 #include "backend_test_kit.h"
 #include "core/backend/backend_exceptions.h"
@@ -7,6 +6,7 @@
 #include "core/services/llm/edge_llm_service.h"
 #include "core/services/llm/retry_on_rate_limit.h"
 #include "standin.h"
+#include "support/closed_port.h"
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 
@@ -293,11 +293,9 @@ TEST_F(EdgeLlmServiceTest, AnAnonymousSessionCountsAsNotSignedIn) {
 
 TEST_F(EdgeLlmServiceTest, NothingListeningGivesTheNetworkErrorKind) {
     signIn();
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    auto offline = serviceAt(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const QString nowhere = tandiq::test::addressWhereNothingListens();
+    ASSERT_FALSE(nowhere.isEmpty());
+    auto offline = serviceAt(nowhere);
     auto seen = listen(offline->answer(QStringLiteral("q"), QString()));
     finish(seen);
     EXPECT_TRUE(errorOf<SocketException>(seen->error));

@@ -66,29 +66,53 @@ protected:
     std::shared_ptr<FakeSleeper> sleeper = std::make_shared<FakeSleeper>(clock);
 };
 
-TEST_F(RetryOnRateLimitTest, WithTheDefaultsA429WithoutWaitIsRetriedAtOnceAndASecondIsThrown) {
-    ScriptedCall call{{tooMany(), tooMany()}};
-    const Outcome outcome = run(call);
-    EXPECT_EQ(outcome.status, 429);
-    EXPECT_EQ(call.runs, 2);
-    EXPECT_EQ(sleeper->requested(), std::vector<std::chrono::milliseconds>{0ms});
+// What the retry makes of a call's failures with the default settings.
+struct DefaultsCase {
+    const char* name;
+    std::vector<std::exception_ptr> failures;
+    std::optional<int> value;
+    std::optional<int> status;
+    int runs;
+    std::vector<std::chrono::milliseconds> waits;
+};
+
+void PrintTo(const DefaultsCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(RetryOnRateLimitTest, WaitsTheRetryAfterOnTheClockThenAnswers) {
-    ScriptedCall call{{tooMany(5s)}};
+class RetryWithTheDefaultsTest : public RetryOnRateLimitTest,
+                                 public ::testing::WithParamInterface<DefaultsCase> {};
+
+TEST_P(RetryWithTheDefaultsTest, AnswersOrThrowsAfterTheExpectedRunsAndWaits) {
+    const DefaultsCase& c = GetParam();
+    ScriptedCall call{c.failures};
     const Outcome outcome = run(call);
-    EXPECT_EQ(outcome.value, 42);
-    EXPECT_EQ(call.runs, 2);
-    EXPECT_EQ(sleeper->requested(), std::vector<std::chrono::milliseconds>{5000ms});
+    EXPECT_EQ(outcome.value, c.value);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(call.runs, c.runs);
+    EXPECT_EQ(sleeper->requested(), c.waits);
 }
 
-TEST_F(RetryOnRateLimitTest, AWaitLongerThanTheLimitIsThrownAtOnce) {
-    ScriptedCall call{{tooMany(30s)}};
-    const Outcome outcome = run(call);
-    EXPECT_EQ(outcome.status, 429);
-    EXPECT_EQ(call.runs, 1);
-    EXPECT_TRUE(sleeper->requested().empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, RetryWithTheDefaultsTest,
+    ::testing::Values(
+        DefaultsCase{"A429WithoutWaitIsRetriedAtOnceAndASecondIsThrown",
+                     {tooMany(), tooMany()},
+                     std::nullopt,
+                     429,
+                     2,
+                     {0ms}},
+        DefaultsCase{"WaitsTheRetryAfterOnTheClockThenAnswers",
+                     {tooMany(5s)},
+                     42,
+                     std::nullopt,
+                     2,
+                     {5000ms}},
+        DefaultsCase{
+            "AWaitLongerThanTheLimitIsThrownAtOnce", {tooMany(30s)}, std::nullopt, 429, 1, {}}),
+    [](const ::testing::TestParamInfo<DefaultsCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(RetryOnRateLimitTest, OtherErrorsPassOnWithoutRetry) {
     for (const std::exception_ptr& failure :

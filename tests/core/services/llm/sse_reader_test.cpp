@@ -1,35 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/services/llm/sse_reader.h"
+#include "support/sse_reads.h"
 
 namespace tandiq {
 namespace {
-
-struct Read {
-    std::vector<QString> pieces;
-    bool done = false;
-    std::optional<QString> error;
-};
-
-// Feeds the body in reads of at most `step` bytes, then ends it.
-Read readAll(const QByteArray& body, qsizetype step) {
-    SseReader reader;
-    Read read;
-    auto take = [&read](SseReader::Output output) {
-        read.pieces.insert(read.pieces.end(), output.pieces.begin(), output.pieces.end());
-        read.done = read.done || output.done;
-        if (output.error) {
-            read.error = output.error;
-        }
-    };
-    for (qsizetype start = 0; start < body.size() && !reader.isSpent(); start += step) {
-        take(reader.feed(body.mid(start, step)));
-    }
-    if (!reader.isSpent()) {
-        take(reader.finish());
-    }
-    return read;
-}
 
 std::vector<QString> pieces(std::initializer_list<const char16_t*> texts) {
     std::vector<QString> out;
@@ -53,7 +28,7 @@ TEST_P(SseReaderCases, GivesThePiecesAtEverySplitOfTheBody) {
     const SseCase& c = GetParam();
     for (qsizetype step :
          {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(7), c.body.size() + 1}) {
-        const Read read = readAll(c.body, step);
+        const test::SseRead read = test::readSseInSteps(c.body, step);
         EXPECT_EQ(read.pieces, c.expected) << c.name << " in reads of " << step;
         EXPECT_EQ(read.done, c.done) << c.name << " in reads of " << step;
         EXPECT_EQ(read.error.has_value(), c.error) << c.name << " in reads of " << step;
