@@ -43,8 +43,13 @@ start_service() {
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$socket
   dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --fork --nopidfile \
     --print-pid=3 3>"$folder/dbus.pid"
-  # The keyring's own password only unlocks this throw-away login collection.
-  printf 'tandiq' | setsid gnome-keyring-daemon --foreground --unlock --components=secrets \
+  # The login collection's password: made at random once per keyring folder
+  # and kept beside it, readable by the user only; never written in a script.
+  local unlock=$keyring_data/unlock
+  if [ ! -s "$unlock" ]; then
+    (umask 077 && head -c 32 /dev/urandom | base64 >"$unlock")
+  fi
+  setsid gnome-keyring-daemon --foreground --unlock --components=secrets <"$unlock" \
     >"$folder/keyring.log" 2>&1 &
   echo $! >"$folder/keyring.pid"
   # Ready once the keyring owns its name (asking the bus, which starts
