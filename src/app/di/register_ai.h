@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/di/service_locator.h"
+#include "core/di/service_locator.h"
 
 namespace tandiq {
 

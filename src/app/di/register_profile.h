@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/di/service_locator.h"
 #include "app/mode/profile_setup_cubit.h"
+#include "core/di/service_locator.h"
 
 namespace tandiq {
 
