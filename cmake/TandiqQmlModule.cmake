@@ -1,16 +1,19 @@
 # tandiq_add_qml_library(<target> URI <uri> [SOURCES ...] [QML_FILES ...]
-#                        [SINGLETONS qml-file...] [IMPORTS uri...] [LIBS ...])
+#                        [SINGLETONS qml-file...] [DEPENDENCIES uri...] [LIBS ...])
 #
 # One static library with its QML module, the shape of every feature's
 # presentation and of the shared UI parts. Qt 6.4 has no default resource
 # prefix and cannot load a module by name, so every module lives under the
 # prefix /tandiq (an import path of the engine) and is built into
 # <build>/qml/<uri as folders>. SINGLETONS names QML files of QML_FILES that
-# are singletons; LIBS are linked publicly. The folder of the calling
-# CMakeLists.txt is a private include folder (the generated registration
-# includes the headers by base name).
+# are singletons. DEPENDENCIES names the modules its QML files import, for the
+# tools only: every QML file imports what it uses itself, while a module
+# import in the qmldir would make each import of the module load all of them
+# at run time, needed or not. LIBS are linked publicly. The folder of the
+# calling CMakeLists.txt is a private include folder (the generated
+# registration includes the headers by base name).
 function(tandiq_add_qml_library target)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;SINGLETONS;IMPORTS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;SINGLETONS;DEPENDENCIES;LIBS" ${ARGN})
   if(NOT ARG_URI)
     message(FATAL_ERROR "tandiq_add_qml_library(${target}): URI is required")
   endif()
@@ -27,7 +30,7 @@ function(tandiq_add_qml_library target)
     endif()
   endforeach()
   set(module_arguments)
-  foreach(keyword IN ITEMS SOURCES QML_FILES IMPORTS)
+  foreach(keyword IN ITEMS SOURCES QML_FILES DEPENDENCIES)
     if(ARG_${keyword})
       list(APPEND module_arguments ${keyword} ${ARG_${keyword}})
     endif()
