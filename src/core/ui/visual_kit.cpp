@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQuickStyle>
 
 #include "core/ui/enter_activates_buttons.h"
 
@@ -30,9 +29,12 @@ void registerTypeface() {
 void installVisualKit(QQmlEngine& engine) {
     registerTypeface();
     // The style is chosen once per process, before the first engine loads
-    // QML that imports the controls.
+    // QML that imports the controls. Qt's variable for it is read when
+    // QtQuick.Controls first loads, which keeps the controls library out of
+    // the start-up until a screen shows a control; set here, it wins over a
+    // value from outside, as QQuickStyle::setStyle would.
     static const bool styled = [] {
-        QQuickStyle::setStyle(QStringLiteral("Tandiq.Style"));
+        qputenv("QT_QUICK_CONTROLS_STYLE", "Tandiq.Style");
         return true;
     }();
     Q_UNUSED(styled);
