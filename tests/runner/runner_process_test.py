@@ -172,13 +172,15 @@ def case_cycles(build_dir, work, display):
 def case_layout(build_dir, work, display):
     prefix = os.path.join(work, "install")
     install(build_dir, prefix)
-    for part in ("Tandiq", "libloopcatch_plugin.so", "data/libapp.so", "tandiq-speech-check",
-                 "libsherpa-onnx-c-api.so", "libonnxruntime.so"):
+    for part in ("Tandiq", "libloopcatch_plugin.so", "data/libapp.so",
+                 "data/libtandiq_pdf_text.so", "tandiq-speech-check", "libsherpa-onnx-c-api.so",
+                 "libonnxruntime.so"):
         check(os.path.isfile(os.path.join(prefix, part)), f"{part} is not installed")
     check(os.listdir(os.path.join(prefix, "models")) == [], "models/ is missing or not empty")
     # Every installed program and library finds what it needs without the build tree.
     env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
-    for part in ("Tandiq", "data/libapp.so", "tandiq-speech-check", "libsherpa-onnx-c-api.so"):
+    for part in ("Tandiq", "data/libapp.so", "data/libtandiq_pdf_text.so", "tandiq-speech-check",
+                 "libsherpa-onnx-c-api.so"):
         linked = subprocess.run(["ldd", os.path.join(prefix, part)], env=env, cwd=work,
                                 capture_output=True, text=True).stdout
         check("not found" not in linked, f"{part} misses a library:\n{linked}")

@@ -7,8 +7,6 @@
 
 #include "core/async/shared_completion.h"
 
-#include "core/services/document_parser/pdf_text.h"
-
 namespace tandiq {
 namespace {
 
@@ -19,15 +17,19 @@ struct Outcome {
 
 }  // namespace
 
+PagrixDocumentParserService::PagrixDocumentParserService(QString modulePath)
+    : modulePath_(std::move(modulePath)) {}
+
 QCoro::Task<QString> PagrixDocumentParserService::pdfText(QByteArray bytes) {
     auto outcome = std::make_shared<Outcome>();
-    std::unique_ptr<QThread> worker(QThread::create([bytes = std::move(bytes), outcome] {
-        try {
-            outcome->text = extractPdfText(bytes);
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-    }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([module = modulePath_, bytes = std::move(bytes), outcome] {
+            try {
+                outcome->text = pdfTextThroughModule(module, bytes);
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+        }));
     QThread* thread = worker.get();
     // Connected before the start, so the end cannot slip by; the QThread
     // object lives on this thread, so the completion runs here.

@@ -25,7 +25,7 @@ protected:
         return {};
     }
 
-    PagrixDocumentParserService service;
+    PagrixDocumentParserService service{QStringLiteral(TANDIQ_PDF_TEXT_MODULE)};
 };
 
 TEST_F(DocumentParserTest, GivesOneLinePerTextLineWithSingleSpacesBetweenWords) {
@@ -77,6 +77,20 @@ TEST_F(DocumentParserTest, DamagedCopiesNeverEndTheProcess) {
             runTask(service.pdfText(changed));
         } catch (const DocumentParseException&) {
         }
+    }
+}
+
+// The reader is a module loaded on first use: without it, reading fails with
+// the parse error saying why, and the program goes on.
+TEST(DocumentParserModuleTest, AMissingReaderModuleFailsWithTheParseError) {
+    const QString missing = QStringLiteral(TANDIQ_PDF_TEXT_MODULE) + QStringLiteral(".missing");
+    PagrixDocumentParserService service{missing};
+    try {
+        runTask(service.pdfText(test::samplePdf({"Hello world"})));
+        ADD_FAILURE() << "no DocumentParseException";
+    } catch (const DocumentParseException& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("The PDF reader cannot be loaded")))
+            << error.message().toStdString();
     }
 }
 
