@@ -44,6 +44,9 @@ Item {
                 "RouteErrorPage": "qrc:/tandiq/Tandiq/Shell/RouteErrorPage.qml"
             })
             function show() {
+                // Nothing before the first page shows text: the typeface is
+                // registered only now, after the window's first frame.
+                Typeface.ensureRegistered();
                 const leaving = current;
                 const coming = leaving === firstSlot ? secondSlot : firstSlot;
                 const file = pageFiles[page];

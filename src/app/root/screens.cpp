@@ -76,7 +76,9 @@ void registerScreenStartupControls(ServiceLocator& locator) {
 }
 
 void installScreens(QQmlEngine& engine, ServiceLocator& locator) {
-    installVisualKit(engine);
+    // The root view's first frame shows the backdrop alone: the root registers
+    // the typeface when it makes its first page, after that frame.
+    installVisualKit(engine, TypefaceTiming::byCaller);
     LocalizationScope::install(engine);
     ServiceScope::install(engine, locator);
 }

@@ -33,7 +33,8 @@ void registerAuthPort(ServiceLocator& locator);
 // registered AppModeCubit and ProfileSetupCubit.
 void registerScreenStartupControls(ServiceLocator& locator);
 
-// Prepares an engine to show the screens: the visual kit, the English
+// Prepares an engine to show the screens: the visual kit (its typeface left
+// to the root, which registers it when it makes its first page), the English
 // message table and the service locator the QML singletons resolve from.
 void installScreens(QQmlEngine& engine, ServiceLocator& locator);
 

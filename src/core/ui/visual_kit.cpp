@@ -8,7 +8,6 @@
 #include "core/ui/enter_activates_buttons.h"
 
 namespace tandiq {
-namespace {
 
 void registerTypeface() {
     static const bool registered = [] {
@@ -24,10 +23,10 @@ void registerTypeface() {
     Q_UNUSED(registered);
 }
 
-}  // namespace
-
-void installVisualKit(QQmlEngine& engine) {
-    registerTypeface();
+void installVisualKit(QQmlEngine& engine, TypefaceTiming typeface) {
+    if (typeface == TypefaceTiming::now) {
+        registerTypeface();
+    }
     // The style is chosen once per process, before the first engine loads
     // QML that imports the controls. Qt's variable for it is read when
     // QtQuick.Controls first loads, which keeps the controls library out of

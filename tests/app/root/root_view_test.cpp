@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "app/root/root_view.h"
+#include "app/root/screens.h"
+#include "features/auth/presentation/auth_view_model.h"
+#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/quick_harness.h"
+
+namespace tandiq {
+namespace {
+
+const QString kTypeface = QStringLiteral("Atkinson Hyperlegible");
+
+bool typefaceRegistered() {
+    return QFontDatabase::families().contains(kTypeface);
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == name) {
+            return child;
+        }
+        if (QQuickItem* found = findItem(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The root view's first frame shows the backdrop alone, so it does not wait
+// for the application's typeface; the first page, made after that frame,
+// shows its text in it all the same.
+TEST(RootView, TheTypefaceArrivesAfterTheFirstFrameAndBeforeTheFirstPage) {
+    ServiceLocator locator;
+    registerScreens(locator);
+    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
+    QQmlEngine engine;
+    installScreens(engine, locator);
+    QString error;
+    const std::unique_ptr<RootView> view = RootView::create(engine, error);
+    ASSERT_TRUE(view) << error.toStdString();
+
+    std::optional<bool> registeredAtFirstFrame;
+    QObject::connect(view->window(), &QQuickWindow::frameSwapped, view->item(), [&] {
+        if (!registeredAtFirstFrame) {
+            registeredAtFirstFrame = typefaceRegistered();
+        }
+    });
+    QQuickItem* pages = findItem(view->item(), QStringLiteral("rootPage"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(testing::QuickHarness::waitFor(
+        [&] { return pages->property("item").value<QQuickItem*>() != nullptr; }));
+
+    ASSERT_TRUE(registeredAtFirstFrame.has_value());
+    EXPECT_FALSE(*registeredAtFirstFrame);
+    EXPECT_TRUE(typefaceRegistered());
+    EXPECT_EQ(QGuiApplication::font().family(), kTypeface);
+}
+
+}  // namespace
+}  // namespace tandiq
