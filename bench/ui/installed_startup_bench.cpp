@@ -12,9 +12,10 @@
 // The installed program (installed afresh into a temporary folder) beside a
 // minimal Qt Quick window built with the same Qt: the time from starting each
 // process to its first rendered frame, headless and in software unless the
-// environment says otherwise; and the program's resident memory after it has
-// sat idle for 30 seconds on its first page. Both programs report their
-// frames the same way: through Qt's own render-loop timing log.
+// environment says otherwise; and the resident memory of both after they
+// have sat idle for 30 seconds (the program on its first page). Both
+// programs report their frames the same way: through Qt's own render-loop
+// timing log.
 
 namespace {
 
@@ -39,13 +40,14 @@ QProcessEnvironment programEnvironment(const QString& home) {
 
 // Starts `program` and waits for its first rendered frame; returns the
 // milliseconds since the start, or -1. The process is left running.
-double startToFirstFrame(QProcess& child, const QString& program, const QString& home) {
+double startToFirstFrame(QProcess& child, const QString& program, const QString& home,
+                         const QStringList& arguments = {}) {
     child.setProcessEnvironment(programEnvironment(home));
     child.setWorkingDirectory(home);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
-    child.start(program, {});
+    child.start(program, arguments);
     for (;;) {
         while (!child.canReadLine()) {
             if (!child.waitForReadyRead(30000)) {
@@ -137,7 +139,8 @@ BENCHMARK(BM_InstalledProgramFirstFrameBesideMinimalWindow)
     ->Iterations(1);
 
 // The installed program's resident memory after 30 seconds idle on its first
-// page (the wait is what is measured here, not a test's guess).
+// page, beside the minimal window's after as long (both run side by side;
+// the wait is what is measured here, not a test's guess).
 void BM_InstalledProgramResidentMemoryAfterIdle(benchmark::State& state) {
     QTemporaryDir folder;
     const QString program = install(folder);
@@ -147,16 +150,24 @@ void BM_InstalledProgramResidentMemoryAfterIdle(benchmark::State& state) {
     }
     for (auto _ : state) {
         QProcess installed;
-        if (startToFirstFrame(installed, program, folder.path()) < 0) {
-            state.SkipWithError("the program drew no frame");
+        QProcess minimal;
+        if (startToFirstFrame(installed, program, folder.path()) < 0 ||
+            startToFirstFrame(minimal, QStringLiteral(TANDIQ_MINIMAL_WINDOW), folder.path(),
+                              {QStringLiteral("--stay")}) < 0) {
+            state.SkipWithError("a program drew no frame");
             return;
         }
         QThread::sleep(30);
         installed.readAll();
+        minimal.readAll();
         const double mib = residentMib(installed.processId());
+        const double minimalMib = residentMib(minimal.processId());
         stop(installed);
+        stop(minimal);
         state.SetIterationTime(30);
         state.counters["idle_resident_MiB"] = mib;
+        state.counters["minimal_idle_resident_MiB"] = minimalMib;
+        state.counters["idle_memory_ratio"] = mib / minimalMib;
     }
 }
 BENCHMARK(BM_InstalledProgramResidentMemoryAfterIdle)

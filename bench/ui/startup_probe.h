@@ -32,12 +32,14 @@ inline void printLine(const char* what) {
 // the benchmark times the process from its start to each line:
 // "frame" on the window's first rendered frame, "page" on the first frame
 // once `pageMade` holds (the page exists), and "settled" a second later,
-// after which the program ends.
+// after which the program ends unless started with "--stay" (it then runs
+// until it is stopped, for measurements of the idle program).
 inline void reportStartup(QQuickWindow& window, std::function<bool()> pageMade) {
+    const bool stay = QCoreApplication::arguments().contains(QStringLiteral("--stay"));
     auto framed = std::make_shared<bool>(false);
     auto paged = std::make_shared<bool>(false);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                     [framed, paged, pageMade = std::move(pageMade)] {
+                     [framed, paged, stay, pageMade = std::move(pageMade)] {
                          if (!*framed) {
                              *framed = true;
                              printLine("frame");
@@ -45,9 +47,11 @@ inline void reportStartup(QQuickWindow& window, std::function<bool()> pageMade) 
                          if (!*paged && pageMade()) {
                              *paged = true;
                              printLine("page");
-                             QTimer::singleShot(1000, [] {
+                             QTimer::singleShot(1000, [stay] {
                                  printLine("settled");
-                                 QCoreApplication::exit(0);
+                                 if (!stay) {
+                                     QCoreApplication::exit(0);
+                                 }
                              });
                          }
                      });
