@@ -7,7 +7,7 @@ namespace tandiq {
 
 // The studio backdrop's painting: the darkest background and two soft round
 // glows. Its picture depends only on its size, so it repaints only when the
-// size changes.
+// size changes; it is painted small and scaled up (the glows are soft).
 class RoomLight : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +16,9 @@ public:
     explicit RoomLight(QQuickItem* parent = nullptr);
 
     void paint(QPainter* painter) override;
+
+private:
+    void sizeTexture();
 };
 
 }  // namespace tandiq
