@@ -6,6 +6,7 @@
 
 #include <libsecret/secret.h>
 #include <sodium.h>
+#include <QLibrary>
 
 #include "core/services/secret_store/linux/aead_box.h"
 
@@ -32,6 +33,42 @@ const SecretSchema* schema() {
     return &instance;
 }
 
+// The three functions of libsecret used here. The library is loaded when the
+// key is first needed, not with the program: it brings GIO and a dozen more
+// libraries that the start-up has no use for.
+struct LibSecret {
+    using Lookup = gchar* (*)(const SecretSchema*, GCancellable*, GError**, ...);
+    using Store = gboolean (*)(const SecretSchema*, const gchar*, const gchar*, const gchar*,
+                               GCancellable*, GError**, ...);
+    using Free = void (*)(gchar*);
+    Lookup lookup = nullptr;
+    Store store = nullptr;
+    Free free = nullptr;
+};
+
+// Called under the key's mutex; a failed load is tried again by the next call.
+const LibSecret& libSecret() {
+    static const LibSecret loaded = [] {
+        QLibrary library(QStringLiteral("secret-1"), 0);
+        if (!library.load()) {
+            throw std::runtime_error(
+                "The Secret Service library cannot be loaded, so secrets are not saved: " +
+                library.errorString().toStdString());
+        }
+        const LibSecret functions{
+            reinterpret_cast<LibSecret::Lookup>(library.resolve("secret_password_lookup_sync")),
+            reinterpret_cast<LibSecret::Store>(library.resolve("secret_password_store_sync")),
+            reinterpret_cast<LibSecret::Free>(library.resolve("secret_password_free")),
+        };
+        if (!functions.lookup || !functions.store || !functions.free) {
+            throw std::runtime_error(
+                "The Secret Service library lacks a function, so secrets are not saved");
+        }
+        return functions;
+    }();
+    return loaded;
+}
+
 // One caller at a time, so two first writes cannot store two different keys.
 std::mutex& keyMutex() {
     static std::mutex instance;
@@ -48,9 +85,9 @@ std::mutex& keyMutex() {
 }
 
 std::optional<QByteArray> lookupLocked() {
+    const LibSecret& secret = libSecret();
     GError* error = nullptr;
-    gchar* stored =
-        secret_password_lookup_sync(schema(), nullptr, &error, kAttribute, kPurpose, nullptr);
+    gchar* stored = secret.lookup(schema(), nullptr, &error, kAttribute, kPurpose, nullptr);
     if (error != nullptr) {
         fail(error);
     }
@@ -58,7 +95,7 @@ std::optional<QByteArray> lookupLocked() {
         return std::nullopt;
     }
     QByteArray key = QByteArray::fromBase64(QByteArray(stored));
-    secret_password_free(stored);
+    secret.free(stored);
     if (key.size() != static_cast<qsizetype>(aead_box::kKeySize)) {
         return std::nullopt;
     }
@@ -85,8 +122,8 @@ QByteArray lookupOrCreate() {
     QByteArray encoded = key.toBase64();
     GError* error = nullptr;
     const gboolean stored =
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, kLabel, encoded.constData(),
-                                   nullptr, &error, kAttribute, kPurpose, nullptr);
+        libSecret().store(schema(), SECRET_COLLECTION_DEFAULT, kLabel, encoded.constData(), nullptr,
+                          &error, kAttribute, kPurpose, nullptr);
     sodium_memzero(encoded.data(), static_cast<std::size_t>(encoded.size()));
     if (error != nullptr || !stored) {
         fail(error);
