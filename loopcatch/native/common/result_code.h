@@ -17,6 +17,8 @@ inline constexpr ResultCode kGenericFailure = 0x80004005u;  // E_FAIL
 inline constexpr ResultCode kOutOfMemory = 0x8007000Eu;     // E_OUTOFMEMORY
 inline constexpr ResultCode kElementNotFound =
     0x80070490u;  // E_NOTFOUND, as for a missing endpoint
+inline constexpr ResultCode kModuleNotFound =
+    0x8007007Eu;  // ERROR_MOD_NOT_FOUND, as for a missing system library
 
 // PulseAudio's error numbers carried in a failure code with the customer bit
 // set, so they can never be mistaken for a system code.

@@ -1,13 +1,11 @@
 #include "loopcatch/native/linux/espeak_voice.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-
 #include <mutex>
 #include <string_view>
 
 #include "loopcatch/native/common/capture_steps.h"
 #include "loopcatch/native/common/failure_text.h"
+#include "loopcatch/native/linux/espeak_functions.h"
 #include "loopcatch/native/linux/sound_server_probe.h"
 
 namespace loopcatch {
@@ -16,6 +14,12 @@ namespace {
 
 constexpr std::string_view kPreferredLanguage = "en-in";
 constexpr unsigned char kFemale = 2;
+
+// Only reached once the engine has been initialised, which needs the
+// functions loaded.
+const EspeakFunctions& espeak() {
+    return *espeakFunctions();
+}
 
 // The engine's state is global: initialise it once per process and keep it
 // (re-initialising a running engine is not supported). The espeak_ng_*
@@ -27,12 +31,15 @@ ResultCode initialiseEngineOnce() {
     if (initialised) {
         return 0;
     }
-    espeak_ng_InitializePath(nullptr);
+    if (espeakFunctions() == nullptr) {
+        return kModuleNotFound;
+    }
+    espeak().espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
+    espeak_ng_STATUS status = espeak().espeak_ng_Initialize(&context);
+    espeak().espeak_ng_ClearErrorContext(&context);
     if (status == ENS_OK) {
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr);
+        status = espeak().espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr);
     }
     if (status != ENS_OK) {
         return kGenericFailure;
@@ -70,7 +77,7 @@ bool speaksLanguage(const espeak_VOICE& voice, std::string_view language) {
 
 // Only an exact language match counts; without one the default voice stays.
 void chooseVoice() {
-    const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+    const espeak_VOICE** voices = espeak().espeak_ListVoices(nullptr);
     const espeak_VOICE* chosen = nullptr;
     for (; voices != nullptr && *voices != nullptr; ++voices) {
         const espeak_VOICE& voice = **voices;
@@ -82,7 +89,7 @@ void chooseVoice() {
         }
     }
     if (chosen != nullptr && chosen->name != nullptr) {
-        espeak_SetVoiceByName(chosen->name);
+        espeak().espeak_SetVoiceByName(chosen->name);
     }
 }
 
@@ -97,7 +104,7 @@ VoiceCreation EspeakVoice::Create() {
 }
 
 EspeakVoice::~EspeakVoice() {
-    espeak_Cancel();
+    espeak().espeak_Cancel();
 }
 
 std::string EspeakVoice::Speak(const std::string& text) {
@@ -106,18 +113,18 @@ std::string EspeakVoice::Speak(const std::string& text) {
     if (const ResultCode code = probeSoundServer(); isFailure(code)) {
         return failureText(steps::kSpeak, code);
     }
-    espeak_Cancel();
-    const espeak_ERROR error = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                            espeakCHARS_UTF8, nullptr, nullptr);
+    espeak().espeak_Cancel();
+    const espeak_ERROR error = espeak().espeak_Synth(
+        text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     return error == EE_OK ? std::string() : failureText(steps::kSpeak, kGenericFailure);
 }
 
 void EspeakVoice::StopSpeaking() {
-    espeak_Cancel();
+    espeak().espeak_Cancel();
 }
 
 bool EspeakVoice::IsSpeaking() {
-    return espeak_IsPlaying() != 0;
+    return espeak().espeak_IsPlaying() != 0;
 }
 
 }  // namespace loopcatch

@@ -3,6 +3,7 @@
 #include "loopcatch/native/common/capture_steps.h"
 #include "loopcatch/native/common/failure_text.h"
 #include "loopcatch/native/common/pcm_format.h"
+#include "loopcatch/native/linux/pulse_functions.h"
 
 namespace loopcatch {
 
@@ -15,12 +16,17 @@ constexpr pa_sample_spec kCaptureFormat{PA_SAMPLE_S16LE, kSampleRate, 1};
 constexpr pa_usec_t kBufferDuration = 1'000'000;
 constexpr pa_usec_t kFragmentDuration = 10'000;
 
+// Only reached once Open() has found the functions loaded.
+const PulseFunctions& pulse() {
+    return *pulseFunctions();
+}
+
 class MainLoopLock {
 public:
     explicit MainLoopLock(pa_threaded_mainloop* mainLoop) : main_loop_(mainLoop) {
-        pa_threaded_mainloop_lock(main_loop_);
+        pulse().pa_threaded_mainloop_lock(main_loop_);
     }
-    ~MainLoopLock() { pa_threaded_mainloop_unlock(main_loop_); }
+    ~MainLoopLock() { pulse().pa_threaded_mainloop_unlock(main_loop_); }
     MainLoopLock(const MainLoopLock&) = delete;
     MainLoopLock& operator=(const MainLoopLock&) = delete;
 
@@ -43,25 +49,28 @@ PulseCaptureDevice::~PulseCaptureDevice() {
     {
         const MainLoopLock lock(main_loop_);
         if (stream_ != nullptr) {
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
+            pulse().pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pulse().pa_stream_disconnect(stream_);
+            pulse().pa_stream_unref(stream_);
             stream_ = nullptr;
         }
         if (context_ != nullptr) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
+            pulse().pa_context_set_state_callback(context_, nullptr, nullptr);
+            pulse().pa_context_disconnect(context_);
+            pulse().pa_context_unref(context_);
             context_ = nullptr;
         }
     }
     if (main_loop_running_) {
-        pa_threaded_mainloop_stop(main_loop_);
+        pulse().pa_threaded_mainloop_stop(main_loop_);
     }
-    pa_threaded_mainloop_free(main_loop_);
+    pulse().pa_threaded_mainloop_free(main_loop_);
 }
 
 std::string PulseCaptureDevice::Open() {
+    if (pulseFunctions() == nullptr) {
+        return failureText(steps::kJoinApartment, kModuleNotFound);
+    }
     ResultCode code = StartMainLoop();
     if (isFailure(code)) {
         return failureText(steps::kJoinApartment, code);
@@ -88,11 +97,11 @@ std::string PulseCaptureDevice::Open() {
 }
 
 ResultCode PulseCaptureDevice::StartMainLoop() {
-    main_loop_ = pa_threaded_mainloop_new();
+    main_loop_ = pulse().pa_threaded_mainloop_new();
     if (main_loop_ == nullptr) {
         return kOutOfMemory;
     }
-    if (pa_threaded_mainloop_start(main_loop_) < 0) {
+    if (pulse().pa_threaded_mainloop_start(main_loop_) < 0) {
         return pulseAudioFailure(PA_ERR_INTERNAL);
     }
     main_loop_running_ = true;
@@ -100,25 +109,25 @@ ResultCode PulseCaptureDevice::StartMainLoop() {
 }
 
 ResultCode PulseCaptureDevice::ConnectContext() {
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(main_loop_), "Tandiq");
+    context_ = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(main_loop_), "Tandiq");
     if (context_ == nullptr) {
         return kOutOfMemory;
     }
-    pa_context_set_state_callback(
+    pulse().pa_context_set_state_callback(
         context_, [](pa_context*, void* device) { SignalMainLoop(device); }, this);
     // Never start a sound server as a side effect of capturing.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    if (pulse().pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return ContextFailure();
     }
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context_);
+        const pa_context_state_t state = pulse().pa_context_get_state(context_);
         if (state == PA_CONTEXT_READY) {
             return 0;
         }
         if (!PA_CONTEXT_IS_GOOD(state)) {
             return ContextFailure();
         }
-        pa_threaded_mainloop_wait(main_loop_);
+        pulse().pa_threaded_mainloop_wait(main_loop_);
     }
 }
 
@@ -131,7 +140,7 @@ ResultCode PulseCaptureDevice::FindDefaultEndpoint() {
         }
         SignalMainLoop(device);
     };
-    if (!WaitFor(pa_context_get_server_info(context_, onServerInfo, this))) {
+    if (!WaitFor(pulse().pa_context_get_server_info(context_, onServerInfo, this))) {
         return ContextFailure();
     }
     return source_ == CaptureSource::System ? FindMonitorOfDefaultSink(default_sink_name_)
@@ -151,9 +160,9 @@ ResultCode PulseCaptureDevice::FindMonitorOfDefaultSink(const std::string& sinkN
         }
         SignalMainLoop(device);
     };
-    const bool completed =
-        WaitFor(pa_context_get_sink_info_by_name(context_, sinkName.c_str(), onSinkInfo, this));
-    if (!completed && pa_context_errno(context_) != PA_ERR_NOENTITY) {
+    const bool completed = WaitFor(
+        pulse().pa_context_get_sink_info_by_name(context_, sinkName.c_str(), onSinkInfo, this));
+    if (!completed && pulse().pa_context_errno(context_) != PA_ERR_NOENTITY) {
         return ContextFailure();
     }
     return info_found_ && !source_name_.empty() ? 0 : kElementNotFound;
@@ -172,9 +181,9 @@ ResultCode PulseCaptureDevice::CheckMicrophoneSource(const std::string& sourceNa
         }
         SignalMainLoop(device);
     };
-    const bool completed = WaitFor(
-        pa_context_get_source_info_by_name(context_, sourceName.c_str(), onSourceInfo, this));
-    if (!completed && pa_context_errno(context_) != PA_ERR_NOENTITY) {
+    const bool completed = WaitFor(pulse().pa_context_get_source_info_by_name(
+        context_, sourceName.c_str(), onSourceInfo, this));
+    if (!completed && pulse().pa_context_errno(context_) != PA_ERR_NOENTITY) {
         return ContextFailure();
     }
     // Without a microphone the server names the monitor of the default sink as
@@ -189,37 +198,38 @@ ResultCode PulseCaptureDevice::CheckMicrophoneSource(const std::string& sourceNa
 ResultCode PulseCaptureDevice::CreateStream() {
     const char* name =
         source_ == CaptureSource::System ? "Tandiq system audio" : "Tandiq microphone";
-    stream_ = pa_stream_new(context_, name, &kCaptureFormat, nullptr);
+    stream_ = pulse().pa_stream_new(context_, name, &kCaptureFormat, nullptr);
     if (stream_ == nullptr) {
         return ContextFailure();
     }
-    pa_stream_set_state_callback(
+    pulse().pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* device) { SignalMainLoop(device); }, this);
     return 0;
 }
 
 ResultCode PulseCaptureDevice::ConnectStream() {
     pa_buffer_attr buffering{};
-    buffering.maxlength = static_cast<uint32_t>(pa_usec_to_bytes(kBufferDuration, &kCaptureFormat));
+    buffering.maxlength =
+        static_cast<uint32_t>(pulse().pa_usec_to_bytes(kBufferDuration, &kCaptureFormat));
     buffering.fragsize =
-        static_cast<uint32_t>(pa_usec_to_bytes(kFragmentDuration, &kCaptureFormat));
+        static_cast<uint32_t>(pulse().pa_usec_to_bytes(kFragmentDuration, &kCaptureFormat));
     buffering.tlength = static_cast<uint32_t>(-1);
     buffering.prebuf = static_cast<uint32_t>(-1);
     buffering.minreq = static_cast<uint32_t>(-1);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_record(stream_, source_name_.c_str(), &buffering, flags) < 0) {
+    if (pulse().pa_stream_connect_record(stream_, source_name_.c_str(), &buffering, flags) < 0) {
         return ContextFailure();
     }
     for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
+        const pa_stream_state_t state = pulse().pa_stream_get_state(stream_);
         if (state == PA_STREAM_READY) {
             return 0;
         }
         if (!PA_STREAM_IS_GOOD(state)) {
             return ContextFailure();
         }
-        pa_threaded_mainloop_wait(main_loop_);
+        pulse().pa_threaded_mainloop_wait(main_loop_);
     }
 }
 
@@ -230,7 +240,7 @@ ResultCode PulseCaptureDevice::StartStream() {
         device->operation_succeeded_ = success != 0;
         SignalMainLoop(device);
     };
-    if (!WaitFor(pa_stream_cork(stream_, 0, onCorked, this)) || !operation_succeeded_) {
+    if (!WaitFor(pulse().pa_stream_cork(stream_, 0, onCorked, this)) || !operation_succeeded_) {
         return ContextFailure();
     }
     return 0;
@@ -240,13 +250,13 @@ bool PulseCaptureDevice::Drain(PacketSink& sink) {
     const MainLoopLock lock(main_loop_);
     bool delivered = false;
     for (;;) {
-        const size_t readable = pa_stream_readable_size(stream_);
+        const size_t readable = pulse().pa_stream_readable_size(stream_);
         if (readable == 0 || readable == static_cast<size_t>(-1)) {
             break;
         }
         const void* data = nullptr;
         size_t length = 0;
-        if (pa_stream_peek(stream_, &data, &length) < 0 || length == 0) {
+        if (pulse().pa_stream_peek(stream_, &data, &length) < 0 || length == 0) {
             break;
         }
         // A hole (no data but a length) is dropped: the gap rule fills time.
@@ -254,15 +264,15 @@ bool PulseCaptureDevice::Drain(PacketSink& sink) {
             sink.AppendPacket({static_cast<const std::uint8_t*>(data), length});
             delivered = true;
         }
-        pa_stream_drop(stream_);
+        pulse().pa_stream_drop(stream_);
     }
     return delivered;
 }
 
 void PulseCaptureDevice::Stop() {
     const MainLoopLock lock(main_loop_);
-    if (pa_operation* operation = pa_stream_cork(stream_, 1, nullptr, nullptr)) {
-        pa_operation_unref(operation);
+    if (pa_operation* operation = pulse().pa_stream_cork(stream_, 1, nullptr, nullptr)) {
+        pulse().pa_operation_unref(operation);
     }
 }
 
@@ -271,20 +281,20 @@ bool PulseCaptureDevice::WaitFor(pa_operation* operation) {
         return false;
     }
     pa_operation_state_t state;
-    while ((state = pa_operation_get_state(operation)) == PA_OPERATION_RUNNING) {
-        pa_threaded_mainloop_wait(main_loop_);
+    while ((state = pulse().pa_operation_get_state(operation)) == PA_OPERATION_RUNNING) {
+        pulse().pa_threaded_mainloop_wait(main_loop_);
     }
-    pa_operation_unref(operation);
+    pulse().pa_operation_unref(operation);
     return state == PA_OPERATION_DONE;
 }
 
 ResultCode PulseCaptureDevice::ContextFailure() const {
-    const int error = pa_context_errno(context_);
+    const int error = pulse().pa_context_errno(context_);
     return pulseAudioFailure(error == PA_OK ? PA_ERR_UNKNOWN : error);
 }
 
 void PulseCaptureDevice::SignalMainLoop(void* device) {
-    pa_threaded_mainloop_signal(static_cast<PulseCaptureDevice*>(device)->main_loop_, 0);
+    pulse().pa_threaded_mainloop_signal(static_cast<PulseCaptureDevice*>(device)->main_loop_, 0);
 }
 
 }  // namespace loopcatch
