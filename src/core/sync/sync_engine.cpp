@@ -21,36 +21,73 @@ bool SyncEngine::current() const {
     return isCurrent_() && database_->isCurrent(generation_);
 }
 
+namespace {
+
+// Waits for a queued removal, if there is one, and forgets it.
+QCoro::Task<> settle(std::optional<QCoro::Task<>>& removing) {
+    if (removing) {
+        QCoro::Task<> pending = std::move(*removing);
+        removing.reset();
+        co_await std::move(pending);
+    }
+}
+
+}  // namespace
+
 QCoro::Task<> SyncEngine::push() {
-    while (current()) {
-        QCoro::Task<PushBatch> reading = database_->run([](DatabaseSession& session) {
-            return readPushBatch(session, kPushBatch, kMaxRowBytes);
-        });
-        PushBatch batch = co_await std::move(reading);
-        if (batch.entries.empty()) {
-            co_return;
+    // A batch's entries leave the outbox only after the backend accepted it.
+    // Their removal is queued on the worker behind the read of the next batch
+    // (which skips them), so its commit runs while that batch is on the wire.
+    // A queued removal is always waited for, also when a later step fails.
+    std::optional<QCoro::Task<>> removing;
+    std::exception_ptr failure;
+    try {
+        std::vector<OutboxEntry> accepted;
+        bool lastBatch = false;
+        // The account is checked before each batch is read, just before it is
+        // sent, and again before the outbox is touched: a run that outlives an
+        // account switch sends nothing of one account to another and deletes
+        // nothing of the next.
+        while (current()) {
+            co_await settle(removing);
+            std::optional<QCoro::Task<PushBatch>> reading;
+            if (!lastBatch) {
+                reading.emplace(database_->run([leaving = accepted](DatabaseSession& session) {
+                    return readPushBatch(session, kPushBatch, kMaxRowBytes, leaving);
+                }));
+            }
+            if (!accepted.empty()) {
+                removing.emplace(
+                    database_->run([entries = std::move(accepted)](DatabaseSession& session) {
+                        removePushed(session, entries);
+                    }));
+                accepted.clear();
+            }
+            if (!reading) {
+                break;
+            }
+            PushBatch batch = co_await std::move(*reading);
+            if (batch.entries.empty() || !current()) {
+                break;
+            }
+            if (!batch.changes.empty()) {
+                co_await remote_->push(std::move(batch.changes));
+            }
+            lastBatch = batch.entries.size() < static_cast<size_t>(kPushBatch);
+            accepted = std::move(batch.entries);
         }
-        // The account is checked just before sending and again before the
-        // outbox is touched: a run that outlives an account switch sends
-        // nothing of one account to another and deletes nothing of the next.
-        if (!current()) {
-            co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await settle(removing);
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
         }
-        if (!batch.changes.empty()) {
-            co_await remote_->push(std::move(batch.changes));
-        }
-        if (!current()) {
-            co_return;
-        }
-        const bool shortBatch = batch.entries.size() < static_cast<size_t>(kPushBatch);
-        QCoro::Task<> removing =
-            database_->run([entries = std::move(batch.entries)](DatabaseSession& session) {
-                removePushed(session, entries);
-            });
-        co_await std::move(removing);
-        if (shortBatch) {
-            co_return;
-        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

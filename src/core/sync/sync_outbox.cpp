@@ -1,6 +1,7 @@
 #include "core/sync/sync_outbox.h"
 
 #include <set>
+#include <tuple>
 
 #include "core/database/session/database_session.h"
 #include "core/sync/sync_values.h"
@@ -122,16 +123,29 @@ std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTabl
     return withParentUids(std::move(reads.front()), parentUids);
 }
 
-PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes) {
+PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes,
+                        const std::vector<OutboxEntry>& leaving) {
+    std::set<std::tuple<QString, QString, qint64>> gone;
+    for (const OutboxEntry& entry : leaving) {
+        gone.emplace(entry.tbl, entry.uid, entry.at);
+    }
     PushBatch batch;
+    // At most every leaving entry is skipped: the oldest `limit` of the rest
+    // are among these.
     const std::vector<SqlRow> queued = session.customSelect(
         QStringLiteral("SELECT tbl, uid, deleted, at FROM sync_outbox ORDER BY at LIMIT ?"),
-        {limit});
+        {static_cast<qint64>(limit) + static_cast<qint64>(leaving.size())});
     std::map<QString, std::vector<QString>> keysByTable;
     for (const SqlRow& row : queued) {
         OutboxEntry entry{
             row.readString(QStringLiteral("tbl")), row.readString(QStringLiteral("uid")),
             row.readInt(QStringLiteral("deleted")) == 1, row.readInt(QStringLiteral("at"))};
+        if (gone.contains({entry.tbl, entry.uid, entry.at})) {
+            continue;
+        }
+        if (batch.entries.size() == static_cast<size_t>(limit)) {
+            break;
+        }
         if (!entry.deleted && syncTable(entry.tbl) != nullptr) {
             keysByTable[entry.tbl].push_back(entry.uid);
         }

@@ -231,6 +231,24 @@ TEST_F(SyncPushTest, OnlyTheEntriesSentAsTheyWereLeaveTheOutbox) {
     EXPECT_EQ(entries[1].at, 1);
 }
 
+TEST_F(SyncPushTest, ARowChangedWhileAFullBatchIsSentGoesAgainInTheSameRun) {
+    queueDocuments(600);
+    remote->onPush = [this] {
+        runTask(db->customStatement(
+            "UPDATE context_documents SET content = 'changed' WHERE kind = 'doc00005'"));
+        remote->onPush = nullptr;
+    };
+    push();
+    ASSERT_EQ(remote->pushes.size(), 2u);
+    EXPECT_EQ(remote->pushes[0].size(), 500u);
+    ASSERT_EQ(remote->pushes[1].size(), 101u);
+    EXPECT_EQ(remote->pushes[1].front().uid, "doc00500");
+    const RemoteRow& again = remote->pushes[1].back();
+    EXPECT_EQ(again.uid, "doc00005");
+    EXPECT_EQ((*again.data)["content"], "changed");
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
 TEST_F(SyncPushTest, ABatchRefusedHalfWayKeepsItAndEverythingAfterIt) {
     queueDocuments(1200);
     remote->onPush = [this] {
