@@ -23,61 +23,73 @@ bool SyncEngine::current() const {
 
 namespace {
 
-// Waits for a queued removal, if there is one, and forgets it.
-QCoro::Task<> settle(std::optional<QCoro::Task<>>& removing) {
-    if (removing) {
-        QCoro::Task<> pending = std::move(*removing);
-        removing.reset();
+// Waits for a job given to the worker, if there is one, and forgets it.
+template <class T>
+QCoro::Task<> settle(std::optional<QCoro::Task<T>>& job) {
+    if (job) {
+        QCoro::Task<T> pending = std::move(*job);
+        job.reset();
         co_await std::move(pending);
     }
 }
 
 }  // namespace
 
+QCoro::Task<PushBatch> SyncEngine::readBatch(std::vector<OutboxEntry> leaving) {
+    return database_->run([leaving = std::move(leaving)](DatabaseSession& session) {
+        return readPushBatch(session, kPushBatch, kMaxRowBytes, leaving);
+    });
+}
+
 QCoro::Task<> SyncEngine::push() {
-    // A batch's entries leave the outbox only after the backend accepted it.
-    // Their removal is queued on the worker behind the read of the next batch
-    // (which skips them), so its commit runs while that batch is on the wire.
-    // A queued removal is always waited for, also when a later step fails.
+    // Batches go out one at a time, oldest first, and a batch's entries leave
+    // the outbox only after the backend accepted it. The worker works beside
+    // the wire: while a batch is sent, the next one is read (skipping the
+    // entries being sent), and the removal of an accepted batch runs while the
+    // next one is sent. A job given to the worker is always waited for, also
+    // when a later step fails.
+    std::optional<QCoro::Task<PushBatch>> reading;
     std::optional<QCoro::Task<>> removing;
     std::exception_ptr failure;
     try {
-        std::vector<OutboxEntry> accepted;
-        bool lastBatch = false;
-        // The account is checked before each batch is read, just before it is
-        // sent, and again before the outbox is touched: a run that outlives an
-        // account switch sends nothing of one account to another and deletes
-        // nothing of the next.
-        while (current()) {
-            co_await settle(removing);
-            std::optional<QCoro::Task<PushBatch>> reading;
-            if (!lastBatch) {
-                reading.emplace(database_->run([leaving = accepted](DatabaseSession& session) {
-                    return readPushBatch(session, kPushBatch, kMaxRowBytes, leaving);
-                }));
-            }
-            if (!accepted.empty()) {
-                removing.emplace(
-                    database_->run([entries = std::move(accepted)](DatabaseSession& session) {
-                        removePushed(session, entries);
-                    }));
-                accepted.clear();
-            }
-            if (!reading) {
-                break;
-            }
-            PushBatch batch = co_await std::move(*reading);
+        if (current()) {
+            reading.emplace(readBatch({}));
+        }
+        while (reading) {
+            QCoro::Task<PushBatch> read = std::move(*reading);
+            reading.reset();
+            PushBatch batch = co_await std::move(read);
+            // The account is checked just before a batch is sent and again
+            // before its entries are removed: a run that outlives an account
+            // switch sends nothing of one account to another and deletes
+            // nothing of the next.
             if (batch.entries.empty() || !current()) {
                 break;
             }
+            std::optional<QCoro::Task<>> sending;
             if (!batch.changes.empty()) {
-                co_await remote_->push(std::move(batch.changes));
+                sending.emplace(remote_->push(std::move(batch.changes)));
             }
-            lastBatch = batch.entries.size() < static_cast<size_t>(kPushBatch);
-            accepted = std::move(batch.entries);
+            if (batch.entries.size() == static_cast<size_t>(kPushBatch)) {
+                reading.emplace(readBatch(batch.entries));
+            }
+            co_await settle(sending);
+            if (!current()) {
+                break;
+            }
+            co_await settle(removing);
+            removing.emplace(
+                database_->run([entries = std::move(batch.entries)](DatabaseSession& session) {
+                    removePushed(session, entries);
+                }));
         }
     } catch (...) {
         failure = std::current_exception();
+    }
+    try {
+        co_await settle(reading);
+    } catch (...) {
+        // A read left over is no longer wanted: its failure is no news.
     }
     try {
         co_await settle(removing);

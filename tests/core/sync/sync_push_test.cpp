@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sync/sync_engine.h"
+#include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 #include "sync_fixture.h"
 
@@ -246,6 +247,32 @@ TEST_F(SyncPushTest, ARowChangedWhileAFullBatchIsSentGoesAgainInTheSameRun) {
     const RemoteRow& again = remote->pushes[1].back();
     EXPECT_EQ(again.uid, "doc00005");
     EXPECT_EQ((*again.data)["content"], "changed");
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+TEST_F(SyncPushTest, ARowChangedAfterTheNextBatchWasReadStaysQueuedForTheNextRun) {
+    queueDocuments(600);
+    remote->gate = SharedCompletion();
+    SharedCompletion network = *remote->gate;
+    SyncEngine pushing = engine();
+    QCoro::Task<> running = pushing.push();
+    // The first batch waits on the wire; the read of the second is queued
+    // already, so the change below comes after it.
+    ASSERT_TRUE(waitUntil([this] { return !remote->gate.has_value(); }));
+    exec("UPDATE context_documents SET content = 'changed' WHERE kind = 'doc00005'");
+    network.complete();
+    runTask(std::move(running));
+    ASSERT_EQ(remote->pushes.size(), 2u);
+    EXPECT_EQ(remote->pushes[0].size(), 500u);
+    EXPECT_EQ(remote->pushes[1].size(), 100u);
+    const auto waiting = outbox();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].uid, "doc00005");
+
+    push();
+    ASSERT_EQ(remote->pushes.size(), 3u);
+    ASSERT_EQ(remote->pushes[2].size(), 1u);
+    EXPECT_EQ((*remote->pushes[2][0].data)["content"], "changed");
     EXPECT_EQ(count("sync_outbox"), 0);
 }
 
