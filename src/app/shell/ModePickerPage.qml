@@ -56,7 +56,7 @@ Item {
                 width: parent.width
                 spacing: AppTheme.spacingL
 
-                ModeTile {
+                Tile {
                     id: liveTile
                     objectName: "liveTile"
                     width: content.tileWidth
@@ -66,7 +66,7 @@ Item {
                     description: AppLocalizations.modeLiveDescription
                     onClicked: picker.pick(AppModeHolder.Live)
                 }
-                ModeTile {
+                Tile {
                     id: practiceTile
                     objectName: "practiceTile"
                     width: content.tileWidth

@@ -80,7 +80,7 @@ GlassPanel {
 
         Repeater {
             model: sidebar.entries
-            delegate: NavItem {
+            delegate: NavigationItem {
                 required property int index
                 required property var modelData
                 objectName: "navItem" + index
@@ -95,7 +95,7 @@ GlassPanel {
 
         Item { Layout.fillHeight: true }
 
-        NavItem {
+        NavigationItem {
             objectName: "switchModeItem"
             Layout.fillWidth: true
             iconName: "swap"

@@ -199,34 +199,15 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            Button {
+            BusyButton {
                 id: mainButton
                 objectName: "mainButton"
                 Layout.fillWidth: true
                 enabled: !form.busy
+                busy: form.busy
                 text: form.codeStep ? (form.signUp ? AppLocalizations.authCreateAccount
                                                    : AppLocalizations.authSignIn)
                                     : AppLocalizations.authSendCode
-                contentItem: Item {
-                    implicitHeight: 20
-                    Text {
-                        anchors.centerIn: parent
-                        visible: !form.busy
-                        text: mainButton.text
-                        textFormat: Text.PlainText
-                        font: mainButton.font
-                        color: AppTheme.textOnAccent
-                    }
-                    BusyIndicator {
-                        objectName: "mainSpinner"
-                        anchors.centerIn: parent
-                        visible: form.busy
-                        running: form.busy
-                        padding: 0
-                        width: 18
-                        height: 18
-                    }
-                }
                 onClicked: form.mainAction()
             }
 
