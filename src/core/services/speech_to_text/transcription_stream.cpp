@@ -15,8 +15,17 @@ TranscriptionStream::TranscriptionStream(
     std::shared_ptr<const SherpaSpeechToTextService::Dependencies> dependencies, Options options)
     : dependencies_(std::move(dependencies)), options_(std::move(options)) {}
 
-void TranscriptionStream::holdUntilListened() {
-    events_.setOnListen([self = shared_from_this()] { self->listen(); });
+Stream<SttEvent> TranscriptionStream::events() {
+    // The controller sees this stream weakly: this stream holds the
+    // controller, and a strong hold back would keep both for ever when
+    // nobody listens. The handle's pass-through holds this stream instead.
+    events_.setOnListen([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->listen();
+        }
+    });
+    return events_.stream().map(
+        [self = shared_from_this()](const SttEvent& event) { return event; });
 }
 
 void TranscriptionStream::listen() {

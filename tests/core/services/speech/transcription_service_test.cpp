@@ -399,6 +399,24 @@ TEST_F(TranscriptionServiceTest, AudioErrorsPassThroughAndTheStreamGoesOn) {
     test::runTask(recorder.subscription.cancel());
 }
 
+TEST_F(TranscriptionServiceTest, AStreamNobodyListensToGoesWithItsLastHandle) {
+    // What the stream holds (its audio here) goes with it.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    {
+        FakeWorker worker;
+        auto stt = service(worker.starter());
+        Stream<SttEvent> events =
+            stt.transcribe(audio.stream().map([held](const PcmChunk& chunk) { return chunk; }));
+        held.reset();
+        processPostedEvents();
+        EXPECT_FALSE(watch.expired()) << "the handle keeps the stream";
+        EXPECT_FALSE(worker.started()) << "nothing starts before a listener";
+    }
+    processPostedEvents();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(WhisperPrompt, ListsTheLeadingTermsWithinTheLimit) {
     EXPECT_EQ(whisperPrompt({}), QString());
     EXPECT_EQ(whisperPrompt({u"Go"_qs, u"Rust"_qs}), u"Glossary: Go, Rust"_qs);
