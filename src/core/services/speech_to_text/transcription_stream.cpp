@@ -16,16 +16,14 @@ TranscriptionStream::TranscriptionStream(
     : dependencies_(std::move(dependencies)), options_(std::move(options)) {}
 
 Stream<SttEvent> TranscriptionStream::events() {
-    // The controller sees this stream weakly: this stream holds the
-    // controller, and a strong hold back would keep both for ever when
-    // nobody listens. The handle's pass-through holds this stream instead.
+    // The controller sees this stream weakly (this stream holds the
+    // controller); the handle given out holds it.
     events_.setOnListen([weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
             self->listen();
         }
     });
-    return events_.stream().map(
-        [self = shared_from_this()](const SttEvent& event) { return event; });
+    return holdingProducer(events_.stream(), shared_from_this());
 }
 
 void TranscriptionStream::listen() {
