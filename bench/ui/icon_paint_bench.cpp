@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/ui/icon_artwork.h"
+#include "core/ui/style/icon_artwork.h"
 #include "support/benchmark_main.h"
 
 namespace tandiq {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/ui/icon.h"
-#include "core/ui/icon_artwork.h"
+#include "core/ui/style/icon.h"
+#include "core/ui/style/icon_artwork.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq {

@@ -1,8 +1,8 @@
-#include "core/ui/icon.h"
+#include "core/ui/style/icon.h"
 
 #include <algorithm>
 
-#include "core/ui/icon_artwork.h"
+#include "core/ui/style/icon_artwork.h"
 
 namespace tandiq {
 

@@ -1,4 +1,4 @@
-#include "core/ui/icon_artwork.h"
+#include "core/ui/style/icon_artwork.h"
 
 #include <QCache>
 #include <QDir>
