@@ -43,6 +43,45 @@ TEST(VisualKitScreen, ResponsiveLayoutSwitchesAt600And1024) {
     }
 }
 
+TEST(VisualKitScreen, ResponsiveLayoutMakesBoundComponentsAndRemakesThemOnChange) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        pragma ComponentBehavior: Bound
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            id: page
+            property string label: "first"
+            property bool alternate: false
+            ResponsiveLayout {
+                objectName: "layout"
+                anchors.fill: parent
+                expanded: page.alternate ? other : shown
+            }
+            Component { id: shown; Item { objectName: "shown"; property string text: page.label } }
+            Component { id: other; Item { objectName: "other" } }
+        })",
+                                    {1280, 800});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* layout = harness.find("layout");
+    QQuickItem* shown = harness.find("shown");
+    ASSERT_TRUE(layout && shown) << harness.lastErrors().toStdString();
+    EXPECT_EQ(shown->property("text").toString(), "first") << "it sees its file's ids";
+    EXPECT_EQ(shown->size(), layout->size()) << "it fills the layout";
+    EXPECT_EQ(QQmlProperty::read(layout, "item").value<QQuickItem*>(), shown);
+
+    root->setProperty("alternate", true);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find("shown") == nullptr; }));
+    ASSERT_NE(harness.find("other"), nullptr);
+    EXPECT_EQ(harness.find("other")->size(), layout->size());
+
+    harness.resize({440, 420});
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find("other") == nullptr; }))
+        << "an unset content shows nothing";
+    EXPECT_EQ(QQmlProperty::read(layout, "item").value<QQuickItem*>(), nullptr);
+    EXPECT_TRUE(harness.lastErrors().isEmpty()) << harness.lastErrors().toStdString();
+}
+
 TEST(VisualKitScreen, OnAirLightPulsesOnlyOnAir) {
     QuickHarness harness;
     QQuickItem* root = harness.load(R"(
