@@ -1,7 +1,6 @@
 pragma Singleton
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Style
 
 // The application's one theme: the dark palette, the type scale and the
 // shapes every control of the style and every screen uses.
