@@ -181,6 +181,29 @@ void TranscriptInsertsOneByOne(benchmark::State& state) {
     countRows(state, kAwaitedRows);
 }
 
+QCoro::Task<> awaitEmptyJobs(std::shared_ptr<AppDatabase> db, int count) {
+    for (int i = 0; i < count; ++i) {
+        QCoro::Task<> job = db->run([](DatabaseSession&) {});
+        co_await std::move(job);
+    }
+}
+
+// The hand-off alone: an empty job awaited, as many times as there are rows in
+// the one-by-one run. What the awaited inserts cost beyond plain SQLite's
+// autocommits and this is the library's own work per row.
+void WorkerRoundTrip(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenDatabase>(state.range(0));
+        state.ResumeTiming();
+        drive(awaitEmptyJobs(open->db, kAwaitedRows));
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+    countRows(state, kAwaitedRows);
+}
+
 // All rows in one batch: coaching's pattern for the candidate's own lines.
 void TranscriptBatchInsert(benchmark::State& state) {
     for (auto _ : state) {
@@ -229,6 +252,7 @@ BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsFull, "FULL", false)
 BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsNormal, "NORMAL", false)
     ->Apply(onBothMedia)
     ->Iterations(3);
+BENCHMARK(WorkerRoundTrip)->Apply(onBothMedia)->Iterations(3);
 BENCHMARK(TranscriptBatchInsert)->Apply(onBothMedia)->Iterations(5);
 BENCHMARK_CAPTURE(PlainSqliteInserts, OneTransactionFull, "FULL", true)
     ->Apply(onBothMedia)
