@@ -27,11 +27,11 @@ Item {
     readonly property string displayText: ShellLogic.displayText(Auth.hasUser, Auth.userName, Auth.userEmail)
     readonly property int sizeClass: Responsive.sizeClassFor(Window.width)
     readonly property bool collapsed: panels.sidebarCollapsed
-    readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, 600, 160)
+    readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, AppTheme.pageMinWidth, AppTheme.sidebarMinWidth)
     readonly property real navigationWidth: sizeClass === Responsive.Compact ? 0
-                                          : collapsed ? 52
-                                          : sizeClass === Responsive.Medium ? 76 : sidebarWidth
-    readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? 72 : 0
+                                          : collapsed ? AppTheme.collapsedSidebarWidth
+                                          : sizeClass === Responsive.Medium ? AppTheme.railWidth : sidebarWidth
+    readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? AppTheme.navigationBarHeight : 0
     // Whether the menu toggle had the keyboard focus when last pressed: the
     // toggle of the sidebar's new form then takes it.
     property bool menuToggleFocused: false
@@ -90,7 +90,7 @@ Item {
                     id: rail
                     Sidebar {
                         objectName: "rail"
-                        width: 76
+                        width: AppTheme.railWidth
                         showLabels: false
                         entries: shell.entries
                         selectedIndex: shell.selected
@@ -139,10 +139,10 @@ Item {
         id: collapsedStrip
         GlassPanel {
             objectName: "collapsedSidebar"
-            width: 52
+            width: AppTheme.collapsedSidebarWidth
             MenuToggle {
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 12
+                y: AppTheme.spacingM
                 collapsed: true
                 panels: shell.panels
                 focusOnCreation: shell.menuToggleFocused

@@ -11,6 +11,9 @@ Item {
     property int displayMillis: 4000
     readonly property bool showing: bar.visible
     readonly property string text: label.text
+    // Above and below the message; the sides have the larger room of the
+    // spacing scale.
+    readonly property real verticalPadding: 14
 
     anchors.fill: parent
 
@@ -39,21 +42,20 @@ Item {
         visible: false
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(parent.width - 32, label.implicitWidth + 32)
-        height: label.implicitHeight + 28
+        anchors.bottomMargin: AppTheme.spacingXl
+        width: Math.min(parent.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
+        height: label.implicitHeight + 2 * host.verticalPadding
         radius: AppTheme.snackRadius
         color: AppTheme.surface
 
         Text {
             id: label
             anchors.fill: parent
-            anchors.margins: 14
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.margins: host.verticalPadding
+            anchors.leftMargin: AppTheme.spacingL
+            anchors.rightMargin: AppTheme.spacingL
             textFormat: Text.PlainText
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 15
+            font: AppTheme.bodyMedium
             color: AppTheme.text
             wrapMode: Text.Wrap
             verticalAlignment: Text.AlignVCenter

@@ -25,7 +25,7 @@ Item {
             Rectangle {
                 objectName: "presentationHairline"
                 anchors.right: parent.right
-                width: 1
+                width: AppTheme.hairline
                 height: parent.height
                 color: AppTheme.outline
             }
