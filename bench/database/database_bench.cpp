@@ -304,18 +304,18 @@ public:
         // In memory the commits cost nothing, so these show the library's own work.
         for (const int memory : {1, 0}) {
             const char* where = memory == 1 ? "in memory" : "on disk";
-            ratio("awaited one-by-one inserts / plain autocommits", where,
-                  {named(oneByOne, memory)}, named(autocommits, memory));
-            ratio("batch insert / plain SQLite in one transaction", where, {named(batch, memory)},
+            ratio("awaited one-by-one inserts / plain autocommits", where, named(oneByOne, memory),
+                  named(autocommits, memory));
+            ratio("batch insert / plain SQLite in one transaction", where, named(batch, memory),
                   named(oneTransaction, memory));
         }
         // How much of the awaited inserts' cost is the hand-off to the worker and
         // back (an empty job awaited), and how much the work on the row.
         ratio("bare round trip through the worker / plain autocommit", "in memory",
-              {named(roundTrip, 1)}, named(autocommits, 1));
+              named(roundTrip, 1), named(autocommits, 1));
         ratio("awaited one-by-one inserts less the round trip / plain autocommits", "in memory",
-              {named(oneByOne, 1), "-" + named(roundTrip, 1)}, named(autocommits, 1));
-        ratio("synchronous FULL / NORMAL, plain autocommits", "on disk", {named(autocommits, 0)},
+              named(oneByOne, 1), named(autocommits, 1), named(roundTrip, 1));
+        ratio("synchronous FULL / NORMAL, plain autocommits", "on disk", named(autocommits, 0),
               "PlainSqliteInserts/AutocommitsNormal/memory:0");
         // The hand-off per round trip beside plain SQLite's time per row.
         microseconds("bare round trip through the worker, in memory", named(roundTrip, 1),
@@ -329,24 +329,24 @@ private:
         return pattern;
     }
 
-    // The sum of `ours` (a name starting with '-' is taken away) over `baseline`.
-    void ratio(const char* what, const char* where, const std::vector<std::string>& ours,
-               const std::string& baseline) {
+    // `ours`, less `lessThis` when named, over `baseline`.
+    void ratio(const char* what, const char* where, const std::string& ours,
+               const std::string& baseline, const std::string& lessThis = {}) {
+        const auto a = seconds_.find(ours);
         const auto b = seconds_.find(baseline);
-        if (b == seconds_.end() || b->second <= 0) {
+        const auto less = seconds_.find(lessThis);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0 ||
+            (!lessThis.empty() && less == seconds_.end())) {
             return;
         }
-        double sum = 0;
-        for (const std::string& each : ours) {
-            const bool less = each.front() == '-';
-            const auto a = seconds_.find(less ? each.substr(1) : each);
-            if (a == seconds_.end()) {
-                return;
-            }
-            sum += less ? -a->second : a->second;
-        }
-        const std::string label = std::string(what) + ", " + where;
-        std::printf("ratio %-82s %.2fx\n", label.c_str(), sum / b->second);
+        const double seconds = a->second - (lessThis.empty() ? 0 : less->second);
+        std::printf("ratio %-82s %.2fx\n", label(what, where).c_str(), seconds / b->second);
+    }
+
+    static std::string label(const char* what, const char* where) {
+        std::string text = what;
+        text.append(", ").append(where);
+        return text;
     }
 
     void microseconds(const char* what, const std::string& name, int rows) {
