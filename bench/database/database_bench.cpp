@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -181,6 +182,29 @@ void TranscriptInsertsOneByOne(benchmark::State& state) {
     countRows(state, kAwaitedRows);
 }
 
+QCoro::Task<> awaitEmptyJobs(std::shared_ptr<AppDatabase> db, int count) {
+    for (int i = 0; i < count; ++i) {
+        QCoro::Task<> job = db->run([](DatabaseSession&) {});
+        co_await std::move(job);
+    }
+}
+
+// The hand-off alone: an empty job awaited, as many times as there are rows in
+// the one-by-one run. What the awaited inserts cost beyond plain SQLite's
+// autocommits and this is the library's own work per row.
+void WorkerRoundTrip(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenDatabase>(state.range(0));
+        state.ResumeTiming();
+        drive(awaitEmptyJobs(open->db, kAwaitedRows));
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+    countRows(state, kAwaitedRows);
+}
+
 // All rows in one batch: coaching's pattern for the candidate's own lines.
 void TranscriptBatchInsert(benchmark::State& state) {
     for (auto _ : state) {
@@ -211,71 +235,129 @@ void OpenAndMigrateEmptyFile(benchmark::State& state) {
     }
 }
 
-// Each pair runs on the disk and in memory; its name ends in /0 or /1.
-void onBothMedia(benchmark::internal::Benchmark* bench) {
+// Each benchmark runs on the disk and in memory; its name ends in /0 or /1.
+// The runs in memory are short and repeated: the machine is shared, and the
+// medians compared shrug off a run another process slowed. On the disk each
+// commit waits for the device, so those run once.
+void onDisk(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("memory")->Arg(kDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void inMemory(benchmark::internal::Benchmark* bench) {
     bench->ArgName("memory")
-        ->Arg(kDisk)
         ->Arg(kMemory)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Repetitions(7);
 }
 
-BENCHMARK(TranscriptInsertsOneByOne)->Apply(onBothMedia)->Iterations(3);
+BENCHMARK(TranscriptInsertsOneByOne)->Apply(onDisk)->Iterations(3);
+BENCHMARK(TranscriptInsertsOneByOne)->Apply(inMemory)->Iterations(3);
+BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsFull, "FULL", false)->Apply(onDisk)->Iterations(3);
 BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsFull, "FULL", false)
-    ->Apply(onBothMedia)
+    ->Apply(inMemory)
     ->Iterations(3);
 // What FULL costs over NORMAL on the disk: the same autocommits with the sync
 // of each commit left to the next checkpoint.
 BENCHMARK_CAPTURE(PlainSqliteInserts, AutocommitsNormal, "NORMAL", false)
-    ->Apply(onBothMedia)
+    ->Apply(onDisk)
     ->Iterations(3);
-BENCHMARK(TranscriptBatchInsert)->Apply(onBothMedia)->Iterations(5);
+BENCHMARK(WorkerRoundTrip)->Apply(inMemory)->Iterations(3);
+BENCHMARK(TranscriptBatchInsert)->Apply(onDisk)->Iterations(5);
+BENCHMARK(TranscriptBatchInsert)->Apply(inMemory)->Iterations(5);
 BENCHMARK_CAPTURE(PlainSqliteInserts, OneTransactionFull, "FULL", true)
-    ->Apply(onBothMedia)
+    ->Apply(onDisk)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(PlainSqliteInserts, OneTransactionFull, "FULL", true)
+    ->Apply(inMemory)
     ->Iterations(5);
 BENCHMARK(OpenAndMigrateEmptyFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // Prints the usual table, then our figures as ratios to their plain-SQLite
-// baselines measured in the same run.
+// baselines measured in the same run (the medians, when the runs are repeated:
+// the machine is shared, and a median shrugs off a run another process slowed).
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // Named by function and arguments alone, whatever the repetitions.
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    seconds_[name] = run.GetAdjustedRealTime();
+                    medians_.insert(name);
+                }
+            } else if (medians_.count(name) == 0) {
+                seconds_[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        std::printf("\n");
+        const std::string oneByOne = "TranscriptInsertsOneByOne/memory:%d";
+        const std::string roundTrip = "WorkerRoundTrip/memory:%d";
+        const std::string autocommits = "PlainSqliteInserts/AutocommitsFull/memory:%d";
+        const std::string batch = "TranscriptBatchInsert/memory:%d";
+        const std::string oneTransaction = "PlainSqliteInserts/OneTransactionFull/memory:%d";
         // In memory the commits cost nothing, so these show the library's own work.
-        ratio("awaited one-by-one inserts / plain autocommits, in memory",
-              "TranscriptInsertsOneByOne/memory:1/iterations:3/real_time",
-              "PlainSqliteInserts/AutocommitsFull/memory:1/iterations:3/real_time");
-        ratio("batch insert / plain SQLite in one transaction, in memory",
-              "TranscriptBatchInsert/memory:1/iterations:5/real_time",
-              "PlainSqliteInserts/OneTransactionFull/memory:1/iterations:5/real_time");
-        ratio("awaited one-by-one inserts / plain autocommits, on disk",
-              "TranscriptInsertsOneByOne/memory:0/iterations:3/real_time",
-              "PlainSqliteInserts/AutocommitsFull/memory:0/iterations:3/real_time");
-        ratio("batch insert / plain SQLite in one transaction, on disk",
-              "TranscriptBatchInsert/memory:0/iterations:5/real_time",
-              "PlainSqliteInserts/OneTransactionFull/memory:0/iterations:5/real_time");
-        ratio("synchronous FULL / NORMAL, plain autocommits on disk",
-              "PlainSqliteInserts/AutocommitsFull/memory:0/iterations:3/real_time",
-              "PlainSqliteInserts/AutocommitsNormal/memory:0/iterations:3/real_time");
+        for (const int memory : {1, 0}) {
+            const char* where = memory == 1 ? "in memory" : "on disk";
+            ratio("awaited one-by-one inserts / plain autocommits", where, named(oneByOne, memory),
+                  named(autocommits, memory));
+            ratio("batch insert / plain SQLite in one transaction", where, named(batch, memory),
+                  named(oneTransaction, memory));
+        }
+        // How much of the awaited inserts' cost is the hand-off to the worker and
+        // back (an empty job awaited), and how much the work on the row.
+        ratio("bare round trip through the worker / plain autocommit", "in memory",
+              named(roundTrip, 1), named(autocommits, 1));
+        ratio("awaited one-by-one inserts less the round trip / plain autocommits", "in memory",
+              named(oneByOne, 1), named(autocommits, 1), named(roundTrip, 1));
+        ratio("synchronous FULL / NORMAL, plain autocommits", "on disk", named(autocommits, 0),
+              "PlainSqliteInserts/AutocommitsNormal/memory:0");
+        // The hand-off per round trip beside plain SQLite's time per row.
+        microseconds("bare round trip through the worker, in memory", named(roundTrip, 1),
+                     kAwaitedRows);
+        microseconds("plain autocommit of one row, in memory", named(autocommits, 1), kAwaitedRows);
     }
 
 private:
-    void ratio(const char* what, const std::string& ours, const std::string& baseline) {
+    static std::string named(std::string pattern, int memory) {
+        pattern.replace(pattern.find("%d"), 2, std::to_string(memory));
+        return pattern;
+    }
+
+    // `ours`, less `lessThis` when named, over `baseline`.
+    void ratio(const char* what, const char* where, const std::string& ours,
+               const std::string& baseline, const std::string& lessThis = {}) {
         const auto a = seconds_.find(ours);
         const auto b = seconds_.find(baseline);
-        if (a != seconds_.end() && b != seconds_.end() && b->second > 0) {
-            std::printf("ratio %-62s %.2fx\n", what, a->second / b->second);
+        const auto less = seconds_.find(lessThis);
+        if (a == seconds_.end() || b == seconds_.end() || b->second <= 0 ||
+            (!lessThis.empty() && less == seconds_.end())) {
+            return;
+        }
+        const double seconds = a->second - (lessThis.empty() ? 0 : less->second);
+        std::printf("ratio %-82s %.2fx\n", label(what, where).c_str(), seconds / b->second);
+    }
+
+    static std::string label(const char* what, const char* where) {
+        std::string text = what;
+        text.append(", ").append(where);
+        return text;
+    }
+
+    void microseconds(const char* what, const std::string& name, int rows) {
+        if (const auto found = seconds_.find(name); found != seconds_.end()) {
+            // The times are in milliseconds per run of `rows` rows.
+            std::printf("time  %-82s %.1f us\n", what, found->second * 1e3 / rows);
         }
     }
 
     std::map<std::string, double> seconds_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace

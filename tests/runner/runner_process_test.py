@@ -7,6 +7,7 @@ usage: runner_process_test.py <build dir> <probe app library> <case>
 cases: window, close, missing_app, plugin_channel, cycles, layout
 """
 import ctypes
+import faulthandler
 import os
 import shutil
 import signal
@@ -33,10 +34,19 @@ class Display:
     """A private X display with a window manager, stopped by process id."""
 
     def __init__(self):
+        self.processes = []
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
         read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
+        xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "2560x1600x24", "-nolisten", "tcp"],
             pass_fds=(write,), stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
         os.close(write)
         with os.fdopen(read) as pipe:
             number = pipe.readline().strip()
@@ -46,13 +56,18 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True)
-                 .returncode == 0, what="the window manager")
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+
+        def managed():
+            if wm.poll() is not None:
+                raise AssertionError(f"openbox exited with {wm.returncode}")
+            return self.run("wmctrl", "-m").returncode == 0
+        wait_for(managed, what="the window manager")
 
     def close(self):
-        for process in (self.wm, self.xvfb):
+        for process in reversed(self.processes):
             process.send_signal(signal.SIGTERM)
             try:
                 process.wait(10)
@@ -61,8 +76,12 @@ class Display:
                 process.wait()
 
     def run(self, *command):
-        return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
-                              timeout=TIMEOUT)
+        # A tool that hangs on a busy X server counts as a failed try, not a hung test.
+        try:
+            return subprocess.run(list(command), env=self.env, capture_output=True, text=True,
+                                  timeout=TIMEOUT)
+        except subprocess.TimeoutExpired as error:
+            return subprocess.CompletedProcess(error.cmd, -1, "", "timed out")
 
     def window_of(self, pid):
         def find():
@@ -91,7 +110,7 @@ class Display:
 
 def install(build_dir, prefix):
     subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
-                   check=True, stdout=subprocess.DEVNULL)
+                   check=True, stdout=subprocess.DEVNULL, timeout=120)
     return os.path.join(prefix, "Tandiq")
 
 
@@ -193,6 +212,8 @@ def case_layout(build_dir, work, display):
 
 def main():
     build_dir, probe, case = sys.argv[1:4]
+    # Should anything still hang, show where before CTest's time-out ends the test.
+    faulthandler.dump_traceback_later(240, exit=True)
     work = tempfile.mkdtemp(prefix="tandiq-runner-")
     display = Display()
     try:

@@ -13,6 +13,7 @@ import http.server
 import ipaddress
 import json
 import re
+import socket
 import socketserver
 import traceback
 import urllib.parse
@@ -239,6 +240,9 @@ def _is_loopback(host):
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "TandiqStandin/1"
+    # A reply's head and body are separate writes: without this the body's last
+    # segment waits for the client's delayed acknowledgement of the head.
+    disable_nagle_algorithm = True
 
     def log_message(self, format, *args):  # noqa: A002 - signature of the base class
         # Request lines only; bodies (codes, tokens) are never printed here.
@@ -263,10 +267,29 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         length = int(lengths[0].strip())
         if length > MAX_BODY_BYTES:
             raise bad_request(f"Request body is larger than {MAX_BODY_BYTES} bytes", "request_too_large", 413)
-        body = self.rfile.read(length)
+        body = self._read_exactly(length)
         if len(body) != length:
             raise bad_request("Request body ended before its Content-Length")
         return body
+
+    def _read_exactly(self, length):
+        """Up to `length` bytes of the body (fewer when the client stops). Each
+        piece is acknowledged at once: a client that sends its head and body in
+        separate writes holds the body's last segment until the segments before
+        it are acknowledged, and a delayed acknowledgement costs 40 ms per
+        request. Linux drops the quick mode after a while, so it is asked for
+        before every read."""
+        pieces = []
+        remaining = length
+        while remaining > 0:
+            if hasattr(socket, "TCP_QUICKACK"):
+                self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_QUICKACK, 1)
+            piece = self.rfile.read1(remaining)
+            if not piece:
+                break
+            pieces.append(piece)
+            remaining -= len(piece)
+        return b"".join(pieces)
 
     def _read_chunked(self):
         body = bytearray()
@@ -283,7 +306,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 break
             if len(body) + size > MAX_BODY_BYTES:
                 raise bad_request(f"Request body is larger than {MAX_BODY_BYTES} bytes", "request_too_large", 413)
-            chunk = self.rfile.read(size)
+            chunk = self._read_exactly(size)
             if len(chunk) != size or self.rfile.read(2) != b"\r\n":
                 raise bad_request("Malformed chunk in a chunked body")
             body += chunk

@@ -27,8 +27,17 @@ FILTER_OPERATORS = {"eq": "=", "gt": ">", "gte": ">=", "lt": "<", "lte": "<="}
 ORDER_PATTERN = re.compile(r"^(\w+)(?:\.(asc|desc))?(?:\.(nullsfirst|nullslast))?$")
 
 
+# The caller's account, joined into the statement that serves a request: a
+# session signed out or revoked gives no row, and the request is refused.
+LIVE_SESSION = "from auth.sessions s where s.id = %s and s.revoked_at is null"
+
+
 def postgrest_error(status, code, message, details=None, hint=None):
     return ApiError(status, {"code": code, "details": details, "hint": hint, "message": message})
+
+
+def session_gone():
+    return postgrest_error(401, "PGRST301", "Session from session_id claim in JWT does not exist")
 
 
 class SyncApi:
@@ -42,19 +51,19 @@ class SyncApi:
 
     # ---- the caller's account -------------------------------------------
 
-    def _account(self, request):
-        """The user id of the request's access token; None for the API key (anonymous)."""
+    def _session(self, request):
+        """The session id of the request's verified access token; None for the API
+        key (anonymous). Whether that session is still live is asked by the
+        statement that serves the request (LIVE_SESSION), in the same round trip."""
         token = request.bearer()
         if not token or token == request.headers.get("apikey"):
             return None
         try:
             claims = self.auth._claims(request)
-            with self.db.transaction() as cursor:
-                session = self.auth._live_session(cursor, claims)
         except ApiError as error:
             message = error.payload.get("msg") if isinstance(error.payload, dict) else None
             raise postgrest_error(401, "PGRST301", message or "JWT invalid")
-        return str(session["user_id"])
+        return claims.get("session_id")
 
     # ---- GET /rest/v1/sync_rows -----------------------------------------
 
@@ -94,18 +103,21 @@ class SyncApi:
                 conditions.append(f"{column} {FILTER_OPERATORS[operator]} %s")
                 arguments.append(operand)
 
-        account = self._account(request)
-        if account is None:
+        session = self._session(request)
+        if session is None:
             return Response(200, [])
         pairs = ", ".join(f"'{column}', {COLUMN_SQL[column]}" for column in columns)
-        where = " and ".join(["user_id = %s"] + conditions)
-        sql = (f"select coalesce(json_agg(row_object order by position), '[]'::json)::text as body from ("
+        where = " and ".join(["user_id = s.user_id"] + conditions)
+        sql = (f"select (select coalesce(json_agg(row_object order by position), '[]'::json)::text from ("
                f"select json_build_object({pairs}) as row_object, row_number() over (order by {order}) as position "
                f"from sync.sync_rows where {where} order by {order}"
-               + (" limit %s" if limit is not None else "") + ") page")
+               + (" limit %s" if limit is not None else "") + ") page) as body " + LIVE_SESSION)
         with self.db.transaction() as cursor:
-            cursor.execute(sql, [account] + arguments + ([limit] if limit is not None else []))
-            body = cursor.fetchone()["body"]
+            cursor.execute(sql, arguments + ([limit] if limit is not None else []) + [session])
+            found = cursor.fetchone()
+        if found is None:
+            raise session_gone()
+        body = found["body"]
         return Response(200, body.encode("utf-8"), headers={"Content-Type": "application/json; charset=utf-8"})
 
     # ---- POST /rest/v1/rpc/sync_push ------------------------------------
@@ -120,13 +132,15 @@ class SyncApi:
             raise postgrest_error(404, "PGRST202", "Could not find the function sync.sync_push(rows) in the schema cache")
         for index, row in enumerate(rows):
             _check_change(index, row)
-        account = self._account(request)
-        if account is None:
+        session = self._session(request)
+        if session is None:
             raise postgrest_error(401, "42501", "permission denied for function sync_push")
-        if rows:
-            # The body as received: checked above, parsed again by PostgreSQL.
-            with self.db.transaction() as cursor:
-                cursor.execute("select sync.push(%s, %s::jsonb -> 'rows')", (account, request.body.decode("utf-8")))
+        # The body as received: checked above, parsed again by PostgreSQL.
+        with self.db.transaction() as cursor:
+            cursor.execute("select s.user_id, case when %s then sync.push(s.user_id, %s::jsonb -> 'rows') end "
+                           + LIVE_SESSION, (bool(rows), request.body.decode("utf-8"), session))
+            if cursor.fetchone() is None:
+                raise session_gone()
         return Response(204)
 
 

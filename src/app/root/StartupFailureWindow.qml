@@ -14,8 +14,12 @@ Window {
 
     required property string message
 
-    width: 560
-    height: 320
+    // The first size: room for a few lines of the message and the button.
+    readonly property int initialWidth: 560
+    readonly property int initialHeight: 320
+
+    width: initialWidth
+    height: initialHeight
     visible: true
     color: AppTheme.backdrop
     title: AppLocalizations.appTitle
@@ -27,8 +31,8 @@ Window {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 24
-        spacing: 12
+        anchors.margins: AppTheme.pageMargin
+        spacing: AppTheme.spacingM
 
         Label {
             Layout.fillWidth: true

@@ -6,8 +6,8 @@
 #include "app/mode/profile_resume_cubit.h"
 #include "app/mode/startup_controls.h"
 #include "app/router/app_router.h"
+#include "app/router/holder_router_sources.h"
 #include "app/router/page_registry.h"
-#include "app/router/stream_group_lite.h"
 #include "core/di/service_scope.h"
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
@@ -51,17 +51,9 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
         [read](ServiceLocator&) { return ProfileResumeCubit::create(read); });
     locator.registerLazySingleton<PageRegistry>([](ServiceLocator&) { return placeholderPages(); });
     locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
-        auto auth = services.get<AuthPort>();
-        auto mode = services.get<AppModeCubit>();
-        auto setup = services.get<ProfileSetupCubit>();
-        RouterSources sources;
-        sources.read = [auth, mode, setup] {
-            return RedirectState{auth->state().status == AuthStatus::signedIn, setup->state(),
-                                 mode->state()};
-        };
-        auto toUnit = [](const auto&) { return unit; };
-        sources.refresh = StreamGroupLite::merge<Unit>(
-            {auth->states().map(toUnit), mode->stream().map(toUnit), setup->stream().map(toUnit)});
+        auto sources = std::make_shared<HolderRouterSources>(services.get<AuthPort>(),
+                                                             services.get<AppModeCubit>(),
+                                                             services.get<ProfileSetupCubit>());
         return std::make_shared<AppRouter>(std::move(sources), services.get<PageRegistry>());
     });
 }

@@ -7,13 +7,13 @@
 
 namespace tandiq {
 
-AppRouter::AppRouter(RouterSources sources, std::shared_ptr<const PageRegistry> pages,
-                     QObject* parent)
+AppRouter::AppRouter(std::shared_ptr<RouterSources> sources,
+                     std::shared_ptr<const PageRegistry> pages, QObject* parent)
     : QObject(parent),
       sources_(std::move(sources)),
       pages_(std::move(pages)),
       shellPages_(new PageStackModel(this)) {
-    refreshSubscription_ = sources_.refresh.listen([this](const Unit&) { refresh(); });
+    refreshSubscription_ = sources_->changes().listen([this](const Unit&) { refresh(); });
     navigate(QStringLiteral("/"));
 }
 
@@ -49,7 +49,7 @@ const PageSpec* AppRouter::specFor(const QString& page) const {
 
 void AppRouter::navigate(const QString& requested) {
     Location target = Location::parse(requested);
-    const RedirectState state = sources_.read();
+    const RedirectState state = sources_->read();
     int redirects = 0;
     while (const std::optional<QString> next = redirectFor(state, target.path)) {
         if (++redirects > kRedirectLimit) {

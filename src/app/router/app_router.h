@@ -3,7 +3,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include <QCoroTask>
@@ -14,6 +13,7 @@
 #include "app/router/page_stack_model.h"
 #include "app/router/redirect.h"
 #include "app/router/route_table.h"
+#include "app/router/router_sources.h"
 #include "core/async/stream.h"
 #include "core/error/result.h"
 
@@ -21,18 +21,6 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace tandiq {
-
-// What the router reads to decide where the user belongs, and the changes
-// that make it decide again.
-struct RouterSources {
-    // The current sign-in status, profile-setup flag and mode.
-    std::function<RedirectState()> read;
-    // One event for every new state of the sign-in, mode and profile-setup
-    // holders (their merged state streams).
-    Stream<Unit> refresh = Stream<Unit>::empty();
-    // The step the mode picker waits for before it sets the mode.
-    std::function<QCoro::Task<>()> beforeModePick = []() -> QCoro::Task<> { co_return; };
-};
 
 // The application's one router. It maps every location to its screen, frames
 // the signed-in pages in the home shell with a stack of their own, makes
@@ -62,7 +50,7 @@ public:
     static inline const QString kShellPage = QStringLiteral("HomeShell");
     static inline const QString kErrorPage = QStringLiteral("RouteErrorPage");
 
-    AppRouter(RouterSources sources, std::shared_ptr<const PageRegistry> pages,
+    AppRouter(std::shared_ptr<RouterSources> sources, std::shared_ptr<const PageRegistry> pages,
               QObject* parent = nullptr);
     ~AppRouter() override;
 
@@ -81,7 +69,7 @@ public:
     // Evaluates the redirect again for the current location.
     Q_INVOKABLE void refresh();
 
-    QCoro::Task<> beforeModePick() const { return sources_.beforeModePick(); }
+    QCoro::Task<> beforeModePick() const { return sources_->beforeModePick(); }
 
     // Why the error page is shown (None otherwise), and for which location.
     ErrorReason errorReason() const { return errorReason_; }
@@ -99,7 +87,7 @@ private:
     void showError(const Location& location, ErrorReason reason);
     const PageSpec* specFor(const QString& page) const;
 
-    RouterSources sources_;
+    std::shared_ptr<RouterSources> sources_;
     std::shared_ptr<const PageRegistry> pages_;
     Location location_;
     PageScope* rootPage_ = nullptr;

@@ -1,31 +1,26 @@
 #pragma once
 
-#include <memory>
+#include <QCoroTask>
 
-#include "app/mode/app_mode_cubit.h"
-#include "app/mode/profile_setup_cubit.h"
-#include "app/router/app_router.h"
-#include "app/router/stream_group_lite.h"
-#include "features/auth/presentation/auth_state.h"
+#include "app/router/redirect.h"
+#include "core/async/stream.h"
+#include "core/error/result.h"
 
 namespace tandiq {
 
-// The router's sources over the app-wide holders: the sign-in holder (the
-// AuthCubit, or anything with its state() and stream()), the mode holder and
-// the profile-setup flag. Every new state of any of the three refreshes it.
-template <class SignIn>
-RouterSources routerSourcesFor(std::shared_ptr<SignIn> signIn, std::shared_ptr<AppModeCubit> mode,
-                               std::shared_ptr<ProfileSetupCubit> profileSetup) {
-    RouterSources sources;
-    sources.read = [signIn, mode, profileSetup] {
-        return RedirectState{signIn->state().status == AuthStatus::signedIn, profileSetup->state(),
-                             mode->state()};
-    };
-    auto toUnit = [](const auto&) { return unit; };
-    sources.refresh =
-        StreamGroupLite::merge<Unit>({signIn->stream().map(toUnit), mode->stream().map(toUnit),
-                                      profileSetup->stream().map(toUnit)});
-    return sources;
-}
+// What the router reads to decide where the user belongs, and the changes
+// that make it decide again.
+class RouterSources {
+public:
+    virtual ~RouterSources() = default;
+
+    // The current sign-in status, profile-setup flag and mode.
+    virtual RedirectState read() const = 0;
+    // One event for every new state of the sign-in, mode and profile-setup
+    // holders. The router listens once, for its whole life.
+    virtual Stream<Unit> changes() const = 0;
+    // The step the mode picker waits for before it sets the mode.
+    virtual QCoro::Task<> beforeModePick() = 0;
+};
 
 }  // namespace tandiq

@@ -11,8 +11,8 @@ Rectangle {
     property string displayText
     readonly property string letter: ShellLogic.avatarLetter(displayText)
 
-    implicitWidth: 32
-    implicitHeight: 32
+    implicitWidth: AppTheme.avatarSize
+    implicitHeight: AppTheme.avatarSize
     radius: width / 2
     color: Qt.rgba(1, 0.71, 0.278, 0.16)
 

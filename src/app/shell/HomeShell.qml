@@ -1,5 +1,4 @@
-// Not ComponentBehavior: Bound: the components below are instantiated by
-// loaders declared in other files, outside this file's context.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Auth
 import Tandiq.L10n
@@ -27,11 +26,11 @@ Item {
     readonly property string displayText: ShellLogic.displayText(Auth.hasUser, Auth.userName, Auth.userEmail)
     readonly property int sizeClass: Responsive.sizeClassFor(Window.width)
     readonly property bool collapsed: panels.sidebarCollapsed
-    readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, 600, 160)
+    readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, AppTheme.pageMinWidth, AppTheme.sidebarMinWidth)
     readonly property real navigationWidth: sizeClass === Responsive.Compact ? 0
-                                          : collapsed ? 52
-                                          : sizeClass === Responsive.Medium ? 76 : sidebarWidth
-    readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? 72 : 0
+                                          : collapsed ? AppTheme.collapsedSidebarWidth
+                                          : sizeClass === Responsive.Medium ? AppTheme.railWidth : sidebarWidth
+    readonly property real bottomBarHeight: sizeClass === Responsive.Compact ? AppTheme.navigationBarHeight : 0
     // Whether the menu toggle had the keyboard focus when last pressed: the
     // toggle of the sidebar's new form then takes it.
     property bool menuToggleFocused: false
@@ -48,88 +47,83 @@ Item {
         height: shell.height - shell.bottomBarHeight
     }
 
-    // qmllint disable unqualified
+    // The navigation of the size class; a collapsed sidebar or rail is the
+    // narrow strip with the menu toggle alone.
     ResponsiveLayout {
         id: navigation
         anchors.fill: parent
+        compact: bottomBar
+        medium: shell.collapsed ? collapsedStrip : rail
+        expanded: shell.collapsed ? collapsedStrip : sidebar
+    }
 
-        compact: Component {
-            Item {
-                NavigationBar {
-                    objectName: "bottomBar"
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    height: shell.bottomBarHeight
-                    destinations: shell.entries.concat([{ icon: "more", label: AppLocalizations.navMore }])
+    Component {
+        id: bottomBar
+        Item {
+            NavigationBar {
+                objectName: "bottomBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: shell.bottomBarHeight
+                destinations: shell.entries.concat([{ icon: "more", label: AppLocalizations.navMore }])
+                selectedIndex: shell.selected
+                onDestinationSelected: function(index) {
+                    if (index < shell.entries.length) {
+                        shell.go(index);
+                    } else {
+                        moreSheet.open();
+                    }
+                }
+            }
+            MoreSheet {
+                id: moreSheet
+                displayText: shell.displayText
+                email: Auth.userEmail
+                onSwitchMode: shell.go(shell.entries.length)
+            }
+        }
+    }
+
+    Component {
+        id: rail
+        Item {
+            Sidebar {
+                objectName: "rail"
+                width: AppTheme.railWidth
+                height: parent.height
+                showLabels: false
+                entries: shell.entries
+                selectedIndex: shell.selected
+                displayText: shell.displayText
+                panels: shell.panels
+                menuToggleFocused: shell.menuToggleFocused
+                onGo: function(index) { shell.go(index) }
+                onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
+            }
+        }
+    }
+
+    Component {
+        id: sidebar
+        Item {
+            ResizeHandle {
+                objectName: "sidebarHandle"
+                width: shell.sidebarWidth
+                height: parent.height
+                paneWidth: shell.sidebarWidth
+                onResizeRequested: function(width) { shell.panels.setSidebarWidth(width) }
+                Sidebar {
+                    objectName: "sidebar"
+                    anchors.fill: parent
+                    showLabels: true
+                    entries: shell.entries
                     selectedIndex: shell.selected
-                    onDestinationSelected: function(index) {
-                        if (index < shell.entries.length) {
-                            shell.go(index);
-                        } else {
-                            moreSheet.open();
-                        }
-                    }
-                }
-                MoreSheet {
-                    id: moreSheet
                     displayText: shell.displayText
-                    email: Auth.userEmail
-                    onSwitchMode: shell.go(shell.entries.length)
-                }
-            }
-        }
-
-        medium: Component {
-            Item {
-                Loader {
-                    height: parent.height
-                    sourceComponent: shell.collapsed ? collapsedStrip : rail
-                }
-                Component {
-                    id: rail
-                    Sidebar {
-                        objectName: "rail"
-                        width: 76
-                        showLabels: false
-                        entries: shell.entries
-                        selectedIndex: shell.selected
-                        displayText: shell.displayText
-                        panels: shell.panels
-                        menuToggleFocused: shell.menuToggleFocused
-                        onGo: function(index) { shell.go(index) }
-                        onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
-                    }
-                }
-            }
-        }
-
-        expanded: Component {
-            Item {
-                Loader {
-                    height: parent.height
-                    sourceComponent: shell.collapsed ? collapsedStrip : sidebar
-                }
-                Component {
-                    id: sidebar
-                    ResizeHandle {
-                        objectName: "sidebarHandle"
-                        width: shell.sidebarWidth
-                        paneWidth: shell.sidebarWidth
-                        onResizeRequested: function(width) { shell.panels.setSidebarWidth(width) }
-                        Sidebar {
-                            objectName: "sidebar"
-                            anchors.fill: parent
-                            showLabels: true
-                            entries: shell.entries
-                            selectedIndex: shell.selected
-                            displayText: shell.displayText
-                            panels: shell.panels
-                            menuToggleFocused: shell.menuToggleFocused
-                            onGo: function(index) { shell.go(index) }
-                            onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
-                        }
-                    }
+                    panels: shell.panels
+                    menuToggleFocused: shell.menuToggleFocused
+                    onGo: function(index) { shell.go(index) }
+                    onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
                 }
             }
         }
@@ -137,18 +131,20 @@ Item {
 
     Component {
         id: collapsedStrip
-        GlassPanel {
-            objectName: "collapsedSidebar"
-            width: 52
-            MenuToggle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 12
-                collapsed: true
-                panels: shell.panels
-                focusOnCreation: shell.menuToggleFocused
-                onToggledWithFocus: function(focused) { shell.menuToggleFocused = focused }
+        Item {
+            GlassPanel {
+                objectName: "collapsedSidebar"
+                width: AppTheme.collapsedSidebarWidth
+                height: parent.height
+                MenuToggle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: AppTheme.spacingM
+                    collapsed: true
+                    panels: shell.panels
+                    focusOnCreation: shell.menuToggleFocused
+                    onToggledWithFocus: function(focused) { shell.menuToggleFocused = focused }
+                }
             }
         }
     }
-    // qmllint enable unqualified
 }

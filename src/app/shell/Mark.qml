@@ -4,18 +4,22 @@ import Tandiq.Style
 
 // The application's small logo: a rounded square with an accent dot.
 Rectangle {
-    implicitWidth: 28
-    implicitHeight: 28
-    radius: 8
+    // The logo's own proportions: a 28-pixel square with corners of 8.
+    readonly property real size: 28
+    readonly property real cornerRadius: 8
+
+    implicitWidth: size
+    implicitHeight: size
+    radius: cornerRadius
     color: Qt.rgba(1, 1, 1, 0.06)
-    border.width: 1
+    border.width: AppTheme.hairline
     border.color: AppTheme.outline
 
     Rectangle {
         anchors.centerIn: parent
-        width: 10
-        height: 10
-        radius: 5
+        width: AppTheme.accentDotSize
+        height: AppTheme.accentDotSize
+        radius: width / 2
         color: AppTheme.accent
     }
 }

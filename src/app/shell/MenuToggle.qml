@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Panels
-import Tandiq.Ui
+import Tandiq.Style
 
 // Opens or collapses the sidebar. The toggle is rebuilt with the sidebar's
 // new form; when the old one had the keyboard focus, the shown new one takes it

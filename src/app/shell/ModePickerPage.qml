@@ -12,6 +12,10 @@ Item {
     id: page
     objectName: "modePickerPage"
 
+    // The content's widest, and the least room for two tiles side by side.
+    readonly property real maxContentWidth: 720
+    readonly property real sideBySideWidth: 520
+
     ModePicker {
         id: picker
     }
@@ -20,7 +24,7 @@ Item {
         id: scroller
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, content.implicitHeight + 48)
+        contentHeight: Math.max(height, content.implicitHeight + 2 * AppTheme.pageMargin)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
@@ -28,13 +32,13 @@ Item {
         Column {
             id: content
             objectName: "modePickerContent"
-            width: Math.min(720, scroller.width - 48)
+            width: Math.min(page.maxContentWidth, scroller.width - 2 * AppTheme.pageMargin)
             x: (scroller.width - width) / 2
-            y: Math.max(24, (scroller.height - implicitHeight) / 2)
-            spacing: 24
+            y: Math.max(AppTheme.pageMargin, (scroller.height - implicitHeight) / 2)
+            spacing: AppTheme.spacingXl
 
-            readonly property bool sideBySide: width >= 520
-            readonly property real tileWidth: sideBySide ? (width - 16) / 2 : width
+            readonly property bool sideBySide: width >= page.sideBySideWidth
+            readonly property real tileWidth: sideBySide ? (width - tiles.spacing) / 2 : width
             readonly property real tileHeight: sideBySide
                 ? Math.max(liveTile.implicitHeight, practiceTile.implicitHeight) : -1
 
@@ -47,11 +51,12 @@ Item {
             }
 
             Flow {
+                id: tiles
                 objectName: "modeTiles"
                 width: parent.width
-                spacing: 16
+                spacing: AppTheme.spacingL
 
-                ModeTile {
+                Tile {
                     id: liveTile
                     objectName: "liveTile"
                     width: content.tileWidth
@@ -61,7 +66,7 @@ Item {
                     description: AppLocalizations.modeLiveDescription
                     onClicked: picker.pick(AppModeHolder.Live)
                 }
-                ModeTile {
+                Tile {
                     id: practiceTile
                     objectName: "practiceTile"
                     width: content.tileWidth

@@ -28,12 +28,12 @@ Drawer {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 16
-            spacing: 12
+            Layout.margins: AppTheme.spacingL
+            spacing: AppTheme.spacingM
             Avatar { displayText: sheet.displayText }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: AppTheme.spacingXxs
                 Text {
                     Layout.fillWidth: true
                     text: sheet.displayText
@@ -60,17 +60,8 @@ Drawer {
         ItemDelegate {
             objectName: "moreSwitchMode"
             Layout.fillWidth: true
-            contentItem: Row {
-                spacing: 16
-                Icon { name: "swap"; color: AppTheme.muted; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: AppLocalizations.navSwitchMode
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyLarge
-                    color: AppTheme.text
-                }
-            }
+            icon.name: "swap"
+            text: AppLocalizations.navSwitchMode
             onClicked: {
                 sheet.close();
                 sheet.switchMode();
@@ -80,18 +71,9 @@ Drawer {
         ItemDelegate {
             objectName: "moreSignOut"
             Layout.fillWidth: true
-            Layout.bottomMargin: 8
-            contentItem: Row {
-                spacing: 16
-                Icon { name: "logout"; color: AppTheme.muted; width: 22; height: 22; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: AppLocalizations.navSignOut
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyLarge
-                    color: AppTheme.text
-                }
-            }
+            Layout.bottomMargin: AppTheme.spacingS
+            icon.name: "logout"
+            text: AppLocalizations.navSignOut
             onClicked: {
                 sheet.close();
                 Auth.signOut();

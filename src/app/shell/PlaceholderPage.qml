@@ -14,10 +14,10 @@ Item {
     default property alias above: aboveTitle.data
 
     Column {
-        x: 24
-        y: 24
-        width: parent.width - 48
-        spacing: 16
+        x: AppTheme.pageMargin
+        y: AppTheme.pageMargin
+        width: parent.width - 2 * AppTheme.pageMargin
+        spacing: AppTheme.spacingL
 
         Column {
             id: aboveTitle

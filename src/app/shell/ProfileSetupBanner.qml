@@ -24,17 +24,17 @@ Item {
     Rectangle {
         id: card
         width: parent.width
-        implicitHeight: row.implicitHeight + 32
+        implicitHeight: row.implicitHeight + 2 * row.anchors.margins
         radius: AppTheme.cardRadius
         color: Qt.rgba(1, 0.71, 0.278, 0.10)
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: Qt.rgba(1, 0.71, 0.278, 0.35)
 
         RowLayout {
             id: row
             anchors.fill: parent
-            anchors.margins: 16
-            spacing: 16
+            anchors.margins: AppTheme.spacingL
+            spacing: AppTheme.spacingL
 
             Label {
                 Layout.fillWidth: true

@@ -25,19 +25,27 @@ GlassPanel {
     signal go(int index)
     signal menuToggled(bool focused)
 
+    // The column's own insets and gaps: a little more room above the brand
+    // than below the user, and tighter sides on the icon-only rail.
+    readonly property real topInset: 14
+    readonly property real railSideInset: 6
+    readonly property real headerGap: showLabels ? 14 : 10
+    readonly property real markGap: 10
+    readonly property real dividerGap: 6
+
     ColumnLayout {
         anchors.fill: parent
-        anchors.topMargin: 14
-        anchors.bottomMargin: 12
-        anchors.leftMargin: sidebar.showLabels ? 12 : 6
-        anchors.rightMargin: sidebar.showLabels ? 12 : 6
-        spacing: 4
+        anchors.topMargin: sidebar.topInset
+        anchors.bottomMargin: AppTheme.spacingM
+        anchors.leftMargin: sidebar.showLabels ? AppTheme.spacingM : sidebar.railSideInset
+        anchors.rightMargin: sidebar.showLabels ? AppTheme.spacingM : sidebar.railSideInset
+        spacing: AppTheme.spacingXs
 
         RowLayout {
             visible: sidebar.showLabels
             Layout.fillWidth: true
-            Layout.bottomMargin: 14
-            spacing: 10
+            Layout.bottomMargin: sidebar.headerGap
+            spacing: sidebar.markGap
             Mark {}
             Text {
                 Layout.fillWidth: true
@@ -58,8 +66,8 @@ GlassPanel {
         ColumnLayout {
             visible: !sidebar.showLabels
             Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 10
-            spacing: 8
+            Layout.bottomMargin: sidebar.headerGap
+            spacing: AppTheme.spacingS
             Mark { Layout.alignment: Qt.AlignHCenter }
             MenuToggle {
                 Layout.alignment: Qt.AlignHCenter
@@ -72,7 +80,7 @@ GlassPanel {
 
         Repeater {
             model: sidebar.entries
-            delegate: NavItem {
+            delegate: NavigationItem {
                 required property int index
                 required property var modelData
                 objectName: "navItem" + index
@@ -87,7 +95,7 @@ GlassPanel {
 
         Item { Layout.fillHeight: true }
 
-        NavItem {
+        NavigationItem {
             objectName: "switchModeItem"
             Layout.fillWidth: true
             iconName: "swap"
@@ -99,13 +107,13 @@ GlassPanel {
 
         Divider {
             Layout.fillWidth: true
-            Layout.topMargin: 6
-            Layout.bottomMargin: 6
+            Layout.topMargin: sidebar.dividerGap
+            Layout.bottomMargin: sidebar.dividerGap
         }
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: sidebar.markGap
             Avatar {
                 visible: sidebar.showLabels
                 displayText: sidebar.displayText

@@ -241,6 +241,17 @@ Stream<U> forwardStream(Stream<T> source, Forward forward) {
 
 }  // namespace detail
 
+// `events` as a stream that holds `producer` for as long as it is held and,
+// once listened to, for as long as its listener stays. For a producer that
+// owns the controller of `events`: the controller's callbacks then see the
+// producer weakly, and a stream dropped unlistened frees both.
+template <class T, class Producer>
+Stream<T> holdingProducer(Stream<T> events, std::shared_ptr<Producer> producer) {
+    return detail::forwardStream<T>(
+        std::move(events),
+        [producer = std::move(producer)](const T& event) { return std::optional<T>(event); });
+}
+
 template <class T>
 Stream<T> Stream<T>::fromValues(std::vector<T> values) {
     StreamController<T> controller;

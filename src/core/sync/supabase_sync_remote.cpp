@@ -39,13 +39,13 @@ std::optional<QString> SupabaseSyncRemote::account() const {
     return session->user.id;
 }
 
-ordered_json SupabaseSyncRemote::pushArguments(const std::vector<RemoteRow>& rows) {
+ordered_json SupabaseSyncRemote::pushArguments(std::vector<RemoteRow> rows) {
     ordered_json changes = ordered_json::array();
-    for (const RemoteRow& row : rows) {
+    for (RemoteRow& row : rows) {
         ordered_json change = ordered_json::object();
         change["tbl"] = row.tbl.toStdString();
         change["uid"] = row.uid.toStdString();
-        change["data"] = row.data ? *row.data : ordered_json();
+        change["data"] = row.data ? std::move(*row.data) : ordered_json();
         change["deleted"] = row.deleted;
         change["updated_at"] = isoUtcMillis(row.at).toStdString();
         changes.push_back(std::move(change));
@@ -57,7 +57,7 @@ ordered_json SupabaseSyncRemote::pushArguments(const std::vector<RemoteRow>& row
 
 QCoro::Task<> SupabaseSyncRemote::push(std::vector<RemoteRow> rows) {
     std::shared_ptr<BackendClient> client = client_;
-    ordered_json arguments = pushArguments(rows);
+    ordered_json arguments = pushArguments(std::move(rows));
     co_await client->rpc(QStringLiteral("sync_push"), std::move(arguments));
 }
 

@@ -17,8 +17,9 @@ public:
     QCoro::Task<> push(std::vector<RemoteRow> rows) override;
     QCoro::Task<std::vector<RemoteRow>> pull(qint64 after, int limit) override;
 
-    // The argument object of "sync_push" for these changes.
-    static nlohmann::ordered_json pushArguments(const std::vector<RemoteRow>& rows);
+    // The argument object of "sync_push" for these changes (their data is
+    // moved into it).
+    static nlohmann::ordered_json pushArguments(std::vector<RemoteRow> rows);
     // One change of a "sync_rows" reply; throws std::invalid_argument for an
     // object without a usable sequence number.
     static RemoteRow rowFromJson(const nlohmann::ordered_json& json);

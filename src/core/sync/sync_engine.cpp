@@ -21,36 +21,85 @@ bool SyncEngine::current() const {
     return isCurrent_() && database_->isCurrent(generation_);
 }
 
+namespace {
+
+// Waits for a job given to the worker, if there is one, and forgets it.
+template <class T>
+QCoro::Task<> settle(std::optional<QCoro::Task<T>>& job) {
+    if (job) {
+        QCoro::Task<T> pending = std::move(*job);
+        job.reset();
+        co_await std::move(pending);
+    }
+}
+
+}  // namespace
+
+QCoro::Task<PushBatch> SyncEngine::readBatch(std::vector<OutboxEntry> leaving) {
+    return database_->run([leaving = std::move(leaving)](DatabaseSession& session) {
+        return readPushBatch(session, kPushBatch, kMaxRowBytes, leaving);
+    });
+}
+
 QCoro::Task<> SyncEngine::push() {
-    while (current()) {
-        QCoro::Task<PushBatch> reading = database_->run([](DatabaseSession& session) {
-            return readPushBatch(session, kPushBatch, kMaxRowBytes);
-        });
-        PushBatch batch = co_await std::move(reading);
-        if (batch.entries.empty()) {
-            co_return;
+    // Batches go out one at a time, oldest first, and a batch's entries leave
+    // the outbox only after the backend accepted it. The worker works beside
+    // the wire: while a batch is sent, the next one is read (skipping the
+    // entries being sent), and the removal of an accepted batch runs while the
+    // next one is sent. A job given to the worker is always waited for, also
+    // when a later step fails.
+    std::optional<QCoro::Task<PushBatch>> reading;
+    std::optional<QCoro::Task<>> removing;
+    std::exception_ptr failure;
+    try {
+        if (current()) {
+            reading.emplace(readBatch({}));
         }
-        // The account is checked just before sending and again before the
-        // outbox is touched: a run that outlives an account switch sends
-        // nothing of one account to another and deletes nothing of the next.
-        if (!current()) {
-            co_return;
+        while (reading) {
+            QCoro::Task<PushBatch> read = std::move(*reading);
+            reading.reset();
+            PushBatch batch = co_await std::move(read);
+            // The account is checked just before a batch is sent and again
+            // before its entries are removed: a run that outlives an account
+            // switch sends nothing of one account to another and deletes
+            // nothing of the next.
+            if (batch.entries.empty() || !current()) {
+                break;
+            }
+            std::optional<QCoro::Task<>> sending;
+            if (!batch.changes.empty()) {
+                sending.emplace(remote_->push(std::move(batch.changes)));
+            }
+            if (batch.entries.size() == static_cast<size_t>(kPushBatch)) {
+                reading.emplace(readBatch(batch.entries));
+            }
+            co_await settle(sending);
+            if (!current()) {
+                break;
+            }
+            co_await settle(removing);
+            removing.emplace(
+                database_->run([entries = std::move(batch.entries)](DatabaseSession& session) {
+                    removePushed(session, entries);
+                }));
         }
-        if (!batch.changes.empty()) {
-            co_await remote_->push(std::move(batch.changes));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await settle(reading);
+    } catch (...) {
+        // A read left over is no longer wanted: its failure is no news.
+    }
+    try {
+        co_await settle(removing);
+    } catch (...) {
+        if (!failure) {
+            failure = std::current_exception();
         }
-        if (!current()) {
-            co_return;
-        }
-        const bool shortBatch = batch.entries.size() < static_cast<size_t>(kPushBatch);
-        QCoro::Task<> removing =
-            database_->run([entries = std::move(batch.entries)](DatabaseSession& session) {
-                removePushed(session, entries);
-            });
-        co_await std::move(removing);
-        if (shortBatch) {
-            co_return;
-        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/database/app_database.h"
+#include "core/sync/sync_outbox.h"
 #include "core/sync/sync_remote.h"
 
 namespace tandiq {
@@ -37,6 +38,8 @@ public:
 
 private:
     bool current() const;
+    // The next batch, read on the worker; `leaving` are the entries being sent.
+    QCoro::Task<PushBatch> readBatch(std::vector<OutboxEntry> leaving);
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<SyncRemote> remote_;

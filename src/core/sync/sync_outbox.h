@@ -29,7 +29,11 @@ struct PushBatch {
 };
 
 // Worker-side steps of the push, each on the session of the open database.
-PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes);
+// The oldest `limit` entries with their changes. Entries of `leaving` (the
+// batch on the wire, removed once the backend accepts it) count as gone when
+// they are still queued as they were sent; one queued again since is read.
+PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes,
+                        const std::vector<OutboxEntry>& leaving = {});
 // Removes each entry unless the row changed again since it was read.
 void removePushed(DatabaseSession& session, const std::vector<OutboxEntry>& entries);
 // Parents' uids by (table, local id), kept while one batch is read: the rows

@@ -4,7 +4,7 @@ import Tandiq.Ui
 import Tandiq.Style
 
 Rectangle {
-    implicitHeight: 1
-    implicitWidth: 1
+    implicitHeight: AppTheme.hairline
+    implicitWidth: AppTheme.hairline
     color: AppTheme.outline
 }

@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
+import Tandiq.Style
 
 // A card with the lit decoration; `active` makes its amber outline brighter.
 Item {
     id: card
 
     property bool active: false
-    property real padding: 20
+    property real padding: AppTheme.cardPadding
     default property alias content: contentHolder.data
 
     implicitWidth: contentHolder.childrenRect.width + 2 * padding

@@ -12,7 +12,7 @@ GlassPanel {
     property int selectedIndex: -1
     signal destinationSelected(int index)
 
-    implicitHeight: 72
+    implicitHeight: AppTheme.navigationBarHeight
     tint: "transparent"
 
     Row {

@@ -12,6 +12,7 @@ Item {
 
     property int lightState: LightState.Off
     property real size: 12
+    readonly property real ringWidth: 1.5
     // v of the pulse, 0 to 1; rests at 1 when not pulsing.
     property real pulse: 1
     readonly property bool pulsing: lightState === LightState.OnAir && !AppTheme.reduceMotion
@@ -48,7 +49,7 @@ Item {
         height: width
         radius: width / 2
         color: "transparent"
-        border.width: 1.5
+        border.width: light.ringWidth
         border.color: AppTheme.accent
         opacity: (1 - light.pulse) * 0.7 + 0.15
     }
@@ -64,7 +65,7 @@ Item {
              : light.lightState === LightState.OnAir ? AppTheme.accent
              : light.lightState === LightState.Fault ? AppTheme.error
              : AppTheme.outline
-        border.width: light.lightState === LightState.Off ? 1 : 0
+        border.width: light.lightState === LightState.Off ? AppTheme.hairline : 0
         border.color: Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.4)
     }
 

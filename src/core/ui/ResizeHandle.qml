@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Ui
+import Tandiq.Style
 
 // Shows its content with an 8-pixel strip along its right edge (left edge
 // when `leftEdge`) that resizes the pane: a horizontal drag proposes the
@@ -27,7 +28,7 @@ Item {
     MouseArea {
         id: strip
         objectName: "resizeStrip"
-        width: 8
+        width: AppTheme.spacingS
         height: parent.height
         x: handle.leftEdge ? 0 : parent.width - width
         cursorShape: Qt.SizeHorCursor

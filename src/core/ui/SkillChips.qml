@@ -15,7 +15,7 @@ Column {
 
     property var openSections: ({})
 
-    spacing: 4
+    spacing: AppTheme.spacingXs
 
     Repeater {
         model: SkillGroups.group(chips.skills)
@@ -35,7 +35,7 @@ Column {
 
             Flow {
                 width: parent.width
-                spacing: 8
+                spacing: AppTheme.spacingS
 
                 Repeater {
                     model: group.modelData.skills

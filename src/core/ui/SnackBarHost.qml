@@ -13,6 +13,9 @@ Item {
     property int displayMillis: 4000
     readonly property bool showing: current.shown
     readonly property string text: current.text
+    // Above and below the message; the sides have the larger room of the
+    // spacing scale.
+    readonly property real verticalPadding: 14
 
     anchors.fill: parent
 
@@ -48,26 +51,25 @@ Item {
         active: false
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: AppTheme.spacingXl
 
         sourceComponent: Rectangle {
             objectName: "snackBar"
             visible: current.shown
-            width: Math.min(host.width - 32, label.implicitWidth + 32)
-            height: label.implicitHeight + 28
+            width: Math.min(host.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
+            height: label.implicitHeight + 2 * host.verticalPadding
             radius: AppTheme.snackRadius
             color: AppTheme.surface
 
             Text {
                 id: label
                 anchors.fill: parent
-                anchors.margins: 14
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.margins: host.verticalPadding
+                anchors.leftMargin: AppTheme.spacingL
+                anchors.rightMargin: AppTheme.spacingL
                 text: current.text
                 textFormat: Text.PlainText
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 15
+                font: AppTheme.bodyMedium
                 color: AppTheme.text
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignVCenter

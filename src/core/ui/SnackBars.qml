@@ -1,7 +1,6 @@
 pragma Singleton
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
 
 // The application's snack-bar messenger; a SnackBarHost in the root view
 // shows what it is asked to.

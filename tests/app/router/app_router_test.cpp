@@ -12,27 +12,34 @@ namespace {
 
 using test::HolderLog;
 
+// Sources whose state the test sets and whose changes it announces.
+class FakeRouterSources final : public RouterSources {
+public:
+    RedirectState read() const override { return state; }
+    Stream<Unit> changes() const override { return changed.stream(); }
+    QCoro::Task<> beforeModePick() override { co_return; }
+
+    RedirectState state;
+    StreamController<Unit> changed = StreamController<Unit>::broadcast();
+};
+
 class AppRouterTest : public ::testing::Test {
 protected:
     std::unique_ptr<AppRouter> makeRouter(std::shared_ptr<PageRegistry> pages = nullptr) {
-        RouterSources sources;
-        sources.read = [this] { return state; };
-        sources.refresh = refresh.stream();
-        return std::make_unique<AppRouter>(std::move(sources),
+        return std::make_unique<AppRouter>(sources,
                                            pages ? pages : std::make_shared<PageRegistry>());
     }
 
     // Changes what the router reads and tells it, as a holder's new state does.
     void change(RedirectState next) {
-        state = next;
-        refresh.add(unit);
+        sources->state = next;
+        sources->changed.add(unit);
         test::processPostedEvents();
     }
 
     QStringList shellKeys(const AppRouter& router) const { return router.shellPages()->keys(); }
 
-    RedirectState state;
-    StreamController<Unit> refresh = StreamController<Unit>::broadcast();
+    std::shared_ptr<FakeRouterSources> sources = std::make_shared<FakeRouterSources>();
 };
 
 TEST_F(AppRouterTest, StartsAtTheRootAndLetsTheRedirectDecide) {

@@ -10,18 +10,28 @@
 namespace tandiq {
 namespace {
 
-QCoro::Task<> waitForGate(Stream<int> gate) {
-    co_await gate.first();
-}
+// Signed in, past the profile step, in the mode holder's mode; the mode
+// pick waits for the gate's first event.
+class GatedRouterSources final : public RouterSources {
+public:
+    GatedRouterSources(std::shared_ptr<AppModeCubit> mode, Stream<int> gate)
+        : mode_(std::move(mode)), gate_(std::move(gate)) {}
+
+    RedirectState read() const override { return RedirectState{true, false, mode_->state()}; }
+    Stream<Unit> changes() const override { return Stream<Unit>::empty(); }
+    QCoro::Task<> beforeModePick() override { co_await gate_.first(); }
+
+private:
+    std::shared_ptr<AppModeCubit> mode_;
+    Stream<int> gate_;
+};
 
 class ModePickerTest : public ::testing::Test {
 protected:
-    ModePickerTest() {
-        RouterSources sources;
-        sources.read = [this] { return RedirectState{true, false, mode->state()}; };
-        sources.beforeModePick = [this]() -> QCoro::Task<> { return waitForGate(gate.stream()); };
-        router = std::make_unique<AppRouter>(std::move(sources), std::make_shared<PageRegistry>());
-    }
+    ModePickerTest()
+        : router(
+              std::make_unique<AppRouter>(std::make_shared<GatedRouterSources>(mode, gate.stream()),
+                                          std::make_shared<PageRegistry>())) {}
 
     std::shared_ptr<AppModeCubit> mode = AppModeCubit::create();
     StreamController<int> gate;

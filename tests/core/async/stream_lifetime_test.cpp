@@ -7,6 +7,7 @@
 
 #include "core/async/stream.h"
 #include "support/event_loop_helpers.h"
+#include "support/run_task.h"
 
 namespace tandiq {
 namespace {
@@ -112,6 +113,46 @@ TEST(RelayStreamTest, CancelReachesTheUpstreamAndRunsTheProducersCleanUp) {
     EXPECT_TRUE(finished);
     EXPECT_TRUE(cleanedUp);
     EXPECT_TRUE(upstreamCancelled);
+}
+
+// A producer that owns its controller; the controller's callback sees it
+// weakly, and says 1 to the listener.
+struct OwningProducer : std::enable_shared_from_this<OwningProducer> {
+    StreamController<int> events;
+
+    Stream<int> stream() {
+        events.setOnListen([weak = weak_from_this()] {
+            if (const auto self = weak.lock()) {
+                self->events.add(1);
+            }
+        });
+        return holdingProducer(events.stream(), shared_from_this());
+    }
+};
+
+TEST(HoldingProducerTest, TheProducerLivesWhileItsStreamIsHeldOrListenedTo) {
+    std::weak_ptr<OwningProducer> unlistened;
+    {
+        auto producer = std::make_shared<OwningProducer>();
+        unlistened = producer;
+        const Stream<int> stream = producer->stream();
+        producer.reset();
+        EXPECT_FALSE(unlistened.expired()) << "the handle holds it";
+    }
+    EXPECT_TRUE(unlistened.expired()) << "a stream dropped unlistened frees its producer";
+
+    auto producer = std::make_shared<OwningProducer>();
+    const std::weak_ptr<OwningProducer> listened = producer;
+    std::string received;
+    Subscription subscription =
+        producer->stream().listen([&](int value) { received += std::to_string(value); });
+    producer.reset();
+    processPostedEvents();
+    EXPECT_EQ(received, "1");
+    EXPECT_FALSE(listened.expired()) << "the listener holds it";
+    test::runTask(subscription.cancel());
+    processPostedEvents();
+    EXPECT_TRUE(listened.expired()) << "the listener gone, so is the producer";
 }
 
 }  // namespace

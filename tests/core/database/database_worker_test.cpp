@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "core/database/session/database_session.h"
 #include "core/database/worker/database_worker.h"
@@ -60,6 +62,60 @@ TEST_F(DatabaseTest, AwaitedJobRethrowsWhatTheJobThrew) {
                  std::logic_error);
     EXPECT_THROW(runTask(db->run([](DatabaseSession&) { throw 42; })), int);
     EXPECT_EQ(runTask(db->run([](DatabaseSession&) { return 5; })), 5);
+}
+
+// Waits, without running the event loop, until `done` is set by the worker.
+void waitOnWorker(const std::atomic<bool>& done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done.load() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(done.load()) << "the worker did not get to the last job";
+}
+
+// Replies that all finish before the event loop runs again reach their callers
+// one at a time, in the order the jobs ran.
+TEST_F(DatabaseTest, RepliesFinishedTogetherResumeTheirCallersInOrder) {
+    std::vector<int> resumed;
+    std::atomic<bool> lastRan = false;
+    std::vector<QCoro::Task<>> callers;
+    for (int i = 0; i < 5; ++i) {
+        callers.push_back([](std::shared_ptr<AppDatabase> database, int index,
+                             std::vector<int>& order, std::atomic<bool>& ran) -> QCoro::Task<> {
+            QCoro::Task<int> job = database->run([index, &ran](DatabaseSession&) {
+                if (index == 4) {
+                    ran = true;
+                }
+                return index;
+            });
+            order.push_back(co_await std::move(job));
+        }(db, i, resumed, lastRan));
+    }
+    waitOnWorker(lastRan);
+    EXPECT_TRUE(resumed.empty()) << "a caller resumed off the event loop";
+    for (QCoro::Task<>& caller : callers) {
+        runTask(std::move(caller));
+    }
+    EXPECT_EQ(resumed, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// A caller resumed by one reply may wait in an event loop of its own for a
+// reply that came in at the same time; that reply still reaches it.
+TEST_F(DatabaseTest, ReplyAwaitedInsideAnotherCallersNestedLoopArrives) {
+    std::atomic<bool> secondRan = false;
+    QCoro::Task<int> first = db->run([](DatabaseSession&) { return 1; });
+    QCoro::Task<int> second = db->run([&secondRan](DatabaseSession&) {
+        secondRan = true;
+        return 2;
+    });
+    waitOnWorker(secondRan);
+    const int sum = runTask([](QCoro::Task<int> one, QCoro::Task<int> two) -> QCoro::Task<int> {
+        const int a = co_await std::move(one);
+        // Still inside the delivery of the first reply.
+        const int b = runTask(std::move(two), 5s);
+        co_return a + b;
+    }(std::move(first), std::move(second)));
+    EXPECT_EQ(sum, 3);
 }
 
 }  // namespace

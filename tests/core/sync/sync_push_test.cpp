@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sync/sync_engine.h"
+#include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 #include "sync_fixture.h"
 
@@ -113,6 +114,192 @@ TEST_F(SyncPushTest, ImproveTopicPointsAtThePracticeOrInterviewSessionBySource) 
     EXPECT_EQ(topics["a"]["source_session_id"], practiceUid.toStdString());
     EXPECT_EQ(topics["b"]["source_session_id"], interviewUid.toStdString());
     EXPECT_TRUE(topics["c"]["source_session_id"].is_null());
+}
+
+TEST_F(SyncPushTest, EveryRowOfABatchCarriesItsOwnParentsAcrossTables) {
+    // Three interview sessions, two practice sessions and a weak point, with
+    // children spread over them, all queued in one batch; one question points
+    // at a weak point that is gone.
+    const std::vector<qint64> sessions{addSession(1), addSession(2), addSession(3)};
+    exec("INSERT INTO practice_sessions (started_at, planned_minutes) VALUES (1, 5), (2, 5)");
+    exec(
+        "INSERT INTO weak_points (skill, description, normalized, created_at) "
+        "VALUES ('sql', 'joins', 'joins', 1)");
+    for (const qint64 session : sessions) {
+        for (int line = 0; line < 2; ++line) {
+            exec("INSERT INTO transcript_segments (session_id, content, at) VALUES (?, ?, 1)",
+                 {session, QStringLiteral("line %1 of %2").arg(line).arg(session)});
+        }
+    }
+    exec(
+        "INSERT INTO practice_questions (session_id, skill, question, asked_at, weak_point_id) "
+        "VALUES (1, 'sql', 'first', 1, 1), (2, 'sql', 'second', 1, NULL), "
+        "(2, 'sql', 'third', 1, 42)");
+    push();
+    ASSERT_EQ(remote->pushes.size(), 1u);
+
+    std::map<std::string, ordered_json> segments;
+    std::map<std::string, ordered_json> questions;
+    for (const RemoteRow& row : remote->pushes[0]) {
+        if (row.tbl == "transcript_segments") {
+            segments[(*row.data)["content"].get<std::string>()] = *row.data;
+        } else if (row.tbl == "practice_questions") {
+            questions[(*row.data)["question"].get<std::string>()] = *row.data;
+        }
+    }
+    ASSERT_EQ(segments.size(), 6u);
+    for (const qint64 session : sessions) {
+        for (int line = 0; line < 2; ++line) {
+            const std::string content =
+                QStringLiteral("line %1 of %2").arg(line).arg(session).toStdString();
+            EXPECT_EQ(segments[content]["session_id"],
+                      uidOf("interview_sessions", session).toStdString())
+                << content;
+        }
+    }
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions["first"]["session_id"], uidOf("practice_sessions", 1).toStdString());
+    EXPECT_EQ(questions["first"]["weak_point_id"], uidOf("weak_points", 1).toStdString());
+    EXPECT_EQ(questions["second"]["session_id"], uidOf("practice_sessions", 2).toStdString());
+    EXPECT_TRUE(questions["second"]["weak_point_id"].is_null());
+    EXPECT_EQ(questions["third"]["session_id"], uidOf("practice_sessions", 2).toStdString());
+    EXPECT_TRUE(questions["third"]["weak_point_id"].is_null());
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+TEST_F(SyncPushTest, KeysAreValuesNeverPartOfTheStatement) {
+    // Natural keys as a user may type them: quotes, brackets, JSON and SQL
+    // punctuation, white space, letters beyond ASCII.
+    const std::vector<QString> names{
+        QStringLiteral("O'Brien"),
+        QStringLiteral("say \"hi\""),
+        QStringLiteral("a'); DELETE FROM sync_outbox; --"),
+        QStringLiteral("[1, 2]"),
+        QStringLiteral("{\"k\": 1}"),
+        QStringLiteral("back\\slash"),
+        QStringLiteral("tab\tand\nnewline"),
+        QStringLiteral("C++, Qt & SQL"),
+        QStringLiteral("Größe ∑ 日本語"),
+        QStringLiteral(" "),
+    };
+    for (const QString& name : names) {
+        exec(
+            "INSERT INTO skill_levels (skill_name, level, level_since, updated_at) "
+            "VALUES (?, 3, 1, 1)",
+            {name});
+    }
+    push();
+    ASSERT_EQ(remote->pushes.size(), 1u);
+    std::map<QString, ordered_json> sent;
+    for (const RemoteRow& row : remote->pushes[0]) {
+        ASSERT_TRUE(row.data.has_value()) << row.uid.toStdString();
+        sent[row.uid] = *row.data;
+    }
+    ASSERT_EQ(sent.size(), names.size());
+    for (const QString& name : names) {
+        EXPECT_EQ(sent[name]["skill_name"], name.toStdString()) << name.toStdString();
+        EXPECT_EQ(sent[name]["level"], 3) << name.toStdString();
+    }
+    EXPECT_EQ(count("sync_outbox"), 0);
+    EXPECT_EQ(count("skill_levels"), static_cast<qint64>(names.size()));
+}
+
+TEST_F(SyncPushTest, OnlyTheEntriesSentAsTheyWereLeaveTheOutbox) {
+    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+    exec("INSERT INTO context_documents VALUES ('resume', 'cv', 'r', 1)");
+    exec("UPDATE sync_outbox SET at = 1");
+    remote->onPush = [this] {
+        // While the batch is on the wire: one sent row changes again, and a row
+        // of another table arrives under a key equal to a sent one.
+        runTask(db->customStatement(
+            "UPDATE context_documents SET content = 'changed' WHERE kind = 'resume'"));
+        runTask(
+            db->customStatement("INSERT INTO skill_levels (skill_name, level_since, updated_at) "
+                                "VALUES ('notes', 1, 1)"));
+        runTask(db->customStatement("UPDATE sync_outbox SET at = 1 WHERE tbl = 'skill_levels'"));
+        remote->onPush = nullptr;
+    };
+    push();
+    ASSERT_EQ(remote->pushes.size(), 1u);
+    EXPECT_EQ(remote->pushes[0].size(), 2u);
+    const auto entries = outbox();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].tbl, "context_documents");
+    EXPECT_EQ(entries[0].uid, "resume");
+    EXPECT_GT(entries[0].at, 1);
+    EXPECT_EQ(entries[1].tbl, "skill_levels");
+    EXPECT_EQ(entries[1].uid, "notes");
+    EXPECT_EQ(entries[1].at, 1);
+}
+
+TEST_F(SyncPushTest, ARowChangedWhileAFullBatchIsSentGoesAgainInTheSameRun) {
+    queueDocuments(600);
+    remote->onPush = [this] {
+        runTask(db->customStatement(
+            "UPDATE context_documents SET content = 'changed' WHERE kind = 'doc00005'"));
+        remote->onPush = nullptr;
+    };
+    push();
+    ASSERT_EQ(remote->pushes.size(), 2u);
+    EXPECT_EQ(remote->pushes[0].size(), 500u);
+    ASSERT_EQ(remote->pushes[1].size(), 101u);
+    EXPECT_EQ(remote->pushes[1].front().uid, "doc00500");
+    const RemoteRow& again = remote->pushes[1].back();
+    EXPECT_EQ(again.uid, "doc00005");
+    EXPECT_EQ((*again.data)["content"], "changed");
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+TEST_F(SyncPushTest, ARowChangedAfterTheNextBatchWasReadStaysQueuedForTheNextRun) {
+    queueDocuments(600);
+    remote->gate = SharedCompletion();
+    SharedCompletion network = *remote->gate;
+    SyncEngine pushing = engine();
+    QCoro::Task<> running = pushing.push();
+    // The first batch waits on the wire; the read of the second is queued
+    // already, so the change below comes after it.
+    ASSERT_TRUE(waitUntil([this] { return !remote->gate.has_value(); }));
+    exec("UPDATE context_documents SET content = 'changed' WHERE kind = 'doc00005'");
+    network.complete();
+    runTask(std::move(running));
+    ASSERT_EQ(remote->pushes.size(), 2u);
+    EXPECT_EQ(remote->pushes[0].size(), 500u);
+    EXPECT_EQ(remote->pushes[1].size(), 100u);
+    const auto waiting = outbox();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].uid, "doc00005");
+
+    push();
+    ASSERT_EQ(remote->pushes.size(), 3u);
+    ASSERT_EQ(remote->pushes[2].size(), 1u);
+    EXPECT_EQ((*remote->pushes[2][0].data)["content"], "changed");
+    EXPECT_EQ(count("sync_outbox"), 0);
+}
+
+TEST_F(SyncPushTest, ABatchRefusedHalfWayKeepsItAndEverythingAfterIt) {
+    queueDocuments(1200);
+    remote->onPush = [this] {
+        if (remote->pushes.size() == 1) {
+            remote->failWith = "the backend went away";
+        }
+    };
+    EXPECT_THROW(push(), std::runtime_error);
+    ASSERT_EQ(remote->pushes.size(), 1u);
+    // The accepted batch left; the refused one and the rest wait, oldest first.
+    const auto waiting = query("SELECT uid FROM sync_outbox ORDER BY at");
+    ASSERT_EQ(waiting.size(), 700u);
+    EXPECT_EQ(waiting.front().at(0).toText(), "doc00500");
+    EXPECT_EQ(waiting.back().at(0).toText(), "doc01199");
+
+    remote->onPush = nullptr;
+    remote->failWith.reset();
+    push();
+    ASSERT_EQ(remote->pushes.size(), 3u);
+    EXPECT_EQ(remote->pushes[1].front().uid, "doc00500");
+    EXPECT_EQ(remote->pushes[1].size(), 500u);
+    EXPECT_EQ(remote->pushes[2].back().uid, "doc01199");
+    EXPECT_EQ(remote->pushes[2].size(), 200u);
+    EXPECT_EQ(count("sync_outbox"), 0);
 }
 
 TEST_F(SyncPushTest, DeletedAndVanishedRowsAreSentAsDeletions) {

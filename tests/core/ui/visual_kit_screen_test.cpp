@@ -43,6 +43,45 @@ TEST(VisualKitScreen, ResponsiveLayoutSwitchesAt600And1024) {
     }
 }
 
+TEST(VisualKitScreen, ResponsiveLayoutMakesBoundComponentsAndRemakesThemOnChange) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        pragma ComponentBehavior: Bound
+        import QtQuick
+        import Tandiq.Ui
+        Item {
+            id: page
+            property string label: "first"
+            property bool alternate: false
+            ResponsiveLayout {
+                objectName: "layout"
+                anchors.fill: parent
+                expanded: page.alternate ? other : shown
+            }
+            Component { id: shown; Item { objectName: "shown"; property string text: page.label } }
+            Component { id: other; Item { objectName: "other" } }
+        })",
+                                    {1280, 800});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* layout = harness.find("layout");
+    QQuickItem* shown = harness.find("shown");
+    ASSERT_TRUE(layout && shown) << harness.lastErrors().toStdString();
+    EXPECT_EQ(shown->property("text").toString(), "first") << "it sees its file's ids";
+    EXPECT_EQ(shown->size(), layout->size()) << "it fills the layout";
+    EXPECT_EQ(QQmlProperty::read(layout, "item").value<QQuickItem*>(), shown);
+
+    root->setProperty("alternate", true);
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find("shown") == nullptr; }));
+    ASSERT_NE(harness.find("other"), nullptr);
+    EXPECT_EQ(harness.find("other")->size(), layout->size());
+
+    harness.resize({440, 420});
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return harness.find("other") == nullptr; }))
+        << "an unset content shows nothing";
+    EXPECT_EQ(QQmlProperty::read(layout, "item").value<QQuickItem*>(), nullptr);
+    EXPECT_TRUE(harness.lastErrors().isEmpty()) << harness.lastErrors().toStdString();
+}
+
 TEST(VisualKitScreen, OnAirLightPulsesOnlyOnAir) {
     QuickHarness harness;
     QQuickItem* root = harness.load(R"(
@@ -179,6 +218,69 @@ TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossRebuilds) {
     }));
     EXPECT_TRUE(harness.find("skills-technical")->property("expanded").toBool());
     EXPECT_EQ(harness.find("skills-other"), nullptr);
+}
+
+TEST(VisualKitScreen, BusyButtonShowsASpinnerInPlaceOfItsTextAndKeepsItsSize) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Style
+        Item {
+            BusyButton { objectName: "button"; width: 300; text: "Send code" }
+        })",
+                                    {400, 200});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* button = harness.find("button");
+    QQuickItem* spinner = harness.find("busySpinner");
+    ASSERT_TRUE(button && spinner);
+    auto* content = button->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content && !content->childItems().isEmpty());
+    QQuickItem* label = content->childItems().first();
+    const QSizeF idle = button->size();
+    EXPECT_FALSE(QuickHarness::isShown(spinner));
+    EXPECT_TRUE(QuickHarness::isShown(label));
+
+    for (const bool busy : {true, false}) {
+        button->setProperty("busy", busy);
+        EXPECT_EQ(QuickHarness::isShown(spinner), busy);
+        EXPECT_EQ(QuickHarness::isShown(label), !busy);
+        EXPECT_EQ(spinner->property("running").toBool(), busy);
+        EXPECT_EQ(button->size(), idle) << "busy " << busy;
+    }
+}
+
+// A list tile draws the kit's icon its `icon.name` names, before the text;
+// without a name the text takes the whole row.
+TEST(VisualKitScreen, ListTileDrawsTheIconItsIconNameNames) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Tandiq.Style
+        Column {
+            width: 300
+            ItemDelegate { objectName: "withIcon"; width: 300; icon.name: "swap"; text: "Switch mode" }
+            ItemDelegate { objectName: "textOnly"; width: 300; text: "Sign out" }
+        })",
+                                    {400, 200});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    const struct {
+        const char* tile;
+        bool iconShown;
+        double textX;
+    } cases[] = {{"withIcon", true, 22 + 16}, {"textOnly", false, 0}};
+    for (const auto& c : cases) {
+        QQuickItem* tile = harness.find(c.tile);
+        ASSERT_NE(tile, nullptr) << c.tile;
+        auto* content = tile->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(content, nullptr) << c.tile;
+        const QList<QQuickItem*> parts = content->childItems();
+        ASSERT_EQ(parts.size(), 2) << c.tile;
+        EXPECT_EQ(parts[0]->isVisible(), c.iconShown) << c.tile;
+        EXPECT_EQ(parts[0]->property("name").toString(), c.iconShown ? "swap" : "") << c.tile;
+        EXPECT_EQ(parts[1]->x(), c.textX) << c.tile;
+        EXPECT_EQ(parts[1]->x() + parts[1]->width(), content->width()) << c.tile;
+    }
 }
 
 TEST(VisualKitScreen, AwayObserverShowsTheNoticeOnlyWhenBackAnswersTrue) {

@@ -11,8 +11,8 @@ using nlohmann::ordered_json;
 // The stand-in's sync endpoints called raw, as any client could call them.
 class SyncStandinTest : public ::testing::Test {
 protected:
-    QString signIn() {
-        const QString email = Standin::uniqueEmail("raw");
+    QString signIn() { return signIn(Standin::uniqueEmail("raw")); }
+    QString signIn(const QString& email) {
         standin.call("POST", "/auth/v1/otp", {{"email", email.toStdString()}});
         const ordered_json session = standin.call("POST", "/auth/v1/verify",
                                                   {{"email", email.toStdString()},
@@ -47,6 +47,28 @@ TEST_F(SyncStandinTest, NobodySignedInReadsNothingAndMayNotPush) {
               401);
     EXPECT_EQ(standin.status("GET", "/rest/v1/sync_rows?select=uid", {}, token + "x"), 401);
     EXPECT_EQ(rows(token).size(), 1u);
+}
+
+TEST_F(SyncStandinTest, ASignedOutSessionMayNeitherReadNorPush) {
+    const QString email = Standin::uniqueEmail("raw");
+    const QString token = signIn(email);
+    standin.call("POST", "/rest/v1/rpc/sync_push",
+                 {{"rows", {change("notes", "before", "2025-03-01T09:15:02.417Z")}}}, token);
+    EXPECT_EQ(standin.status("POST", "/auth/v1/logout?scope=local", {}, token), 204);
+
+    // The token itself is still well signed and unexpired: only the session is gone.
+    EXPECT_EQ(
+        standin.status("POST", "/rest/v1/rpc/sync_push",
+                       {{"rows", {change("notes", "after", "2025-03-01T09:16:00.000Z")}}}, token),
+        401);
+    EXPECT_EQ(
+        standin.status("POST", "/rest/v1/rpc/sync_push", {{"rows", ordered_json::array()}}, token),
+        401);
+    EXPECT_EQ(standin.status("GET", "/rest/v1/sync_rows?select=uid", {}, token), 401);
+
+    const ordered_json stored = rows(signIn(email));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["data"]["content"], "before");
 }
 
 TEST_F(SyncStandinTest, MalformedBatchIsRefusedWhole) {

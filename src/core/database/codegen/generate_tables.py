@@ -288,10 +288,14 @@ def source_for(table, table_since, column_since):
     for column in required:
         out.append("    companion.%s = std::move(%s);" % (column["field"], column["field"]))
     out += ["    return companion;", "}", ""]
-    out += ["ColumnValues %s::toColumns() const {" % companion, "    ColumnValues values;"]
     entries = [(c["sql"], c["field"]) for c in table["columns"]]
     if has_rowid_member(table):
         entries.append(("rowid", "rowid"))
+    out += [
+        "ColumnValues %s::toColumns() const {" % companion,
+        "    ColumnValues values;",
+        "    values.reserve(%d);" % len(entries),
+    ]
     for sql, field in entries:
         out += [
             "    if (%s.present()) {" % field,

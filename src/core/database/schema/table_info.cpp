@@ -23,8 +23,16 @@ void TableInfo::validateColumns(const ColumnValues& values,
                                 const std::function<QString()>& companionText,
                                 bool isInserting) const {
     QString problems;
+    // The values come in the columns' declared order: the next one is nearly
+    // always the one looked for, and a search is left for any other order.
+    size_t next = 0;
     for (const ColumnSchema& column : schema_->columns) {
-        const ColumnValue* given = findValue(values, column.name);
+        const ColumnValue* given = nullptr;
+        if (next < values.size() && values[next].column == column.name) {
+            given = &values[next++];
+        } else {
+            given = findValue(values, column.name);
+        }
         QString message;
         if (given != nullptr) {
             if (given->value.isNull() && !column.nullable) {

@@ -22,22 +22,6 @@ QString savepointName(int level) {
     return QStringLiteral("nested_%1").arg(level);
 }
 
-QString joinedColumns(const ColumnValues& values) {
-    QStringList names;
-    for (const ColumnValue& each : values) {
-        names.append(quoteIdentifier(each.column));
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-QString placeholders(size_t count) {
-    QStringList marks;
-    for (size_t i = 0; i < count; ++i) {
-        marks.append(QStringLiteral("?"));
-    }
-    return marks.join(QStringLiteral(", "));
-}
-
 std::vector<SqlValue> boundValues(const ColumnValues& values) {
     std::vector<SqlValue> args;
     args.reserve(values.size());
@@ -45,16 +29,6 @@ std::vector<SqlValue> boundValues(const ColumnValues& values) {
         args.push_back(each.value);
     }
     return args;
-}
-
-QString insertPrefix(const TableInfo& table, const ColumnValues& values) {
-    if (values.empty()) {
-        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
-            .arg(quoteIdentifier(table.actualTableName()));
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoteIdentifier(table.actualTableName()), joinedColumns(values),
-             placeholders(values.size()));
 }
 
 // The tables whose rows a delete of each table's rows removes by cascade; worked
@@ -222,44 +196,41 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
     return connection().query(sql, args);
 }
 
-qint64 DatabaseSession::insertColumns(const TableInfo& table, const ColumnValues& values) {
-    SqliteConnection& db = connection();
-    if (needsRowUid(table, values)) {
-        const ColumnValues withUid = withRowUid(values);
-        db.executeColumns(insertPrefix(table, withUid), withUid);
-    } else {
-        db.executeColumns(insertPrefix(table, values), values);
-    }
+qint64 DatabaseSession::insertColumns(const TableInfo& table, ColumnValues values) {
+    writeRow(table, std::move(values));
     note({table.actualTableName(), UpdateKind::Insert});
-    return db.lastInsertRowId();
+    return connection().lastInsertRowId();
+}
+
+void DatabaseSession::writeRow(const TableInfo& table, ColumnValues values) {
+    SqliteConnection& db = connection();
+    // The row's identity across devices is given here rather than by the
+    // trigger, which would rewrite the row just inserted.
+    if (needsRowUid(table, values)) {
+        values.push_back({QStringLiteral("uid"), newRowUid()});
+    }
+    db.executeColumns(inserts_.sqlFor(table, values), values);
 }
 
 bool DatabaseSession::needsRowUid(const TableInfo& table, const ColumnValues& values) {
-    const QString name = table.actualTableName();
-    auto known = hasUidColumn_.constFind(name);
-    if (known == hasUidColumn_.constEnd()) {
+    auto known = hasUidColumn_.find(&table.schema());
+    if (known == hasUidColumn_.end()) {
         const bool present =
             !connection()
                  .query(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'uid'"),
-                        {name})
+                        {table.actualTableName()})
                  .empty();
-        known = hasUidColumn_.insert(name, present);
+        known = hasUidColumn_.emplace(&table.schema(), present).first;
     }
-    if (!*known) {
+    if (!known->second) {
         return false;
     }
     for (const ColumnValue& each : values) {
-        if (each.column == QStringLiteral("uid")) {
+        if (each.column == QLatin1String("uid")) {
             return false;
         }
     }
     return true;
-}
-
-ColumnValues DatabaseSession::withRowUid(const ColumnValues& values) {
-    ColumnValues withUid = values;
-    withUid.push_back({QStringLiteral("uid"), newRowUid()});
-    return withUid;
 }
 
 QString DatabaseSession::newRowUid() {
@@ -269,41 +240,8 @@ QString DatabaseSession::newRowUid() {
         QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
 }
 
-void DatabaseSession::insertAllColumns(const TableInfo& table,
-                                       const std::vector<ColumnValues>& rows) {
-    if (rows.empty()) {
-        return;
-    }
-    SqliteConnection& db = connection();
-    // Rows of a batch usually give the same columns: their statement text is
-    // made once and made again only when the present columns change.
-    QStringList shape;
-    QString sql;
-    ColumnValues withUid;
-    for (const ColumnValues& given : rows) {
-        // The row's identity across devices is given here, as for one row.
-        const bool giveUid = needsRowUid(table, given);
-        if (giveUid) {
-            withUid = withRowUid(given);
-        }
-        const ColumnValues& values = giveUid ? withUid : given;
-        const bool sameShape = std::equal(
-            shape.begin(), shape.end(), values.begin(), values.end(),
-            [](const QString& column, const ColumnValue& value) { return column == value.column; });
-        if (sql.isEmpty() || !sameShape) {
-            sql = insertPrefix(table, values);
-            shape.clear();
-            for (const ColumnValue& value : values) {
-                shape.push_back(value.column);
-            }
-        }
-        db.executeColumns(sql, values);
-    }
-    note({table.actualTableName(), UpdateKind::Insert});
-}
-
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {
-    QString sql = insertPrefix(table, values);
+    QString sql = InsertStatements::build(table, values);
     if (!values.empty()) {
         QStringList key;
         for (const QString& each : table.primaryKey()) {

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/database/schema/table_info.h"
 #include "core/database/session/database_open_handler.h"
+#include "core/database/session/insert_statements.h"
 #include "core/database/session/sql_condition.h"
 #include "core/database/session/table_update.h"
 #include "core/database/sqlite/database_exception.h"
@@ -122,14 +123,19 @@ public:
     qint64 deleteWhere(const TableInfo& table, const SqlCondition& condition);
 
     // Inserts every companion in one transaction; the table is announced once.
+    // Each row is checked, built and written in one pass; a row that fails its
+    // check undoes the whole batch.
     template <class Table>
     void batchInsert(const Table& table, const std::vector<typename Table::Companion>& rows) {
-        std::vector<ColumnValues> checked;
-        checked.reserve(rows.size());
-        for (const auto& companion : rows) {
-            checked.push_back(table.checkedColumns(companion, true));
+        if (rows.empty()) {
+            return;
         }
-        transaction([&](DatabaseSession& session) { session.insertAllColumns(table, checked); });
+        transaction([&](DatabaseSession& session) {
+            for (const auto& companion : rows) {
+                session.writeRow(table, table.checkedColumns(companion, true));
+            }
+            session.note({table.actualTableName(), UpdateKind::Insert});
+        });
     }
 
     int userVersion();
@@ -153,13 +159,13 @@ private:
     void noteDeleteWithCascade(const QString& table);
 
     std::vector<SqlRow> selectRows(const TableInfo& table, const SelectQuery& query);
-    qint64 insertColumns(const TableInfo& table, const ColumnValues& values);
-    void insertAllColumns(const TableInfo& table, const std::vector<ColumnValues>& rows);
+    qint64 insertColumns(const TableInfo& table, ColumnValues values);
+    // Inserts one row without noting it.
+    void writeRow(const TableInfo& table, ColumnValues values);
     // Whether a plain insert into `table` is to carry a new row uid: the file's
     // table has a `uid` column (the sync bookkeeping adds it) and the values
     // name none.
     bool needsRowUid(const TableInfo& table, const ColumnValues& values);
-    static ColumnValues withRowUid(const ColumnValues& values);
     static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
@@ -171,7 +177,8 @@ private:
     bool opening_ = false;
     std::vector<TableUpdates> pending_;  // one entry per open transaction level
     TableUpdates committed_;
-    QHash<QString, bool> hasUidColumn_;  // per table of the open file
+    std::unordered_map<const TableSchema*, bool> hasUidColumn_;  // per table of the open file
+    InsertStatements inserts_;
 };
 
 }  // namespace tandiq

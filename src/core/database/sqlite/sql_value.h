@@ -46,6 +46,10 @@ public:
     double toDouble() const;
     QString toText() const;
     QByteArray toBlob() const;
+    // The stored text or bytes themselves, without a copy; only for a value of
+    // that kind.
+    const QString& storedText() const { return std::get<QString>(storage_); }
+    const QByteArray& storedBlob() const { return std::get<QByteArray>(storage_); }
 
     // A readable form for messages and debugging.
     QString toDebugString() const;

@@ -11,6 +11,8 @@ namespace {
 // Enough for every statement of the typed layer; raw statements beyond it are
 // prepared again after the cache is emptied.
 constexpr size_t kStatementCacheLimit = 256;
+// A text buffer larger than this is not kept for the next statement.
+constexpr qsizetype kKeptTextBufferBytes = 64 * 1024;
 
 // Resets a statement when a run ends, however it ends, so the cached statement
 // holds no lock and no bound value.
@@ -151,8 +153,9 @@ void SqliteConnection::bindAll(sqlite3_stmt* statement, size_t count, const Valu
                                     .arg(expected)
                                     .arg(count));
     }
-    boundTexts_.clear();
-    boundTexts_.reserve(count);
+    if (boundTexts_.size() < count) {
+        boundTexts_.resize(count);
+    }
     for (int i = 0; i < expected; ++i) {
         const SqlValue& value = valueAt(static_cast<size_t>(i));
         int code = SQLITE_OK;
@@ -167,14 +170,18 @@ void SqliteConnection::bindAll(sqlite3_stmt* statement, size_t count, const Valu
                 code = sqlite3_bind_double(statement, i + 1, value.toDouble());
                 break;
             case SqlValue::Kind::Text: {
-                const QByteArray& text = boundTexts_.emplace_back(value.toText().toUtf8());
-                code = sqlite3_bind_text64(statement, i + 1, text.constData(),
-                                           static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC,
+                const QString& text = value.storedText();
+                QByteArray& utf8 = boundTexts_[static_cast<size_t>(i)];
+                utf8.resize(utf8_.requiredSpace(text.size()));
+                const char* end = utf8_.appendToBuffer(utf8.data(), text);
+                utf8.resize(end - utf8.constData());
+                code = sqlite3_bind_text64(statement, i + 1, utf8.constData(),
+                                           static_cast<sqlite3_uint64>(utf8.size()), SQLITE_STATIC,
                                            SQLITE_UTF8);
                 break;
             }
             case SqlValue::Kind::Blob: {
-                const QByteArray blob = value.toBlob();
+                const QByteArray& blob = value.storedBlob();
                 code =
                     sqlite3_bind_blob64(statement, i + 1, blob.constData(),
                                         static_cast<sqlite3_uint64>(blob.size()), SQLITE_TRANSIENT);
@@ -195,8 +202,17 @@ void SqliteConnection::executeBound(const QString& sql, size_t count, const Valu
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
     }
+    trimTextBuffers();
     if (code != SQLITE_DONE) {
         fail(code);
+    }
+}
+
+void SqliteConnection::trimTextBuffers() {
+    for (QByteArray& buffer : boundTexts_) {
+        if (buffer.capacity() > kKeptTextBufferBytes) {
+            buffer = QByteArray();
+        }
     }
 }
 
@@ -239,6 +255,7 @@ std::vector<SqlRow> SqliteConnection::query(const QString& sql, const std::vecto
         }
         rows.emplace_back(names, std::move(values));
     }
+    trimTextBuffers();
     if (code != SQLITE_DONE) {
         fail(code);
     }

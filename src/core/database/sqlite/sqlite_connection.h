@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringEncoder>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -59,9 +60,14 @@ private:
     // The statement prepared last: a run of the same statement skips the lookup.
     QString lastSql_;
     sqlite3_stmt* lastStatement_ = nullptr;
-    // The UTF-8 of the bound texts, kept until the statement has run, so SQLite
-    // need not copy them (its buffers are reused from one statement to the next).
+    // Gives back the buffers a very long text left behind.
+    void trimTextBuffers();
+
+    // The UTF-8 of the bound texts, one buffer per parameter, kept until the
+    // statement has run so SQLite need not copy them, and reused from one
+    // statement to the next so a row allocates nothing for its texts.
     std::vector<QByteArray> boundTexts_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
 }  // namespace tandiq

@@ -16,20 +16,24 @@ std::shared_ptr<DatabaseConnection> DatabaseConnection::create(
 
 DatabaseConnection::DatabaseConnection(QString path,
                                        std::shared_ptr<const DatabaseOpenHandler> openHandler)
-    : path_(path), worker_(std::make_unique<DatabaseWorker>(path, std::move(openHandler))) {}
+    : path_(path),
+      mailbox_(std::make_unique<ReplyMailbox>()),
+      worker_(std::make_unique<DatabaseWorker>(path, std::move(openHandler))) {}
 
 QCoro::Task<> DatabaseConnection::close() {
     const auto keepAlive = shared_from_this();
     if (!closeReply_) {
         closeReply_ = std::make_shared<WorkerReply<void>>();
-        worker_->postClose([reply = closeReply_](std::exception_ptr error) {
-            if (error) {
-                reply->setError(error);
-            } else {
-                reply->setValue({});
-            }
-            ReplyBase::deliver(reply);
-        });
+        worker_->postClose(
+            [reply = closeReply_, mailbox = mailbox_.get()](std::exception_ptr error) {
+                if (error) {
+                    reply->setError(error);
+                } else {
+                    reply->setValue({});
+                }
+                mailbox->post(reply);
+            });
+        mailbox_->expect();
     }
     const auto reply = closeReply_;
     co_await reply->wait();

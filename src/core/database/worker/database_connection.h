@@ -11,6 +11,7 @@
 #include "core/database/session/database_session.h"
 #include "core/database/session/table_update.h"
 #include "core/database/worker/database_worker.h"
+#include "core/database/worker/reply_mailbox.h"
 #include "core/database/worker/worker_reply.h"
 
 namespace tandiq {
@@ -21,7 +22,8 @@ using TableUpdateSink = std::function<void(const TableUpdates&)>;
 
 // The event loop's handle on one database file: its worker thread and the async
 // API over it. Every job is one message to the worker; its reply resumes the
-// caller on the event loop. Requires a QCoreApplication.
+// caller on the event loop of the thread that made the connection. Requires a
+// QCoreApplication.
 class DatabaseConnection : public std::enable_shared_from_this<DatabaseConnection> {
 public:
     static std::shared_ptr<DatabaseConnection> create(
@@ -37,9 +39,11 @@ public:
                                                                 TableUpdateSink onCommitted = {}) {
         using R = std::invoke_result_t<F&, DatabaseSession&>;
         auto reply = std::make_shared<WorkerReply<R>>();
+        ReplyMailbox* const mailbox = mailbox_.get();
         // A job that throws reaches its caller as the job's error, whatever it threw.
         worker_->post(
-            [reply, job = std::optional<F>(std::move(job))](DatabaseSession& session) mutable {
+            [reply, mailbox,
+             job = std::optional<F>(std::move(job))](DatabaseSession& session) mutable {
                 if constexpr (std::is_void_v<R>) {
                     (*job)(session);
                     reply->setValue({});
@@ -49,12 +53,13 @@ public:
                 // What the job holds is let go of before the reply wakes the caller, so
                 // the caller's objects are never destroyed last here, on the worker.
                 job.reset();
-                finishReply(reply, session);
+                finishReply(*mailbox, reply, session);
             },
-            [reply](DatabaseSession& session, std::exception_ptr error) {
+            [reply, mailbox](DatabaseSession& session, std::exception_ptr error) {
                 reply->setError(std::move(error));
-                finishReply(reply, session);
+                finishReply(*mailbox, reply, session);
             });
+        mailbox->expect();
         const auto keepAlive = shared_from_this();
         co_await reply->wait();
         if (!reply->updates().empty() && onCommitted) {
@@ -71,12 +76,15 @@ private:
     DatabaseConnection(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler);
 
     // On the worker: hands the committed tables to the reply and sends it.
-    static void finishReply(std::shared_ptr<ReplyBase> reply, DatabaseSession& session) {
+    static void finishReply(ReplyMailbox& mailbox, std::shared_ptr<ReplyBase> reply,
+                            DatabaseSession& session) {
         reply->updates() = session.takeCommittedUpdates();
-        ReplyBase::deliver(std::move(reply));
+        mailbox.post(std::move(reply));
     }
 
     QString path_;
+    // Made before the worker and so outliving it: the worker posts to it to the end.
+    std::unique_ptr<ReplyMailbox> mailbox_;
     std::unique_ptr<DatabaseWorker> worker_;
     std::shared_ptr<WorkerReply<void>> closeReply_;
 };

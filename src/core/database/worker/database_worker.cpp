@@ -2,8 +2,17 @@
 
 #include "core/async/escaped_exception.h"
 #include "core/database/session/database_session.h"
+#include "core/database/worker/spin_wait.h"
 
 namespace tandiq {
+
+namespace {
+
+// About the time the event loop takes from a reply to the next job when it
+// does not sleep in between (see ReplyMailbox).
+constexpr std::chrono::microseconds kWatchForNextJob{50};
+
+}  // namespace
 
 DatabaseWorker::DatabaseWorker(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler)
     : thread_([this, path = std::move(path), openHandler = std::move(openHandler)]() mutable {
@@ -29,6 +38,7 @@ void DatabaseWorker::post(Job job, JobFailed failed) {
             throw DatabaseException(QStringLiteral("The database connection is closed"));
         }
         queue_.push_back(Message{Message::Kind::Run, std::move(job), std::move(failed), {}});
+        queued_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
 }
@@ -41,6 +51,7 @@ void DatabaseWorker::postClose(CloseDone done) {
         }
         closeQueued_ = true;
         queue_.push_back(Message{Message::Kind::Close, {}, {}, std::move(done)});
+        queued_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
 }
@@ -53,12 +64,16 @@ void DatabaseWorker::join() {
 
 void DatabaseWorker::loop(QString path, std::shared_ptr<const DatabaseOpenHandler> openHandler) {
     DatabaseSession session(std::move(path), std::move(openHandler));
+    std::deque<Message> batch;
     for (;;) {
-        std::deque<Message> batch;
+        // A caller that awaits one job after another sends the next moments
+        // after the reply: watch for it a little before sleeping.
+        spinFor(kWatchForNextJob, [this] { return queued_.load(std::memory_order_acquire); });
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return !queue_.empty(); });
             batch.swap(queue_);
+            queued_.store(false, std::memory_order_relaxed);
         }
         // Dispatch outside the lock so the event loop can queue more meanwhile.
         for (Message& message : batch) {
@@ -69,6 +84,7 @@ void DatabaseWorker::loop(QString path, std::shared_ptr<const DatabaseOpenHandle
             runClose(message, session);
             return;
         }
+        batch.clear();
     }
 }
 

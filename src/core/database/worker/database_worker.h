@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -59,6 +60,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Message> queue_;
+    // Whether the queue holds a message, readable without the lock.
+    std::atomic<bool> queued_{false};
     bool closeQueued_ = false;
     std::thread thread_;
 };

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,20 +11,15 @@
 
 namespace tandiq {
 
-// The reply to one job: written on the worker, then handed to the event loop by
-// one queued call, which resumes whoever awaits it. Waiting and resuming happen
-// on the event loop's thread only.
+// The reply to one job: written on the worker, then handed to the event loop
+// through the connection's mailbox, which resumes whoever awaits it. Waiting and
+// resuming happen on the event loop's thread only.
 class ReplyBase {
 public:
     virtual ~ReplyBase() = default;
 
-    // Called on the worker once the result is stored.
-    static void deliver(std::shared_ptr<ReplyBase> reply) {
-        QObject* context = reply->context_;
-        QMetaObject::invokeMethod(
-            context, [reply = std::move(reply)] { reply->delivered_.complete(); },
-            Qt::QueuedConnection);
-    }
+    // On the event loop, once the result is stored: resumes the waiters.
+    void complete() { delivered_.complete(); }
 
     // Completes once the reply has been delivered on the event loop.
     QCoro::Task<> wait() const { return delivered_.wait(); }
@@ -36,11 +28,7 @@ public:
     std::exception_ptr error() const { return error_; }
     TableUpdates& updates() { return updates_; }
 
-protected:
-    ReplyBase() : context_(QCoreApplication::instance()) {}
-
 private:
-    QObject* context_;
     SharedCompletion delivered_;
     std::exception_ptr error_;
     TableUpdates updates_;

@@ -18,10 +18,16 @@ public:
     Enrollment(Stream<PcmChunk> audio, SharedCompletion stop)
         : audio_(std::move(audio)), stop_(std::move(stop)) {}
 
-    Stream<EnrollEvent> events() const { return events_.stream(); }
-
-    void holdUntilListened(QString modelsDir, SherpaSpeakerIdService::WorkerStarter start) {
-        events_.setOnListen([self = shared_from_this(), modelsDir, start] {
+    // The enrolment's events; listening starts the worker. The controller
+    // sees the enrolment weakly (the enrolment holds the controller); the
+    // handle given out holds it, so one dropped unlistened frees it. Once
+    // listened to, the listener holds it until it leaves. Called once.
+    Stream<EnrollEvent> events(QString modelsDir, SherpaSpeakerIdService::WorkerStarter start) {
+        events_.setOnListen([weak = weak_from_this(), modelsDir, start] {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
             self->events_.setOnCancel([self] { return self->cancel(); });
             detach(finishWhenStopped(self));
             try {
@@ -31,6 +37,7 @@ public:
                 self->end();
             }
         });
+        return holdingProducer(events_.stream(), shared_from_this());
     }
 
 private:
@@ -166,9 +173,7 @@ bool SherpaSpeakerIdService::available() const {
 
 Stream<EnrollEvent> SherpaSpeakerIdService::enroll(Stream<PcmChunk> audio, SharedCompletion stop) {
     auto enrollment = std::make_shared<Enrollment>(std::move(audio), std::move(stop));
-    Stream<EnrollEvent> events = enrollment->events();
-    enrollment->holdUntilListened(modelsDir_, startWorker_);
-    return events;
+    return enrollment->events(modelsDir_, startWorker_);
 }
 
 }  // namespace tandiq

@@ -18,10 +18,7 @@ Stream<SttEvent> SherpaSpeechToTextService::transcribe(
     auto stream = std::make_shared<TranscriptionStream>(
         dependencies_, TranscriptionStream::Options{std::move(audio), std::move(flushes), source,
                                                     std::move(voice)});
-    // The controller holds the stream until its listener leaves, then lets go.
-    Stream<SttEvent> events = stream->events();
-    stream->holdUntilListened();
-    return events;
+    return stream->events();
 }
 
 std::optional<SpeakerLabel> speakerLabel(SttSource source, const std::optional<VoiceMatch>& voice,

@@ -15,8 +15,15 @@ TranscriptionStream::TranscriptionStream(
     std::shared_ptr<const SherpaSpeechToTextService::Dependencies> dependencies, Options options)
     : dependencies_(std::move(dependencies)), options_(std::move(options)) {}
 
-void TranscriptionStream::holdUntilListened() {
-    events_.setOnListen([self = shared_from_this()] { self->listen(); });
+Stream<SttEvent> TranscriptionStream::events() {
+    // The controller sees this stream weakly (this stream holds the
+    // controller); the handle given out holds it.
+    events_.setOnListen([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->listen();
+        }
+    });
+    return holdingProducer(events_.stream(), shared_from_this());
 }
 
 void TranscriptionStream::listen() {

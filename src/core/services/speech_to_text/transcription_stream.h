@@ -26,9 +26,10 @@ public:
     TranscriptionStream(std::shared_ptr<const SherpaSpeechToTextService::Dependencies> dependencies,
                         Options options);
 
-    Stream<SttEvent> events() const { return events_.stream(); }
-    // Starts everything when the events are listened to.
-    void holdUntilListened();
+    // The stream's events; listening starts everything. Until then only the
+    // handle given here holds this stream, so one dropped unlistened frees
+    // it; from then on the listener holds it until it leaves. Called once.
+    Stream<SttEvent> events();
 
 private:
     // One event to leave in order; a cloud segment's waits for its text.

@@ -1,7 +1,6 @@
 pragma Singleton
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Style
 
 // The application's one theme: the dark palette, the type scale and the
 // shapes every control of the style and every screen uses.
@@ -35,9 +34,43 @@ QtObject {
     readonly property font bodySmall: Qt.font({ family: fontFamily, pixelSize: 13 })
     readonly property font labelLarge: Qt.font({ family: fontFamily, pixelSize: 15, weight: Font.Bold })
     readonly property font labelMedium: Qt.font({ family: fontFamily, pixelSize: 13 })
+    readonly property font labelSmall: Qt.font({ family: fontFamily, pixelSize: 12 })
+    // A one-time code being typed: large, with room between the digits.
+    readonly property font codeEntry: Qt.font({ family: fontFamily, pixelSize: 24, letterSpacing: 6 })
     readonly property real bodyLargeLineHeight: 1.45
     readonly property real bodyMediumLineHeight: 1.45
     readonly property real bodySmallLineHeight: 1.4
+
+    // Spacing scale: the gaps, margins and paddings of the screens.
+    readonly property real spacingXxs: 2
+    readonly property real spacingXs: 4
+    readonly property real spacingS: 8
+    readonly property real spacingM: 12
+    readonly property real spacingL: 16
+    readonly property real spacingXl: 24
+    // The room around a page's content, and inside a card.
+    readonly property real pageMargin: spacingXl
+    readonly property real cardPadding: 20
+
+    // Sizes
+    readonly property real hairline: 1
+    readonly property real iconSize: 22
+    readonly property real smallIconSize: 16
+    readonly property real largeIconSize: 26
+    readonly property real controlHeight: 40
+    readonly property real chipHeight: 32
+    readonly property real avatarSize: 32
+    readonly property real navigationItemHeight: 44
+    readonly property real accentDotSize: 10
+
+    // Navigation: the compact window's bottom bar, the medium window's rail,
+    // the collapsed sidebar's strip, and the narrowest sidebar together with
+    // the room it always leaves to the page.
+    readonly property real navigationBarHeight: 72
+    readonly property real railWidth: 76
+    readonly property real collapsedSidebarWidth: 52
+    readonly property real sidebarMinWidth: 160
+    readonly property real pageMinWidth: 600
 
     // Shapes
     readonly property real cardRadius: 20

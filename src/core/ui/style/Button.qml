@@ -32,7 +32,7 @@ T.Button {
 
     background: Rectangle {
         implicitWidth: 64
-        implicitHeight: 40
+        implicitHeight: AppTheme.controlHeight
         radius: control.flat ? AppTheme.textButtonRadius : height / 2
         color: control.flat
                ? (control.down ? Qt.rgba(1, 0.71, 0.28, 0.16) : control.hovered ? Qt.rgba(1, 0.71, 0.28, 0.08) : "transparent")

@@ -9,7 +9,7 @@ T.Frame {
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
-    padding: 20
+    padding: AppTheme.cardPadding
 
     background: Rectangle {
         color: AppTheme.cardFill

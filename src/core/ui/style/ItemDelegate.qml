@@ -3,7 +3,8 @@ import QtQuick
 import Tandiq.Style
 import QtQuick.Templates as T
 
-// A list tile: muted icon, main-colour text.
+// A list tile: an optional icon (the kit's icon named by `icon.name`),
+// muted, before main-colour text.
 T.ItemDelegate {
     id: control
 
@@ -16,14 +17,31 @@ T.ItemDelegate {
     font: AppTheme.bodyLarge
     hoverEnabled: true
     icon.color: AppTheme.muted
+    icon.width: AppTheme.iconSize
+    icon.height: AppTheme.iconSize
 
-    contentItem: Text {
-        text: control.text
-        font: control.font
-        textFormat: Text.PlainText
-        color: AppTheme.text
-        elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
+    readonly property bool hasIcon: icon.name.length > 0
+
+    contentItem: Row {
+        spacing: control.spacing
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.hasIcon
+            width: control.icon.width
+            height: control.icon.height
+            name: control.icon.name
+            color: control.icon.color
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (control.hasIcon ? control.icon.width + control.spacing : 0)
+            text: control.text
+            font: control.font
+            textFormat: Text.PlainText
+            color: AppTheme.text
+            elide: Text.ElideRight
+        }
     }
 
     background: Rectangle {

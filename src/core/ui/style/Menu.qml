@@ -26,7 +26,7 @@ T.Menu {
         implicitHeight: 40
         color: AppTheme.surface
         radius: AppTheme.menuRadius
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: AppTheme.outline
     }
 

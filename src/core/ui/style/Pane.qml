@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Style
 import QtQuick.Templates as T
 
 // Page background: transparent, so the studio backdrop shows through.

@@ -13,7 +13,7 @@ T.Popup {
     background: Rectangle {
         color: AppTheme.surface
         radius: AppTheme.menuRadius
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: AppTheme.outline
     }
 

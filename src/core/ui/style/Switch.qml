@@ -20,7 +20,7 @@ T.Switch {
         implicitHeight: 28
         radius: height / 2
         color: control.checked ? AppTheme.accent : AppTheme.raisedFill
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: AppTheme.outline
         opacity: control.enabled ? 1 : 0.4
 

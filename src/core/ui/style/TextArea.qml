@@ -35,7 +35,7 @@ T.TextArea {
         implicitHeight: 56
         radius: AppTheme.fieldRadius
         color: AppTheme.fieldFill
-        border.width: control.activeFocus ? 1.5 : 1
+        border.width: control.activeFocus ? 1.5 : AppTheme.hairline
         border.color: control.activeFocus ? AppTheme.accent : AppTheme.outline
     }
 }

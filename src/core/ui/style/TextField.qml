@@ -46,7 +46,7 @@ T.TextField {
         implicitHeight: 56
         radius: AppTheme.fieldRadius
         color: AppTheme.fieldFill
-        border.width: control.activeFocus ? 1.5 : 1
+        border.width: control.activeFocus ? 1.5 : AppTheme.hairline
         border.color: control.activeFocus ? AppTheme.accent : AppTheme.outline
     }
 }

@@ -14,8 +14,8 @@ T.ToolButton {
     font: AppTheme.labelLarge
 
     background: Rectangle {
-        implicitWidth: 40
-        implicitHeight: 40
+        implicitWidth: AppTheme.controlHeight
+        implicitHeight: AppTheme.controlHeight
         radius: width / 2
         color: control.down ? Qt.rgba(1, 1, 1, 0.16) : control.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
         FocusRing { control: control; cornerRadius: parent.radius }

@@ -30,7 +30,7 @@ T.ToolTip {
     background: Rectangle {
         color: AppTheme.surface
         radius: AppTheme.tooltipRadius
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: AppTheme.outline
     }
 }

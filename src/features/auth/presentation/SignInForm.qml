@@ -17,6 +17,9 @@ Item {
     readonly property bool codeStep: Auth.codeStep
     readonly property bool busy: Auth.busy
     readonly property bool signUp: Auth.mode === Auth.SignUp
+    // The form's widest, and the gap between the brand's dot and name.
+    readonly property real maxContentWidth: 400
+    readonly property real brandGap: 10
 
     function mainAction() {
         if (form.busy) {
@@ -93,25 +96,25 @@ Item {
         id: scroller
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
+        contentHeight: Math.max(height, column.implicitHeight + 2 * AppTheme.pageMargin)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column
-            width: Math.min(400, scroller.width - 48)
+            width: Math.min(form.maxContentWidth, scroller.width - 2 * AppTheme.pageMargin)
             x: (scroller.width - width) / 2
-            y: Math.max(24, (scroller.height - implicitHeight) / 2)
-            spacing: 16
+            y: Math.max(AppTheme.pageMargin, (scroller.height - implicitHeight) / 2)
+            spacing: AppTheme.spacingL
 
             Row {
-                spacing: 10
+                spacing: form.brandGap
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 10
-                    height: 10
-                    radius: 5
+                    width: AppTheme.accentDotSize
+                    height: AppTheme.accentDotSize
+                    radius: width / 2
                     color: AppTheme.accent
                 }
                 Label {
@@ -173,9 +176,7 @@ Item {
                 visible: form.codeStep
                 enabled: !form.busy
                 placeholderText: AppLocalizations.authCodeLabel
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 24
-                font.letterSpacing: 6
+                font: AppTheme.codeEntry
                 inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
                 onTextEdited: {
                     const filtered = Auth.filterCode(accepted, text);
@@ -198,34 +199,15 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            Button {
+            BusyButton {
                 id: mainButton
                 objectName: "mainButton"
                 Layout.fillWidth: true
                 enabled: !form.busy
+                busy: form.busy
                 text: form.codeStep ? (form.signUp ? AppLocalizations.authCreateAccount
                                                    : AppLocalizations.authSignIn)
                                     : AppLocalizations.authSendCode
-                contentItem: Item {
-                    implicitHeight: 20
-                    Text {
-                        anchors.centerIn: parent
-                        visible: !form.busy
-                        text: mainButton.text
-                        textFormat: Text.PlainText
-                        font: mainButton.font
-                        color: AppTheme.textOnAccent
-                    }
-                    BusyIndicator {
-                        objectName: "mainSpinner"
-                        anchors.centerIn: parent
-                        visible: form.busy
-                        running: form.busy
-                        padding: 0
-                        width: 18
-                        height: 18
-                    }
-                }
                 onClicked: form.mainAction()
             }
 

@@ -1,5 +1,4 @@
-// Not ComponentBehavior: Bound: the components below are instantiated by
-// loaders declared in other files, outside this file's context.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Auth
 import Tandiq.Style
@@ -14,20 +13,21 @@ Item {
 
     readonly property bool expanded: Responsive.sizeClassFor(Window.width) === Responsive.Expanded
 
-    Loader {
-        active: page.expanded
+    ResponsiveLayout {
         width: parent.width / 2
         height: parent.height
-        sourceComponent: Item {
-            SignInPresentationPanel {
-                anchors.fill: parent
-            }
-            Rectangle {
-                objectName: "presentationHairline"
-                anchors.right: parent.right
-                width: 1
-                height: parent.height
-                color: AppTheme.outline
+        expanded: Component {
+            Item {
+                SignInPresentationPanel {
+                    anchors.fill: parent
+                }
+                Rectangle {
+                    objectName: "presentationHairline"
+                    anchors.right: parent.right
+                    width: AppTheme.hairline
+                    height: parent.height
+                    color: AppTheme.outline
+                }
             }
         }
     }

@@ -12,21 +12,31 @@ Item {
     id: panel
     objectName: "presentationPanel"
 
+    // The panel's own proportions: its widest column, the gap between its
+    // lines, the sample's light and the gap to its caption, and the sample's
+    // tags.
+    readonly property real maxContentWidth: 480
+    readonly property real lineGap: 14
+    readonly property real sampleLightSize: 9
+    readonly property real captionGap: 6
+    readonly property real tagHeight: 26
+    readonly property real tagPadding: 10
+
     Flickable {
         id: scroller
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, column.implicitHeight + 48)
+        contentHeight: Math.max(height, column.implicitHeight + 2 * AppTheme.pageMargin)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: column
-            width: Math.min(480, scroller.width - 48)
+            width: Math.min(panel.maxContentWidth, scroller.width - 2 * AppTheme.pageMargin)
             x: (scroller.width - width) / 2
-            y: Math.max(24, (scroller.height - implicitHeight) / 2)
-            spacing: 14
+            y: Math.max(AppTheme.pageMargin, (scroller.height - implicitHeight) / 2)
+            spacing: panel.lineGap
 
             Label {
                 text: AppLocalizations.authBrand
@@ -41,7 +51,7 @@ Item {
             }
             Label {
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: AppTheme.spacingM
                 text: AppLocalizations.authPanelHeadline
                 font: AppTheme.headlineSmall
                 wrapMode: Text.Wrap
@@ -56,13 +66,13 @@ Item {
             }
 
             Row {
-                Layout.topMargin: 12
-                spacing: 6
+                Layout.topMargin: AppTheme.spacingM
+                spacing: panel.captionGap
                 OnAirLight {
                     objectName: "sampleLight"
                     anchors.verticalCenter: parent.verticalCenter
                     lightState: LightState.OnAir
-                    size: 9
+                    size: panel.sampleLightSize
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
@@ -81,7 +91,7 @@ Item {
                 ColumnLayout {
                     id: sample
                     width: parent.width
-                    spacing: 12
+                    spacing: AppTheme.spacingM
 
                     Label {
                         Layout.fillWidth: true
@@ -90,17 +100,17 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     Row {
-                        spacing: 8
+                        spacing: AppTheme.spacingS
                         Repeater {
                             model: [AppLocalizations.authSampleTagProblemSolving,
                                     AppLocalizations.authSampleTagTeamwork]
                             delegate: Rectangle {
                                 required property string modelData
-                                width: tagText.implicitWidth + 20
-                                height: 26
+                                width: tagText.implicitWidth + 2 * panel.tagPadding
+                                height: panel.tagHeight
                                 radius: height / 2
                                 color: Qt.rgba(1, 0.71, 0.278, 0.14)
-                                border.width: 1
+                                border.width: AppTheme.hairline
                                 border.color: Qt.rgba(1, 0.71, 0.278, 0.45)
                                 Text {
                                     id: tagText
@@ -123,12 +133,12 @@ Item {
                             spacing: 0
                             Icon {
                                 Layout.alignment: Qt.AlignTop
-                                Layout.topMargin: 2
-                                Layout.rightMargin: 8
+                                Layout.topMargin: AppTheme.spacingXxs
+                                Layout.rightMargin: AppTheme.spacingS
                                 name: "arrowRight"
                                 color: AppTheme.accent
-                                implicitWidth: 16
-                                implicitHeight: 16
+                                implicitWidth: AppTheme.smallIconSize
+                                implicitHeight: AppTheme.smallIconSize
                             }
                             Text {
                                 Layout.alignment: Qt.AlignTop
@@ -160,14 +170,14 @@ Item {
                 delegate: RowLayout {
                     required property var modelData
                     Layout.fillWidth: true
-                    Layout.topMargin: index === 0 ? 12 : 0
+                    Layout.topMargin: index === 0 ? AppTheme.spacingM : 0
                     required property int index
-                    spacing: 12
+                    spacing: AppTheme.spacingM
                     Icon {
                         name: parent.modelData.icon
                         color: AppTheme.muted
-                        implicitWidth: 22
-                        implicitHeight: 22
+                        implicitWidth: AppTheme.iconSize
+                        implicitHeight: AppTheme.iconSize
                     }
                     Label {
                         Layout.fillWidth: true

@@ -24,7 +24,7 @@ public:
         if (functionKey == failAt) {
             throw HotkeysUnavailable("another program holds F" + std::to_string(functionKey));
         }
-        calls.push_back("F" + std::to_string(functionKey));
+        calls.push_back(std::string("F").append(std::to_string(functionKey)));
         ids.push_back(id);
         handlers[functionKey] = std::move(onKeyDown);
         co_return;

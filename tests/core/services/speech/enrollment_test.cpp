@@ -254,6 +254,21 @@ TEST_F(EnrollmentTest, StoppingBeforeTheWorkerIsReadyIsTooShort) {
     EXPECT_FALSE(audio.hasListener());
 }
 
+TEST_F(EnrollmentTest, AnEnrolmentNobodyListensToGoesWithItsLastHandle) {
+    // What the enrolment holds (its audio here) goes with it.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    {
+        Stream<EnrollEvent> events = service.enroll(
+            audio.stream().map([held](const PcmChunk& chunk) { return chunk; }), stop);
+        held.reset();
+        test::processPostedEvents();
+        EXPECT_FALSE(watch.expired()) << "the handle keeps the enrolment";
+    }
+    test::processPostedEvents();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(Enrollment, AMissingSpeakerModelIsAnError) {
     const test::ModelsFolder models;
     SherpaSpeakerIdService service(models.path());

@@ -117,11 +117,24 @@ protected:
         });
     }
 
+    // Listens with the recorder to a stream of the test's audio on the fake
+    // worker; false when the worker is not started in time.
+    [[nodiscard]] bool listenOnFakeWorker(std::optional<Stream<std::monostate>> flushes = {},
+                                          SttSource source = SttSource::mic,
+                                          std::optional<VoiceMatch> voice = {}) {
+        recorder.listenTo(
+            service(worker.starter())
+                .transcribe(audio.stream(), std::move(flushes), source, std::move(voice)));
+        return waitUntil([&] { return worker.started(); });
+    }
+
     QTemporaryDir hotwordsFolder;
     std::shared_ptr<Listening> listening = std::make_shared<Listening>();
     std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
     ScriptedCloud cloud;
     StreamController<QByteArray> audio;
+    FakeWorker worker;
+    test::StreamRecorder<SttEvent> recorder;
 };
 
 std::vector<SttUtterance> utterancesOf(const std::vector<SttEvent>& events) {
@@ -138,7 +151,6 @@ TEST_F(TranscriptionServiceTest, TranscribesSpeechWithTheRealWorker) {
     const test::ModelsFolder models;
     listening->terms = {u"Kubernetes"_qs};
     auto stt = service({}, models.path());
-    test::StreamRecorder<SttEvent> recorder;
     recorder.listenTo(stt.transcribe(audio.stream(), std::nullopt, SttSource::system));
     ASSERT_TRUE(waitUntil([&] { return !recorder.values.empty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(recorder.values[0], SttEvent(SttReady{}));
@@ -164,7 +176,6 @@ TEST_F(TranscriptionServiceTest, TranscribesSpeechWithTheRealWorker) {
 TEST_F(TranscriptionServiceTest, AWorkerErrorArrivesAsSpeechToTextException) {
     const test::ModelsFolder models({.vad = false});
     auto stt = service({}, models.path());
-    test::StreamRecorder<SttEvent> recorder;
     recorder.listenTo(stt.transcribe(audio.stream()));
     ASSERT_TRUE(waitUntil([&] { return !recorder.errors.empty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(recorder.errors[0], "SpeechToTextException: Bad state: Speech model missing: " +
@@ -202,11 +213,7 @@ TEST_F(TranscriptionServiceTest, SpeakerLabelsFollowTheSensitivity) {
     }
 
     // And through a stream: the worker's similarity becomes the label.
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream(), std::nullopt, SttSource::mic, medium));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker(std::nullopt, SttSource::mic, medium));
     EXPECT_EQ(worker.job->voiceprint, std::vector<float>{1.0f});
     worker.ready();
     worker.reply(speech_reply::Utterance{u"hello"_qs, 1.0, 2.0, 0.62});
@@ -220,11 +227,7 @@ TEST_F(TranscriptionServiceTest, SpeakerLabelsFollowTheSensitivity) {
 }
 
 TEST_F(TranscriptionServiceTest, EightUnansweredChunksPauseTheAudio) {
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     worker.ready();
     ASSERT_TRUE(waitUntil([&] { return !recorder.values.empty(); }));
     for (int i = 0; i < 10; ++i) {
@@ -242,38 +245,46 @@ TEST_F(TranscriptionServiceTest, EightUnansweredChunksPauseTheAudio) {
     test::runTask(recorder.subscription.cancel());
 }
 
-TEST_F(TranscriptionServiceTest, EachSourceChoosesHotwordsDenoiseAndCloud) {
+// What a stream from each source asks of the worker, with hotwords, denoise
+// and cloud all on in the settings.
+struct SourceChoice {
+    SttSource source;
+    bool hotwords, denoise, cloud;
+};
+
+void PrintTo(const SourceChoice& choice, std::ostream* out) {
+    *out << toString(choice.source).toStdString();
+}
+
+class TranscriptionSourceTest : public TranscriptionServiceTest,
+                                public ::testing::WithParamInterface<SourceChoice> {};
+
+TEST_P(TranscriptionSourceTest, EachSourceChoosesHotwordsDenoiseAndCloud) {
     listening->terms = {u"Kubernetes"_qs};
     listening->settings = ListeningSettings{.denoise = true, .cloud = true};
-    struct Case {
-        SttSource source;
-        bool hotwords, denoise, cloud;
-    };
-    for (const Case& c :
-         {Case{SttSource::mic, true, true, true}, Case{SttSource::system, true, false, true},
-          Case{SttSource::file, true, true, false}, Case{SttSource::room, false, true, true}}) {
-        FakeWorker worker;
-        auto stt = service(worker.starter());
-        test::StreamRecorder<SttEvent> recorder;
-        recorder.listenTo(stt.transcribe(audio.stream(), std::nullopt, c.source));
-        ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
-        const auto name = toString(c.source).toStdString();
-        EXPECT_EQ(!worker.job->hotwordsFile.isEmpty(), c.hotwords) << name;
-        EXPECT_EQ(worker.job->denoise, c.denoise) << name;
-        EXPECT_EQ(worker.job->cloud, c.cloud) << name;
-        EXPECT_FALSE(worker.job->voiceprint.has_value());
-        test::runTask(recorder.subscription.cancel());
-    }
+    const SourceChoice& c = GetParam();
+    ASSERT_TRUE(listenOnFakeWorker(std::nullopt, c.source));
+    EXPECT_EQ(!worker.job->hotwordsFile.isEmpty(), c.hotwords);
+    EXPECT_EQ(worker.job->denoise, c.denoise);
+    EXPECT_EQ(worker.job->cloud, c.cloud);
+    EXPECT_FALSE(worker.job->voiceprint.has_value());
+    test::runTask(recorder.subscription.cancel());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, TranscriptionSourceTest,
+    ::testing::Values(SourceChoice{SttSource::mic, true, true, true},
+                      SourceChoice{SttSource::system, true, false, true},
+                      SourceChoice{SttSource::file, true, true, false},
+                      SourceChoice{SttSource::room, false, true, true}),
+    [](const ::testing::TestParamInfo<SourceChoice>& info) {
+        return toString(info.param.source).section(u'.', 1).toStdString();  // "mic"
+    });
 
 TEST_F(TranscriptionServiceTest, AFailingGlossaryMeansDefaultsAndNoTerms) {
     listening->glossaryFails = true;
     listening->settings = ListeningSettings{.denoise = false, .cloud = true};
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     EXPECT_EQ(listening->settingsReads, 0);
     EXPECT_TRUE(worker.job->denoise);
     EXPECT_FALSE(worker.job->cloud);
@@ -282,15 +293,11 @@ TEST_F(TranscriptionServiceTest, AFailingGlossaryMeansDefaultsAndNoTerms) {
 }
 
 TEST_F(TranscriptionServiceTest, AFlushBeforeTheWorkerIsReadyIsAnsweredAtOnce) {
-    FakeWorker worker;
-    auto stt = service(worker.starter());
     StreamController<std::monostate> flushes;
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream(), flushes.stream()));
+    ASSERT_TRUE(listenOnFakeWorker(flushes.stream()));
     flushes.add({});
     ASSERT_TRUE(waitUntil([&] { return !recorder.values.empty(); }));
     EXPECT_EQ(recorder.values[0], SttEvent(SttFlushed{}));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
     worker.ready();
     ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 2; }));
     flushes.add({});
@@ -301,11 +308,7 @@ TEST_F(TranscriptionServiceTest, AFlushBeforeTheWorkerIsReadyIsAnsweredAtOnce) {
 TEST_F(TranscriptionServiceTest, CloudTextsLeaveInSegmentOrderBeforeTheFlush) {
     listening->settings = ListeningSettings{.denoise = false, .cloud = true};
     listening->terms = {u"Kubernetes"_qs, u"Terraform"_qs};
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     worker.ready();
     worker.reply(speech_reply::CloudSegment{0, std::vector<float>(100), 0.0, 1.0, std::nullopt});
     worker.reply(speech_reply::CloudSegment{1, std::vector<float>(200), 2.0, 3.0, std::nullopt});
@@ -337,11 +340,7 @@ TEST_F(TranscriptionServiceTest, CloudTextsLeaveInSegmentOrderBeforeTheFlush) {
 
 TEST_F(TranscriptionServiceTest, AnEmptyGlossaryMeansNoHotwordsAndAnEmptyPrompt) {
     listening->settings = ListeningSettings{.denoise = false, .cloud = true};
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     EXPECT_TRUE(worker.job->hotwordsFile.isEmpty());
     worker.ready();
     worker.reply(speech_reply::CloudSegment{0, std::vector<float>(100), 0.0, 1.0, std::nullopt});
@@ -354,11 +353,7 @@ TEST_F(TranscriptionServiceTest, AnEmptyGlossaryMeansNoHotwordsAndAnEmptyPrompt)
 }
 
 TEST_F(TranscriptionServiceTest, CancellingBeforeReadyStopsTheWorkerWhenItReports) {
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     test::runTask(recorder.subscription.cancel());
     worker.ready();
     ASSERT_TRUE(waitUntil([&] { return countOf<speech_request::Stop>(worker.requests()) == 1; }));
@@ -368,11 +363,7 @@ TEST_F(TranscriptionServiceTest, CancellingBeforeReadyStopsTheWorkerWhenItReport
 }
 
 TEST_F(TranscriptionServiceTest, CancellingStopsTheWorkerAndTheAudio) {
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     worker.ready();
     ASSERT_TRUE(waitUntil([&] { return audio.hasListener(); }));
     test::runTask(recorder.subscription.cancel());
@@ -384,11 +375,7 @@ TEST_F(TranscriptionServiceTest, CancellingStopsTheWorkerAndTheAudio) {
 }
 
 TEST_F(TranscriptionServiceTest, AudioErrorsPassThroughAndTheStreamGoesOn) {
-    FakeWorker worker;
-    auto stt = service(worker.starter());
-    test::StreamRecorder<SttEvent> recorder;
-    recorder.listenTo(stt.transcribe(audio.stream()));
-    ASSERT_TRUE(waitUntil([&] { return worker.started(); }));
+    ASSERT_TRUE(listenOnFakeWorker());
     worker.ready();
     ASSERT_TRUE(waitUntil([&] { return audio.hasListener(); }));
     audio.addError(std::runtime_error("microphone gone"));
@@ -397,6 +384,23 @@ TEST_F(TranscriptionServiceTest, AudioErrorsPassThroughAndTheStreamGoesOn) {
     worker.reply(speech_reply::Utterance{u"still here"_qs, 0, 1, std::nullopt});
     ASSERT_TRUE(waitUntil([&] { return recorder.values.size() == 2; }));
     test::runTask(recorder.subscription.cancel());
+}
+
+TEST_F(TranscriptionServiceTest, AStreamNobodyListensToGoesWithItsLastHandle) {
+    // What the stream holds (its audio here) goes with it.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    {
+        auto stt = service(worker.starter());
+        Stream<SttEvent> events =
+            stt.transcribe(audio.stream().map([held](const PcmChunk& chunk) { return chunk; }));
+        held.reset();
+        processPostedEvents();
+        EXPECT_FALSE(watch.expired()) << "the handle keeps the stream";
+        EXPECT_FALSE(worker.started()) << "nothing starts before a listener";
+    }
+    processPostedEvents();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(WhisperPrompt, ListsTheLeadingTermsWithinTheLimit) {

@@ -96,7 +96,7 @@ TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
     EXPECT_FALSE(enabled("nameField"));
     EXPECT_FALSE(enabled("modeSwitch"));
     EXPECT_FALSE(enabled("mainButton"));
-    EXPECT_TRUE(shown("mainSpinner"));
+    EXPECT_TRUE(shown("busySpinner"));
     EXPECT_FALSE(shown("errorLine"));
     ASSERT_EQ(screens.auth().sendCalls.size(), 1u);
     EXPECT_EQ(screens.auth().sendCalls[0].email, " Ann@Example.com ") << "sent as typed";
@@ -124,7 +124,7 @@ TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
     EXPECT_FALSE(enabled("mainButton"));
     EXPECT_FALSE(enabled("changeEmailButton"));
     EXPECT_FALSE(enabled("resendButton"));
-    EXPECT_TRUE(shown("mainSpinner"));
+    EXPECT_TRUE(shown("busySpinner"));
     EXPECT_FALSE(shown("errorLine"));
 
     screens.auth().release();

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
 import QtQuick.Templates as T
 import Tandiq.Style
 
@@ -8,6 +7,9 @@ import Tandiq.Style
 // hairline side.
 T.Button {
     id: control
+
+    // The smallest width of the button's shape.
+    readonly property real minWidth: 64
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -31,11 +33,11 @@ T.Button {
     }
 
     background: Rectangle {
-        implicitWidth: 64
-        implicitHeight: 40
+        implicitWidth: control.minWidth
+        implicitHeight: AppTheme.controlHeight
         radius: height / 2
         color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.08) : AppTheme.outlinedButtonFill
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: AppTheme.outline
         FocusRing { control: control; cornerRadius: parent.radius }
     }

@@ -6,8 +6,8 @@
 
 namespace tandiq {
 
-// A line icon of the visual kit, drawn from our own outlines on a 24 x 24
-// grid and scaled to the item's size. Unknown names draw nothing.
+// A line icon of the visual kit: the SVG drawing of `name` (24 x 24) in
+// `color`, scaled to fit the item and centred. Unknown names draw nothing.
 class Icon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tandiq.Style
 
 // A round button showing one of the kit's icons, with an optional tooltip.
@@ -11,7 +10,7 @@ ToolButton {
     property string iconName
     property color iconColor: AppTheme.muted
     property string toolTip
-    property real iconSize: 22
+    property real iconSize: AppTheme.iconSize
 
     contentItem: Icon {
         name: button.iconName
@@ -20,6 +19,6 @@ ToolButton {
         implicitHeight: button.iconSize
     }
 
-    ToolTip.visible: hovered && toolTip.length > 0
-    ToolTip.text: toolTip
+    T.ToolTip.visible: hovered && toolTip.length > 0
+    T.ToolTip.text: toolTip
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tandiq.Style
 
 // A compact stadium-shaped chip on the raised fill. With `removable` it ends
@@ -16,32 +15,37 @@ Rectangle {
     property string removeToolTip
     signal removeClicked()
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: 32
+    // The room on each side of the chip's row, and the close mark's size and
+    // the size of its cross.
+    readonly property real sidePadding: 10
+    readonly property real closeMarkSize: 20
+    readonly property real closeIconSize: 14
+
+    implicitWidth: row.implicitWidth + 2 * sidePadding
+    implicitHeight: AppTheme.chipHeight
     radius: height / 2
     color: AppTheme.raisedFill
-    border.width: 1
+    border.width: AppTheme.hairline
     border.color: AppTheme.outline
 
     HoverHandler {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered && chip.toolTip.length > 0 && !closeMark.hovered
-    ToolTip.text: chip.toolTip
+    T.ToolTip.visible: hover.hovered && chip.toolTip.length > 0 && !closeMark.hovered
+    T.ToolTip.text: chip.toolTip
 
     Row {
         id: row
         anchors.verticalCenter: parent.verticalCenter
-        x: 10
-        spacing: 4
+        x: chip.sidePadding
+        spacing: AppTheme.spacingXs
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
             textFormat: Text.PlainText
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font: AppTheme.labelMedium
             color: AppTheme.text
         }
 
@@ -50,17 +54,22 @@ Rectangle {
             objectName: "chipRemove"
             visible: chip.removable
             anchors.verticalCenter: parent.verticalCenter
-            padding: 2
-            implicitWidth: 20
-            implicitHeight: 20
+            padding: AppTheme.spacingXxs
+            implicitWidth: chip.closeMarkSize
+            implicitHeight: chip.closeMarkSize
             background: Rectangle {
                 radius: width / 2
                 color: closeMark.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
                 FocusRing { control: closeMark; cornerRadius: parent.radius }
             }
-            contentItem: Icon { name: "close"; color: AppTheme.muted; implicitWidth: 14; implicitHeight: 14 }
-            ToolTip.visible: hovered && chip.removeToolTip.length > 0
-            ToolTip.text: chip.removeToolTip
+            contentItem: Icon {
+                name: "close"
+                color: AppTheme.muted
+                implicitWidth: chip.closeIconSize
+                implicitHeight: chip.closeIconSize
+            }
+            T.ToolTip.visible: hovered && chip.removeToolTip.length > 0
+            T.ToolTip.text: chip.removeToolTip
             onClicked: chip.removeClicked()
         }
     }

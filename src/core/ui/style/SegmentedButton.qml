@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
 import QtQuick.Templates as T
 import Tandiq.Style
 
@@ -15,10 +14,10 @@ Rectangle {
     signal activated(int index)
 
     implicitWidth: row.implicitWidth
-    implicitHeight: 40
+    implicitHeight: AppTheme.controlHeight
     radius: height / 2
     color: "transparent"
-    border.width: 1
+    border.width: AppTheme.hairline
     border.color: AppTheme.outline
     opacity: enabled ? 1 : 0.5
 
@@ -53,7 +52,7 @@ Rectangle {
                     // a wider rounded shape cut off by the segment's bounds.
                     Item {
                         anchors.fill: parent
-                        anchors.margins: 1
+                        anchors.margins: segmented.border.width
                         clip: true
                         Rectangle {
                             readonly property real overhang: segment.first === segment.last ? 0 : height
@@ -66,7 +65,7 @@ Rectangle {
                     }
                     Rectangle {
                         visible: segment.index > 0
-                        width: 1
+                        width: AppTheme.hairline
                         height: parent.height
                         color: AppTheme.outline
                     }

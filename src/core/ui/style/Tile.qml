@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tandiq.Style
-import Tandiq.Ui
 
 // A card that reacts to a tap over its whole area: an icon in an
 // accent-coloured frame, the title and the muted description, which keeps a
@@ -14,15 +13,21 @@ T.AbstractButton {
     property string title
     property string description
 
+    // The tile's own proportions: its width when nothing sets one, and the
+    // icon's frame.
+    readonly property real preferredWidth: 320
+    readonly property real iconFrameSize: 48
+    readonly property real iconFrameRadius: 14
+
     hoverEnabled: true
-    padding: 24
-    implicitWidth: 320
+    padding: AppTheme.spacingXl
+    implicitWidth: preferredWidth
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
     background: Rectangle {
         radius: AppTheme.cardRadius
         color: AppTheme.cardFill
-        border.width: 1
+        border.width: AppTheme.hairline
         border.color: tile.hovered ? Qt.rgba(1, 0.71, 0.278, 0.45) : "transparent"
         Rectangle {
             anchors.fill: parent
@@ -38,19 +43,19 @@ T.AbstractButton {
     }
 
     contentItem: Column {
-        spacing: 12
+        spacing: AppTheme.spacingM
 
         Rectangle {
-            width: 48
-            height: 48
-            radius: 14
+            width: tile.iconFrameSize
+            height: tile.iconFrameSize
+            radius: tile.iconFrameRadius
             color: Qt.rgba(1, 0.71, 0.278, 0.14)
-            border.width: 1
+            border.width: AppTheme.hairline
             border.color: Qt.rgba(1, 0.71, 0.278, 0.4)
             Icon {
                 anchors.centerIn: parent
-                width: 26
-                height: 26
+                width: AppTheme.largeIconSize
+                height: AppTheme.largeIconSize
                 name: tile.iconName
                 color: AppTheme.accent
             }

@@ -1,7 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
-import QtQuick.Controls
 import Tandiq.Style
 
 // A section with a title that opens and closes its body; no borders.
@@ -13,7 +11,12 @@ Column {
     default property alias body: bodyHolder.data
     signal toggled(bool expanded)
 
-    spacing: 8
+    // The header is at least this tall; the chevron at its end is as wide as
+    // the room kept for it.
+    readonly property real headerMinHeight: 24
+    readonly property real chevronSize: 20
+
+    spacing: AppTheme.spacingS
 
     FontMetrics {
         id: titleMetrics
@@ -27,11 +30,11 @@ Column {
         leftPadding: 0
         rightPadding: 0
         contentItem: Item {
-            implicitHeight: Math.max(titleMetrics.height, 24)
+            implicitHeight: Math.max(titleMetrics.height, tile.headerMinHeight)
             Text {
                 anchors.left: parent.left
                 anchors.right: parent.right
-                anchors.rightMargin: 20  // the chevron
+                anchors.rightMargin: tile.chevronSize
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.title
                 textFormat: Text.PlainText
@@ -42,8 +45,8 @@ Column {
             Icon {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
+                width: tile.chevronSize
+                height: tile.chevronSize
                 name: "chevronsRight"
                 color: AppTheme.muted
                 rotation: tile.expanded ? -90 : 90

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Tandiq.Ui
 import QtQuick.Templates as T
 import Tandiq.Style
 
@@ -13,24 +12,29 @@ T.AbstractButton {
     property string label
     property bool selected: false
 
+    // The indicator's proportions and the room above it.
+    readonly property real indicatorWidth: 56
+    readonly property real indicatorHeight: 30
+    readonly property real indicatorTopGap: 10
+
     hoverEnabled: true
 
     contentItem: Column {
-        spacing: 4
-        topPadding: 10
+        spacing: AppTheme.spacingXs
+        topPadding: item.indicatorTopGap
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 56
-            height: 30
+            width: item.indicatorWidth
+            height: item.indicatorHeight
             radius: height / 2
             color: item.selected ? AppTheme.selectionIndicator
                  : item.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
 
             Icon {
                 anchors.centerIn: parent
-                width: 22
-                height: 22
+                width: AppTheme.iconSize
+                height: AppTheme.iconSize
                 name: item.iconName
                 color: item.selected ? AppTheme.text : AppTheme.muted
             }
@@ -39,12 +43,12 @@ T.AbstractButton {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: item.width - 8
+            width: item.width - 2 * AppTheme.spacingXs
             horizontalAlignment: Text.AlignHCenter
             text: item.label
             textFormat: Text.PlainText
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.family: AppTheme.labelSmall.family
+            font.pixelSize: AppTheme.labelSmall.pixelSize
             font.bold: item.selected
             color: item.selected ? AppTheme.text : AppTheme.muted
             elide: Text.ElideRight
