@@ -10,24 +10,10 @@
 #include "features/auth/presentation/auth_view_model.h"
 #include "startup_probe.h"
 #include "ui_support/fake_auth_cubit.h"
+#include "ui_support/find_item.h"
 
 // The measured side of the start-up benchmark: the application's root view
 // (the main window on the sign-in page) over a signed-out sign-in holder.
-namespace {
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    for (QQuickItem* child : item->childItems()) {
-        if (child->objectName() == name) {
-            return child;
-        }
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -45,7 +31,8 @@ int main(int argc, char** argv) {
     QQuickWindow* window = view->window();
     // The page is made after the first frame; it is there once the root's
     // current page slot holds it.
-    QQuickItem* pages = findItem(window->contentItem(), QStringLiteral("rootPage"));
+    QQuickItem* pages =
+        tandiq::testing::findItem(window->contentItem(), QStringLiteral("rootPage"));
     tandiq::bench::reportStartup(*window, [pages] {
         return pages && pages->property("item").value<QQuickItem*>() != nullptr;
     });

@@ -9,30 +9,13 @@
 
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
+#include "ui_support/find_item.h"
 
 Q_IMPORT_QML_PLUGIN(Tandiq_L10nPlugin)
 Q_IMPORT_QML_PLUGIN(Tandiq_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Tandiq_UiPlugin)
 
 namespace tandiq::testing {
-namespace {
-
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found, bool firstOnly) {
-    for (QQuickItem* child : item->childItems()) {
-        if (child->objectName() == name) {
-            found.append(child);
-            if (firstOnly) {
-                return;
-            }
-        }
-        collect(child, name, found, firstOnly);
-        if (firstOnly && !found.isEmpty()) {
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 QuickHarness::QuickHarness() : engine_(std::make_unique<QQmlEngine>()) {
     installVisualKit(*engine_);
@@ -103,14 +86,12 @@ void QuickHarness::resize(QSize size) {
 }
 
 QQuickItem* QuickHarness::find(const QString& name) const {
-    QList<QQuickItem*> found;
-    collect(window_->contentItem(), name, found, true);
-    return found.isEmpty() ? nullptr : found.first();
+    return findItem(window_->contentItem(), name);
 }
 
 QList<QQuickItem*> QuickHarness::findAll(const QString& name) const {
     QList<QQuickItem*> found;
-    collect(window_->contentItem(), name, found, false);
+    collectItems(window_->contentItem(), name, found, false);
     return found;
 }
 

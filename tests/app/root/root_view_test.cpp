@@ -10,6 +10,7 @@
 #include "app/root/screens.h"
 #include "features/auth/presentation/auth_view_model.h"
 #include "ui_support/fake_auth_cubit.h"
+#include "ui_support/find_item.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq {
@@ -19,18 +20,6 @@ const QString kTypeface = QStringLiteral("Atkinson Hyperlegible");
 
 bool typefaceRegistered() {
     return QFontDatabase::families().contains(kTypeface);
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    for (QQuickItem* child : item->childItems()) {
-        if (child->objectName() == name) {
-            return child;
-        }
-        if (QQuickItem* found = findItem(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // The root view's first frame shows the backdrop alone, so it does not wait
@@ -52,7 +41,7 @@ TEST(RootView, TheTypefaceArrivesAfterTheFirstFrameAndBeforeTheFirstPage) {
             registeredAtFirstFrame = typefaceRegistered();
         }
     });
-    QQuickItem* pages = findItem(view->item(), QStringLiteral("rootPage"));
+    QQuickItem* pages = testing::findItem(view->item(), QStringLiteral("rootPage"));
     ASSERT_NE(pages, nullptr);
     ASSERT_TRUE(testing::QuickHarness::waitFor(
         [&] { return pages->property("item").value<QQuickItem*>() != nullptr; }));
