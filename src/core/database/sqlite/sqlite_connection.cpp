@@ -220,11 +220,6 @@ void SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& 
     executeBound(sql, args.size(), [&args](size_t i) -> const SqlValue& { return args[i]; });
 }
 
-void SqliteConnection::executeColumns(const QString& sql, const ColumnValues& values) {
-    executeBound(sql, values.size(),
-                 [&values](size_t i) -> const SqlValue& { return values[i].value; });
-}
-
 std::vector<SqlRow> SqliteConnection::query(const QString& sql, const std::vector<SqlValue>& args) {
     sqlite3_stmt* statement = prepare(sql);
     StatementReset reset(statement);
