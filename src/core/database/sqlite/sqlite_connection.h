@@ -64,6 +64,8 @@ private:
     // statement to the next so a row allocates nothing for its texts.
     std::vector<QByteArray> boundTexts_;
     QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    // A buffer may have grown past what is kept since the last trim.
+    bool textBuffersToTrim_ = false;
 };
 
 }  // namespace tandiq
