@@ -205,6 +205,8 @@ void DatabaseSession::writeEncoded(const TableInfo& table) {
         encoded_.values.push_back(newRowUid());
     }
     db.execute(inserts_.sqlFor(table, encoded_.present, withUid), encoded_.values);
+    // The buffer keeps its room, not the row's texts.
+    encoded_.clear();
 }
 
 bool DatabaseSession::needsRowUid(const TableInfo& table, std::uint64_t present) {
