@@ -106,6 +106,9 @@ def check(schema):
         names = [c["sql"] for c in table["columns"]]
         if len(names) != len(set(names)):
             fail("duplicate column in " + table["sql"])
+        # One bit per column and one for the row id in an encoded row.
+        if len(names) > 63:
+            fail("more than 63 columns in " + table["sql"])
         for column in table["columns"]:
             if column["type"] not in CPP_TYPES:
                 fail("unknown type %s in %s" % (column["type"], table["sql"]))
@@ -161,6 +164,8 @@ def header_for(table):
         "    // The insert form: the values an insert must give; the rest stay absent.",
         "    static %s insert(%s);" % (companion, params),
         "",
+        "    // The present entries as stored, with their bits (column i, then the row id).",
+        "    void encodePresent(EncodedRow& row) const;",
         "    ColumnValues toColumns() const;",
         "    QString toString() const;",
         "    bool operator==(const %s& other) const { return toColumns() == other.toColumns(); }"
@@ -191,6 +196,14 @@ def header_for(table):
         "        validateColumns(",
         "            values, [&companion] { return companion.toString(); }, isInserting);",
         "        return values;",
+        "    }",
+        "    // The same check on the entries encoded into `row`, which is cleared first",
+        "    // and may be reused between rows: the form a plain insert binds.",
+        "    void encodeChecked(const Companion& companion, bool isInserting, EncodedRow& row) const {",
+        "        row.clear();",
+        "        companion.encodePresent(row);",
+        "        validateEncoded(",
+        "            row, [&companion] { return companion.toString(); }, isInserting);",
         "    }",
         "    void validateIntegrity(const Companion& companion, bool isInserting) const {",
         "        checkedColumns(companion, isInserting);",
@@ -292,17 +305,23 @@ def source_for(table, table_since, column_since):
     if has_rowid_member(table):
         entries.append(("rowid", "rowid"))
     out += [
-        "ColumnValues %s::toColumns() const {" % companion,
-        "    ColumnValues values;",
-        "    values.reserve(%d);" % len(entries),
+        "void %s::encodePresent(EncodedRow& row) const {" % companion,
     ]
-    for sql, field in entries:
+    for entry, (sql, field) in enumerate(entries):
         out += [
             "    if (%s.present()) {" % field,
-            "        values.push_back({%s, SqlValue(%s.value())});" % (cpp_string(sql), field),
+            "        row.add(%d, %s.value());" % (entry, field),
             "    }",
         ]
-    out += ["    return values;", "}", ""]
+    out += ["}", ""]
+    out += [
+        "ColumnValues %s::toColumns() const {" % companion,
+        "    EncodedRow row;",
+        "    encodePresent(row);",
+        "    return toColumnValues(%s::tableSchema(), row);" % cls,
+        "}",
+        "",
+    ]
     out += [
         "QString %s::toString() const {" % companion,
         '    return QStringLiteral("%s(") +' % companion,

@@ -1,6 +1,7 @@
 #include "core/database/schema/table_info.h"
 
 #include <QHashFunctions>
+#include <stdexcept>
 
 #include "core/database/sqlite/database_exception.h"
 
@@ -52,6 +53,26 @@ void TableInfo::validateColumns(const ColumnValues& values,
         throw InvalidDataException(QStringLiteral("Sorry, ") + companionText() +
                                    QStringLiteral(" cannot be used for that because: \n") +
                                    problems);
+    }
+}
+
+void TableInfo::validateEncoded(const EncodedRow& row,
+                                const std::function<QString()>& companionText,
+                                bool isInserting) const {
+    size_t next = 0;
+    bool accepted = true;
+    for (size_t entry = 0; entry < schema_->columns.size() && accepted; ++entry) {
+        const ColumnSchema& column = schema_->columns[entry];
+        if ((row.present >> entry) & 1U) {
+            const bool isNull = row.values[next++].isNull();
+            accepted = column.nullable || !isNull;
+        } else {
+            accepted = !isInserting || !column.requiredOnInsert();
+        }
+    }
+    if (!accepted) {
+        validateColumns(toColumnValues(*schema_, row), companionText, isInserting);
+        throw std::logic_error("validateColumns accepted a row the encoded check refused");
     }
 }
 

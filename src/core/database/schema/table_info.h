@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/database/schema/column_values.h"
+#include "core/database/schema/encoded_row.h"
 #include "core/database/schema/table_schema.h"
 
 namespace tandiq {
@@ -26,6 +27,11 @@ public:
     // companion's text form, made only for that message (it formats dates, which
     // would cost more than the check itself on every row).
     void validateColumns(const ColumnValues& values, const std::function<QString()>& companionText,
+                         bool isInserting) const;
+    // The same check on a companion's encoded entries. It only looks at the
+    // values when they pass; a refused row is handed to validateColumns, which
+    // words the error, so both forms refuse alike and say so alike.
+    void validateEncoded(const EncodedRow& row, const std::function<QString()>& companionText,
                          bool isInserting) const;
 
     bool operator==(const TableInfo& other) const;

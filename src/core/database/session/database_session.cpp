@@ -88,7 +88,7 @@ void DatabaseSession::open() {
 
 void DatabaseSession::close() {
     pending_.clear();
-    hasUidColumn_.clear();
+    uidColumns_.clear();
     if (connection_) {
         std::unique_ptr<SqliteConnection> closing = std::move(connection_);
         closing->close();
@@ -196,41 +196,37 @@ std::vector<SqlRow> DatabaseSession::selectRows(const TableInfo& table, const Se
     return connection().query(sql, args);
 }
 
-qint64 DatabaseSession::insertColumns(const TableInfo& table, ColumnValues values) {
-    writeRow(table, std::move(values));
-    note({table.actualTableName(), UpdateKind::Insert});
-    return connection().lastInsertRowId();
-}
-
-void DatabaseSession::writeRow(const TableInfo& table, ColumnValues values) {
+void DatabaseSession::writeEncoded(const TableInfo& table) {
     SqliteConnection& db = connection();
     // The row's identity across devices is given here rather than by the
     // trigger, which would rewrite the row just inserted.
-    if (needsRowUid(table, values)) {
-        values.push_back({QStringLiteral("uid"), newRowUid()});
+    const bool withUid = needsRowUid(table, encoded_.present);
+    if (withUid) {
+        encoded_.values.push_back(newRowUid());
     }
-    db.executeColumns(inserts_.sqlFor(table, values), values);
+    db.execute(inserts_.sqlFor(table, encoded_.present, withUid), encoded_.values);
+    // The buffer keeps its room, not the row's texts.
+    encoded_.clear();
 }
 
-bool DatabaseSession::needsRowUid(const TableInfo& table, const ColumnValues& values) {
-    auto known = hasUidColumn_.find(&table.schema());
-    if (known == hasUidColumn_.end()) {
-        const bool present =
+bool DatabaseSession::needsRowUid(const TableInfo& table, std::uint64_t present) {
+    auto known = uidColumns_.find(&table.schema());
+    if (known == uidColumns_.end()) {
+        const bool inFile =
             !connection()
                  .query(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = 'uid'"),
                         {table.actualTableName()})
                  .empty();
-        known = hasUidColumn_.emplace(&table.schema(), present).first;
+        const std::vector<ColumnSchema>& columns = table.columns();
+        const auto own = std::find_if(columns.begin(), columns.end(), [](const ColumnSchema& c) {
+            return c.name == QLatin1String("uid");
+        });
+        const int schemaEntry =
+            own == columns.end() ? -1 : static_cast<int>(std::distance(columns.begin(), own));
+        known = uidColumns_.emplace(&table.schema(), UidColumn{inFile, schemaEntry}).first;
     }
-    if (!known->second) {
-        return false;
-    }
-    for (const ColumnValue& each : values) {
-        if (each.column == QLatin1String("uid")) {
-            return false;
-        }
-    }
-    return true;
+    const UidColumn& uid = known->second;
+    return uid.inFile && (uid.schemaEntry < 0 || ((present >> uid.schemaEntry) & 1U) == 0);
 }
 
 QString DatabaseSession::newRowUid() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -102,7 +103,10 @@ public:
     // Writes the present entries; absent ones take their SQL default. Gives the row id.
     template <class Table>
     qint64 insert(const Table& table, const typename Table::Companion& companion) {
-        return insertColumns(table, table.checkedColumns(companion, true));
+        table.encodeChecked(companion, true, encoded_);
+        writeEncoded(table);
+        note({table.actualTableName(), UpdateKind::Insert});
+        return connection().lastInsertRowId();
     }
 
     // Inserts; on a conflict of the primary key sets every present entry from the
@@ -123,8 +127,8 @@ public:
     qint64 deleteWhere(const TableInfo& table, const SqlCondition& condition);
 
     // Inserts every companion in one transaction; the table is announced once.
-    // Each row is checked, built and written in one pass; a row that fails its
-    // check undoes the whole batch.
+    // Each row is checked, encoded and written in one pass, its values bound
+    // from one reused buffer; a row that fails its check undoes the whole batch.
     template <class Table>
     void batchInsert(const Table& table, const std::vector<typename Table::Companion>& rows) {
         if (rows.empty()) {
@@ -132,7 +136,8 @@ public:
         }
         transaction([&](DatabaseSession& session) {
             for (const auto& companion : rows) {
-                session.writeRow(table, table.checkedColumns(companion, true));
+                table.encodeChecked(companion, true, session.encoded_);
+                session.writeEncoded(table);
             }
             session.note({table.actualTableName(), UpdateKind::Insert});
         });
@@ -159,13 +164,12 @@ private:
     void noteDeleteWithCascade(const QString& table);
 
     std::vector<SqlRow> selectRows(const TableInfo& table, const SelectQuery& query);
-    qint64 insertColumns(const TableInfo& table, ColumnValues values);
-    // Inserts one row without noting it.
-    void writeRow(const TableInfo& table, ColumnValues values);
+    // Inserts the row in encoded_ without noting it.
+    void writeEncoded(const TableInfo& table);
     // Whether a plain insert into `table` is to carry a new row uid: the file's
-    // table has a `uid` column (the sync bookkeeping adds it) and the values
-    // name none.
-    bool needsRowUid(const TableInfo& table, const ColumnValues& values);
+    // table has a `uid` column (the sync bookkeeping adds it) and the row gives
+    // none.
+    bool needsRowUid(const TableInfo& table, std::uint64_t present);
     static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
@@ -177,8 +181,13 @@ private:
     bool opening_ = false;
     std::vector<TableUpdates> pending_;  // one entry per open transaction level
     TableUpdates committed_;
-    std::unordered_map<const TableSchema*, bool> hasUidColumn_;  // per table of the open file
+    struct UidColumn {
+        bool inFile;      // the open file's table has one
+        int schemaEntry;  // the schema's own `uid` column, -1 when it has none
+    };
+    std::unordered_map<const TableSchema*, UidColumn> uidColumns_;  // per table of the open file
     InsertStatements inserts_;
+    EncodedRow encoded_;  // the row being inserted; its buffer serves every insert
 };
 
 }  // namespace tandiq

@@ -1,46 +1,43 @@
 #include "core/database/session/insert_statements.h"
 
-#include <QStringList>
-#include <algorithm>
-
+#include "core/database/schema/encoded_row.h"
 #include "core/database/schema/sql_identifier.h"
 
 namespace tandiq {
 
-namespace {
-
-bool sameColumns(const std::vector<QString>& columns, const ColumnValues& values) {
-    return std::equal(
-        columns.begin(), columns.end(), values.begin(), values.end(),
-        [](const QString& column, const ColumnValue& value) { return column == value.column; });
-}
-
-}  // namespace
-
-QString InsertStatements::sqlFor(const TableInfo& table, const ColumnValues& values) {
+const QString& InsertStatements::sqlFor(const TableInfo& table, std::uint64_t present,
+                                        bool withUid) {
     std::vector<Shape>& shapes = shapes_[&table.schema()];
     for (const Shape& shape : shapes) {
-        if (sameColumns(shape.columns, values)) {
+        if (shape.present == present && shape.withUid == withUid) {
             return shape.sql;
         }
     }
-    Shape& added = shapes.emplace_back();
-    for (const ColumnValue& value : values) {
-        added.columns.push_back(value.column);
+    QStringList columns = entryNames(table.schema(), present);
+    if (withUid) {
+        columns.append(QStringLiteral("uid"));
     }
-    added.sql = build(table, values);
-    return added.sql;
+    shapes.push_back({present, withUid, build(table, columns)});
+    return shapes.back().sql;
 }
 
 QString InsertStatements::build(const TableInfo& table, const ColumnValues& values) {
+    QStringList columns;
+    for (const ColumnValue& each : values) {
+        columns.append(each.column);
+    }
+    return build(table, columns);
+}
+
+QString InsertStatements::build(const TableInfo& table, const QStringList& columns) {
     const QString name = quoteIdentifier(table.actualTableName());
-    if (values.empty()) {
+    if (columns.empty()) {
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name);
     }
     QStringList names;
     QStringList marks;
-    for (const ColumnValue& each : values) {
-        names.append(quoteIdentifier(each.column));
+    for (const QString& each : columns) {
+        names.append(quoteIdentifier(each));
         marks.append(QStringLiteral("?"));
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

@@ -172,7 +172,9 @@ void SqliteConnection::bindAll(sqlite3_stmt* statement, size_t count, const Valu
             case SqlValue::Kind::Text: {
                 const QString& text = value.storedText();
                 QByteArray& utf8 = boundTexts_[static_cast<size_t>(i)];
-                utf8.resize(utf8_.requiredSpace(text.size()));
+                const qsizetype space = utf8_.requiredSpace(text.size());
+                textBuffersToTrim_ = textBuffersToTrim_ || space > kKeptTextBufferBytes;
+                utf8.resize(space);
                 const char* end = utf8_.appendToBuffer(utf8.data(), text);
                 utf8.resize(end - utf8.constData());
                 code = sqlite3_bind_text64(statement, i + 1, utf8.constData(),
@@ -209,6 +211,12 @@ void SqliteConnection::executeBound(const QString& sql, size_t count, const Valu
 }
 
 void SqliteConnection::trimTextBuffers() {
+    // Looking at every buffer after every statement would cost a write of a
+    // short row as much as its binding: only a long text sets the flag.
+    if (!textBuffersToTrim_) {
+        return;
+    }
+    textBuffersToTrim_ = false;
     for (QByteArray& buffer : boundTexts_) {
         if (buffer.capacity() > kKeptTextBufferBytes) {
             buffer = QByteArray();
@@ -218,11 +226,6 @@ void SqliteConnection::trimTextBuffers() {
 
 void SqliteConnection::execute(const QString& sql, const std::vector<SqlValue>& args) {
     executeBound(sql, args.size(), [&args](size_t i) -> const SqlValue& { return args[i]; });
-}
-
-void SqliteConnection::executeColumns(const QString& sql, const ColumnValues& values) {
-    executeBound(sql, values.size(),
-                 [&values](size_t i) -> const SqlValue& { return values[i].value; });
 }
 
 std::vector<SqlRow> SqliteConnection::query(const QString& sql, const std::vector<SqlValue>& args) {

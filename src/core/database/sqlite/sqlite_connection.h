@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/database/schema/column_values.h"
 #include "core/database/sqlite/sql_row.h"
 #include "core/database/sqlite/sql_value.h"
 
@@ -28,9 +27,6 @@ public:
 
     // Runs one statement with its arguments bound and discards any rows.
     void execute(const QString& sql, const std::vector<SqlValue>& args = {});
-    // The same with the values of a companion's present entries, bound in order
-    // (a write binds them from where they are, without a copy).
-    void executeColumns(const QString& sql, const ColumnValues& values);
     // Runs one select with its arguments bound and returns every row.
     std::vector<SqlRow> query(const QString& sql, const std::vector<SqlValue>& args = {});
 
@@ -68,6 +64,8 @@ private:
     // statement to the next so a row allocates nothing for its texts.
     std::vector<QByteArray> boundTexts_;
     QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    // A buffer may have grown past what is kept since the last trim.
+    bool textBuffersToTrim_ = false;
 };
 
 }  // namespace tandiq
