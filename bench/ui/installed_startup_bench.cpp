@@ -6,8 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <vector>
+
+#include "support/median.h"
 
 // The installed program (installed afresh into a temporary folder) beside a
 // minimal Qt Quick window built with the same Qt: the time from starting each
@@ -82,11 +83,6 @@ double residentMib(qint64 pid) {
     return -1;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 QString install(const QTemporaryDir& folder) {
     const QString prefix = folder.filePath(QStringLiteral("install"));
     QProcess cmake;
@@ -124,8 +120,8 @@ void BM_InstalledProgramFirstFrameBesideMinimalWindow(benchmark::State& state) {
                 return;
             }
         }
-        const double appFrame = median(app);
-        const double baseFrame = median(base);
+        const double appFrame = tandiq::bench::median(app);
+        const double baseFrame = tandiq::bench::median(base);
         state.SetIterationTime(appFrame / 1000);
         state.counters["app_frame_ms"] = appFrame;
         state.counters["minimal_frame_ms"] = baseFrame;

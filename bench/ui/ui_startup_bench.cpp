@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <algorithm>
 #include <vector>
 #include "support/benchmark_main.h"
+#include "support/median.h"
 
 // Start-up of the root view beside a minimal Qt Quick window built with the
 // same Qt, each a program of its own started afresh: the time from starting
@@ -67,11 +67,6 @@ Start startOnce(const QString& program) {
     return start;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Starts both programs in turn, `state.range(0)` times each. The iteration
 // time is the root view's median time to its first frame; the counters give
 // the medians of both programs and the ratios root view / minimal window for
@@ -92,7 +87,7 @@ void BM_RootViewStartBesideMinimalWindow(benchmark::State& state) {
             for (const Start& start : starts) {
                 values.push_back(field(start));
             }
-            return median(values);
+            return tandiq::bench::median(values);
         };
         const double appFrame = medianOf(app, [](const Start& s) { return s.frame.ms; });
         const double baseFrame = medianOf(base, [](const Start& s) { return s.frame.ms; });
