@@ -100,14 +100,25 @@ TEST(AppLocalizations, ParametersAreInsertedUnchanged) {
               "Voice profile saved on Mar 7, 2025 2:05 PM.");
 }
 
+// The fixed messages as one table walked at run time: expanding a check per
+// message into one function made this file take minutes to compile.
+struct FixedMessage {
+    const char* name;
+    QString (AppLocalizations::*text)() const;
+};
+
+#define TANDIQ_FIXED_MESSAGE_ROW(name, text) {#name, &AppLocalizations::name},
+const FixedMessage fixedMessages[] = {TANDIQ_FIXED_MESSAGES(TANDIQ_FIXED_MESSAGE_ROW)};
+#undef TANDIQ_FIXED_MESSAGE_ROW
+
 TEST(AppLocalizations, FixedMessagesHaveUniqueNamesAndNonEmptyTexts) {
     QSet<QString> names;
-#define TANDIQ_CHECK_MESSAGE(name, text)                          \
-    EXPECT_FALSE(names.contains(QStringLiteral(#name))) << #name; \
-    names.insert(QStringLiteral(#name));                          \
-    EXPECT_FALSE(texts.name().isEmpty()) << #name;
-    TANDIQ_FIXED_MESSAGES(TANDIQ_CHECK_MESSAGE)
-#undef TANDIQ_CHECK_MESSAGE
+    for (const FixedMessage& message : fixedMessages) {
+        const QString name = QString::fromLatin1(message.name);
+        EXPECT_FALSE(names.contains(name)) << message.name;
+        names.insert(name);
+        EXPECT_FALSE((texts.*message.text)().isEmpty()) << message.name;
+    }
     EXPECT_EQ(texts.appTitle(), "Tandiq AI");
     EXPECT_EQ(texts.liveLoadingModel(), QString::fromUtf8("Loading speech model\u2026"));
     EXPECT_EQ(texts.practiceLoadingQuestion(), "Getting your next question...");
