@@ -12,16 +12,3 @@ function(tandiq_target_defaults target)
     endif()
   endif()
 endfunction()
-
-# Adds every child folder of the current source folder that has a
-# CMakeLists.txt, in name order, so each area owns its own build file.
-function(tandiq_add_child_directories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
-       ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
