@@ -7,9 +7,8 @@
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
-#include "features/auth/presentation/auth_view_model.h"
 #include "startup_probe.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 #include "ui_support/find_item.h"
 
 // The measured side of the start-up benchmark: the application's root view
@@ -19,8 +18,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tandiq::ServiceLocator locator;
     tandiq::registerScreens(locator);
-    locator.registerSingleton<tandiq::AuthPort>(
-        tandiq::AuthPort::of(tandiq::testing::FakeAuthCubit::create()));
+    locator.registerSingleton<tandiq::AuthCubit>(
+        tandiq::testing::FakeSignIn::holderOver(std::make_shared<tandiq::testing::FakeSignIn>()));
     QQmlEngine engine;
     tandiq::installScreens(engine, locator);
     QString error;

@@ -15,8 +15,7 @@
 
 #include "app/root/root_view.h"
 #include "app/root/screens.h"
-#include "features/auth/presentation/auth_view_model.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 
 // CPU cost of the idle sign-in page at 1280 x 800 (the presentation panel
 // shown), per second of wall time, with the software scene graph and with the
@@ -48,7 +47,8 @@ void runEventLoopFor(int ms) {
 int measureIdle() {
     ServiceLocator locator;
     registerScreens(locator);
-    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
+    locator.registerSingleton<AuthCubit>(
+        testing::FakeSignIn::holderOver(std::make_shared<testing::FakeSignIn>()));
     QQmlEngine engine;
     installScreens(engine, locator);
     QString error;

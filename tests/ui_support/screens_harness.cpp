@@ -2,20 +2,24 @@
 
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
-#include "features/auth/presentation/auth_view_model.h"
 
 namespace tandiq::testing {
 
-ScreensHarness::ScreensHarness(AuthState initial)
-    : auth_(FakeAuthCubit::create(std::move(initial))) {
+ScreensHarness::ScreensHarness() {
     ScreensModule module;
     module.readResumeName = [name = resumeName]() -> QCoro::Task<Result<std::optional<QString>>> {
         co_return *name;
     };
     registerScreens(locator_, module);
-    locator_.registerSingleton<AuthPort>(AuthPort::of(auth_));
+    locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
+}
+
+bool ScreensHarness::signInAs(const AuthUser& user) {
+    auth_->signIn(user);
+    return QuickHarness::waitFor(
+        [&] { return authHolder().state().status == AuthStatus::signedIn; });
 }
 
 bool ScreensHarness::start(QSize size) {

@@ -6,17 +6,17 @@
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq::testing {
 
 // The real screens (Main.qml and everything below it) over a service locator
-// with the real mode, profile-setup and router holders and a fake sign-in
-// holder.
+// with the real mode, profile-setup, router and sign-in holders, the sign-in
+// holder over a fake backend.
 class ScreensHarness {
 public:
-    explicit ScreensHarness(AuthState initial = AuthState::initial());
+    ScreensHarness();
 
     // Loads the main window at `size`; false with the errors in
     // quick().lastErrors() when it fails.
@@ -24,7 +24,12 @@ public:
 
     QuickHarness& quick() { return *quick_; }
     ServiceLocator& locator() { return locator_; }
-    FakeAuthCubit& auth() { return *auth_; }
+    // The sign-in backend, and the holder over it.
+    FakeSignIn& auth() { return *auth_; }
+    AuthCubit& authHolder() { return *locator_.get<AuthCubit>(); }
+    // Signs `user` in as a session from elsewhere would, and waits until the
+    // holder shows it.
+    bool signInAs(const AuthUser& user);
     AppModeCubit& mode() { return *locator_.get<AppModeCubit>(); }
     ProfileSetupCubit& profileSetup() { return *locator_.get<ProfileSetupCubit>(); }
     AppRouter& router() { return *locator_.get<AppRouter>(); }
@@ -40,7 +45,7 @@ public:
 
 private:
     ServiceLocator locator_;
-    std::shared_ptr<FakeAuthCubit> auth_;
+    std::shared_ptr<FakeSignIn> auth_ = std::make_shared<FakeSignIn>();
     std::unique_ptr<QuickHarness> quick_;
 };
 

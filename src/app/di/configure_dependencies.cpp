@@ -35,7 +35,6 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerPractice(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
     registerScreenStartupControls(locator);
-    registerAuthPort(locator);
 }
 
 }  // namespace tandiq

@@ -4,12 +4,12 @@
 
 #include "core/di/service_scope.h"
 
-namespace tandiq {
+namespace tandiq::qml {
 
-QmlAppMode::QmlAppMode(std::shared_ptr<AppModeCubit> cubit, QObject* parent)
+AppMode::AppMode(std::shared_ptr<AppModeCubit> cubit, QObject* parent)
     : QObject(parent),
       binding_(std::move(cubit),
-               [this](const std::optional<AppMode>& mode) {
+               [this](const std::optional<tandiq::AppMode>& mode) {
                    const Value value = toValue(mode);
                    if (value != last_) {
                        last_ = value;
@@ -18,41 +18,41 @@ QmlAppMode::QmlAppMode(std::shared_ptr<AppModeCubit> cubit, QObject* parent)
                }),
       last_(toValue(binding_.state())) {}
 
-QmlAppMode* QmlAppMode::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
-    ServiceLocator* locator = ServiceScope::locatorFor(qmlEngine, jsEngine, "AppModeHolder");
+AppMode* AppMode::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+    ServiceLocator* locator = ServiceScope::locatorFor(qmlEngine, jsEngine, "AppMode");
     if (!locator) {
         return nullptr;
     }
-    return new QmlAppMode(locator->get<AppModeCubit>());
+    return new AppMode(locator->get<AppModeCubit>());
 }
 
-QmlAppMode::Value QmlAppMode::toValue(const std::optional<AppMode>& mode) {
+AppMode::Value AppMode::toValue(const std::optional<tandiq::AppMode>& mode) {
     if (!mode) {
         return None;
     }
-    return *mode == AppMode::practice ? Practice : Live;
+    return *mode == tandiq::AppMode::practice ? Practice : Live;
 }
 
-QmlAppMode::Value QmlAppMode::mode() const {
+AppMode::Value AppMode::mode() const {
     return last_;
 }
 
-void QmlAppMode::setMode(int mode) {
+void AppMode::setMode(Value mode) {
     switch (mode) {
         case None:
             binding_.cubit().clear();
             break;
         case Live:
-            binding_.cubit().setMode(AppMode::live);
+            binding_.cubit().setMode(tandiq::AppMode::live);
             break;
         case Practice:
-            binding_.cubit().setMode(AppMode::practice);
+            binding_.cubit().setMode(tandiq::AppMode::practice);
             break;
     }
 }
 
-void QmlAppMode::clear() {
+void AppMode::clear() {
     binding_.cubit().clear();
 }
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

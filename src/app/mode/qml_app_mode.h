@@ -10,27 +10,28 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace tandiq {
+namespace tandiq::qml {
 
-// The app-wide mode holder as QML sees it.
-class QmlAppMode : public QObject {
+// The app-wide mode holder as QML sees it (singleton AppMode): the mode
+// chosen, None before one is.
+class AppMode : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AppModeHolder)
+    QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(Value mode READ mode NOTIFY modeChanged)
 
 public:
     enum Value { None, Live, Practice };
     Q_ENUM(Value)
 
-    explicit QmlAppMode(std::shared_ptr<AppModeCubit> cubit, QObject* parent = nullptr);
-    static QmlAppMode* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    explicit AppMode(std::shared_ptr<AppModeCubit> cubit, QObject* parent = nullptr);
+    static AppMode* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     Value mode() const;
-    Q_INVOKABLE void setMode(int mode);
+    Q_INVOKABLE void setMode(tandiq::qml::AppMode::Value mode);
     Q_INVOKABLE void clear();
 
-    static Value toValue(const std::optional<AppMode>& mode);
+    static Value toValue(const std::optional<tandiq::AppMode>& mode);
 
 Q_SIGNALS:
     void modeChanged();
@@ -40,4 +41,4 @@ private:
     Value last_;
 };
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

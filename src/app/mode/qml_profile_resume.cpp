@@ -5,9 +5,9 @@
 #include "core/async/detach.h"
 #include "core/di/service_scope.h"
 
-namespace tandiq {
+namespace tandiq::qml {
 
-QmlProfileResume::QmlProfileResume(std::shared_ptr<ProfileResumeCubit> cubit, QObject* parent)
+ProfileResume::ProfileResume(std::shared_ptr<ProfileResumeCubit> cubit, QObject* parent)
     : QObject(parent),
       binding_(std::move(cubit),
                [this](const bool& hasResume) {
@@ -18,16 +18,16 @@ QmlProfileResume::QmlProfileResume(std::shared_ptr<ProfileResumeCubit> cubit, QO
                }),
       last_(binding_.state()) {}
 
-QmlProfileResume* QmlProfileResume::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+ProfileResume* ProfileResume::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
     ServiceLocator* locator = ServiceScope::locatorFor(qmlEngine, jsEngine, "ProfileResume");
     if (!locator) {
         return nullptr;
     }
-    return new QmlProfileResume(locator->get<ProfileResumeCubit>());
+    return new ProfileResume(locator->get<ProfileResumeCubit>());
 }
 
-void QmlProfileResume::load() {
+void ProfileResume::load() {
     detach(binding_.cubit().load());
 }
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

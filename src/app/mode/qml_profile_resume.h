@@ -10,18 +10,18 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace tandiq {
+namespace tandiq::qml {
 
 // Whether the profile has a résumé, as QML sees it.
-class QmlProfileResume : public QObject {
+class ProfileResume : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ProfileResume)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool hasResume READ hasResume NOTIFY hasResumeChanged)
 
 public:
-    explicit QmlProfileResume(std::shared_ptr<ProfileResumeCubit> cubit, QObject* parent = nullptr);
-    static QmlProfileResume* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    explicit ProfileResume(std::shared_ptr<ProfileResumeCubit> cubit, QObject* parent = nullptr);
+    static ProfileResume* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     bool hasResume() const { return last_; }
     // Reads the profile again (not awaited).
@@ -35,4 +35,4 @@ private:
     bool last_;
 };
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

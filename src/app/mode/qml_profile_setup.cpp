@@ -4,9 +4,9 @@
 
 #include "core/di/service_scope.h"
 
-namespace tandiq {
+namespace tandiq::qml {
 
-QmlProfileSetup::QmlProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent)
+ProfileSetup::ProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent)
     : QObject(parent),
       binding_(std::move(cubit),
                [this](const bool& needed) {
@@ -17,16 +17,16 @@ QmlProfileSetup::QmlProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObje
                }),
       last_(binding_.state()) {}
 
-QmlProfileSetup* QmlProfileSetup::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
+ProfileSetup* ProfileSetup::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
     ServiceLocator* locator = ServiceScope::locatorFor(qmlEngine, jsEngine, "ProfileSetup");
     if (!locator) {
         return nullptr;
     }
-    return new QmlProfileSetup(locator->get<ProfileSetupCubit>());
+    return new ProfileSetup(locator->get<ProfileSetupCubit>());
 }
 
-void QmlProfileSetup::finish() {
+void ProfileSetup::finish() {
     binding_.cubit().finish();
 }
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

@@ -10,18 +10,18 @@
 class QQmlEngine;
 class QJSEngine;
 
-namespace tandiq {
+namespace tandiq::qml {
 
 // The profile-setup flag as QML sees it.
-class QmlProfileSetup : public QObject {
+class ProfileSetup : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ProfileSetup)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool needed READ needed NOTIFY neededChanged)
 
 public:
-    explicit QmlProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent = nullptr);
-    static QmlProfileSetup* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    explicit ProfileSetup(std::shared_ptr<ProfileSetupCubit> cubit, QObject* parent = nullptr);
+    static ProfileSetup* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     bool needed() const { return last_; }
     Q_INVOKABLE void finish();
@@ -34,4 +34,4 @@ private:
     bool last_;
 };
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

@@ -2,16 +2,16 @@
 
 #include "core/async/detach.h"
 
-namespace tandiq {
+namespace tandiq::qml {
 
-QmlPanels::QmlPanels(std::shared_ptr<PanelsCubit> cubit, QObject* parent)
+Panels::Panels(std::shared_ptr<PanelsCubit> cubit, QObject* parent)
     : QObject(parent),
       binding_(std::move(cubit), [this](const PanelsState& state) { show(state); }),
       shown_(binding_.state()) {}
 
-QmlPanels::~QmlPanels() = default;
+Panels::~Panels() = default;
 
-void QmlPanels::show(const PanelsState& state) {
+void Panels::show(const PanelsState& state) {
     const PanelsState previous = shown_;
     shown_ = state;
     if (previous.sidebarCollapsed != state.sidebarCollapsed)
@@ -25,34 +25,34 @@ void QmlPanels::show(const PanelsState& state) {
         Q_EMIT transcriptWidthChanged();
 }
 
-void QmlPanels::toggleSidebar() {
+void Panels::toggleSidebar() {
     binding_.cubit().toggleSidebar();
 }
-void QmlPanels::setSidebarWidth(double width) {
+void Panels::setSidebarWidth(double width) {
     binding_.cubit().setSidebarWidth(width);
 }
-void QmlPanels::toggleTranscript() {
+void Panels::toggleTranscript() {
     binding_.cubit().toggleTranscript();
 }
-void QmlPanels::setTranscriptWidth(double width) {
+void Panels::setTranscriptWidth(double width) {
     binding_.cubit().setTranscriptWidth(width);
 }
 
-double QmlPanels::fit(double desired, double available, double reserve, double minimum) const {
+double Panels::fit(double desired, double available, double reserve, double minimum) const {
     return PanelsCubit::fit(desired, available, reserve, minimum);
 }
 
-QmlPanelsProvider::~QmlPanelsProvider() {
+PanelsProvider::~PanelsProvider() {
     if (panels_) {
         detach(panels_->cubit()->close());
     }
 }
 
-QmlPanels* QmlPanelsProvider::panels() {
+Panels* PanelsProvider::panels() {
     if (!panels_) {
-        panels_ = new QmlPanels(PanelsCubit::create(), this);
+        panels_ = new Panels(PanelsCubit::create(), this);
     }
     return panels_;
 }
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

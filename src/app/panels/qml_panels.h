@@ -7,15 +7,15 @@
 #include "app/panels/panels_cubit.h"
 #include "core/async/cubit_binding.h"
 
-namespace tandiq {
+namespace tandiq::qml {
 
 // The window's pane sizes for QML. Each field has its own change signal,
 // raised only when that field changed, so a view rebuilds only for the
 // field it shows. The application root creates the holder the first time a
 // screen asks for it and closes it when the root goes away.
-class QmlPanels : public QObject {
+class Panels : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Panels)
+    QML_ELEMENT
     QML_UNCREATABLE("The application root provides the panels")
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
     Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY sidebarWidthChanged)
@@ -23,8 +23,8 @@ class QmlPanels : public QObject {
     Q_PROPERTY(double transcriptWidth READ transcriptWidth NOTIFY transcriptWidthChanged)
 
 public:
-    explicit QmlPanels(std::shared_ptr<PanelsCubit> cubit, QObject* parent = nullptr);
-    ~QmlPanels() override;
+    explicit Panels(std::shared_ptr<PanelsCubit> cubit, QObject* parent = nullptr);
+    ~Panels() override;
 
     bool sidebarCollapsed() const { return shown_.sidebarCollapsed; }
     double sidebarWidth() const { return shown_.sidebarWidth; }
@@ -53,20 +53,20 @@ private:
 };
 
 // Creates the panels holder on the first request and closes it with itself.
-class QmlPanelsProvider : public QObject {
+class PanelsProvider : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(PanelsProvider)
-    Q_PROPERTY(tandiq::QmlPanels* panels READ panels CONSTANT)
+    QML_ELEMENT
+    Q_PROPERTY(tandiq::qml::Panels* panels READ panels CONSTANT)
 
 public:
     using QObject::QObject;
-    ~QmlPanelsProvider() override;
+    ~PanelsProvider() override;
 
-    QmlPanels* panels();
+    Panels* panels();
     bool created() const { return panels_ != nullptr; }
 
 private:
-    QmlPanels* panels_ = nullptr;
+    Panels* panels_ = nullptr;
 };
 
-}  // namespace tandiq
+}  // namespace tandiq::qml

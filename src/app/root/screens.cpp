@@ -11,7 +11,7 @@
 #include "core/di/service_scope.h"
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
-#include "features/auth/presentation/auth_view_model.h"
+#include "features/auth/presentation/auth_cubit.h"
 
 namespace tandiq {
 namespace {
@@ -51,7 +51,7 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
         [read](ServiceLocator&) { return ProfileResumeCubit::create(read); });
     locator.registerLazySingleton<PageRegistry>([](ServiceLocator&) { return placeholderPages(); });
     locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
-        auto sources = std::make_shared<HolderRouterSources>(services.get<AuthPort>(),
+        auto sources = std::make_shared<HolderRouterSources>(services.get<AuthCubit>(),
                                                              services.get<AppModeCubit>(),
                                                              services.get<ProfileSetupCubit>());
         return std::make_shared<AppRouter>(std::move(sources), services.get<PageRegistry>());

@@ -21,12 +21,9 @@ struct ScreensModule {
 // and ProfileResumeCubit (lazy singletons; both profile holders read through
 // readResumeName), the PageRegistry with the pages that
 // stand for screens not built yet, and the AppRouter (a lazy singleton, built
-// when the root first asks for it). The sign-in holder's AuthPort is
-// registered by registerAuthPort (or by a test).
+// when the root first asks for it). The sign-in holder (AuthCubit) is
+// registered with the other sign-in services (or by a test).
 void registerScreens(ServiceLocator& locator, ScreensModule module = {});
-
-// Registers the AuthPort over the process's AuthCubit.
-void registerAuthPort(ServiceLocator& locator);
 
 // Registers what start-up and the account hooks use of the mode holder and
 // the profile-setup flag (ModeControl, ProfileSetupControl) over the

@@ -5,16 +5,16 @@
 namespace tandiq {
 namespace {
 
-Stream<Unit> anyNewState(const AuthPort& signIn, const AppModeCubit& mode,
+Stream<Unit> anyNewState(const AuthCubit& signIn, const AppModeCubit& mode,
                          const ProfileSetupCubit& profileSetup) {
     auto toUnit = [](const auto&) { return unit; };
-    return StreamGroupLite::merge<Unit>({signIn.states().map(toUnit), mode.stream().map(toUnit),
+    return StreamGroupLite::merge<Unit>({signIn.stream().map(toUnit), mode.stream().map(toUnit),
                                          profileSetup.stream().map(toUnit)});
 }
 
 }  // namespace
 
-HolderRouterSources::HolderRouterSources(std::shared_ptr<AuthPort> signIn,
+HolderRouterSources::HolderRouterSources(std::shared_ptr<AuthCubit> signIn,
                                          std::shared_ptr<AppModeCubit> mode,
                                          std::shared_ptr<ProfileSetupCubit> profileSetup)
     : signIn_(std::move(signIn)),

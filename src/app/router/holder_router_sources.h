@@ -5,7 +5,7 @@
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/router_sources.h"
-#include "features/auth/presentation/auth_port.h"
+#include "features/auth/presentation/auth_cubit.h"
 
 namespace tandiq {
 
@@ -14,7 +14,7 @@ namespace tandiq {
 // three is a change. The mode picker has no step to wait for.
 class HolderRouterSources final : public RouterSources {
 public:
-    HolderRouterSources(std::shared_ptr<AuthPort> signIn, std::shared_ptr<AppModeCubit> mode,
+    HolderRouterSources(std::shared_ptr<AuthCubit> signIn, std::shared_ptr<AppModeCubit> mode,
                         std::shared_ptr<ProfileSetupCubit> profileSetup);
 
     RedirectState read() const override;
@@ -22,7 +22,7 @@ public:
     QCoro::Task<> beforeModePick() override;
 
 private:
-    std::shared_ptr<AuthPort> signIn_;
+    std::shared_ptr<AuthCubit> signIn_;
     std::shared_ptr<AppModeCubit> mode_;
     std::shared_ptr<ProfileSetupCubit> profileSetup_;
     Stream<Unit> changes_;

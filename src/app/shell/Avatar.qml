@@ -9,7 +9,7 @@ Rectangle {
     objectName: "avatar"
 
     property string displayText
-    readonly property string letter: ShellLogic.avatarLetter(displayText)
+    readonly property string letter: Shell.avatarLetter(displayText)
 
     implicitWidth: AppTheme.avatarSize
     implicitHeight: AppTheme.avatarSize

@@ -2,9 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Auth
 import Tandiq.L10n
-import Tandiq.Mode
 import Tandiq.Panels
-import Tandiq.Router
 import Tandiq.Shell
 import Tandiq.Style
 import Tandiq.Ui
@@ -12,18 +10,15 @@ import Tandiq.Ui
 // The frame around every signed-in page: the mode's navigation (a bottom bar
 // on compact windows, a rail on medium ones, a labelled, resizable,
 // collapsible sidebar on expanded ones), "Switch mode" and sign-out. It keeps
-// no state: entries and selection come from the location and the mode, the
-// user from the sign-in holder, collapse and width from the panels.
+// no state: entries, selection and the user come from Shell (over the
+// router's location, the mode and the sign-in holder), collapse and width
+// from the panels.
 Item {
     id: shell
     objectName: "homeShell"
 
     required property Panels panels
 
-    readonly property string location: Router.path
-    readonly property var entries: ShellLogic.destinations(location, AppModeHolder.mode)
-    readonly property int selected: ShellLogic.selectedIndex(entries, location)
-    readonly property string displayText: ShellLogic.displayText(Auth.hasUser, Auth.userName, Auth.userEmail)
     readonly property int sizeClass: Responsive.sizeClassFor(Window.width)
     readonly property bool collapsed: panels.sidebarCollapsed
     readonly property real sidebarWidth: panels.fit(panels.sidebarWidth, Window.width, AppTheme.pageMinWidth, AppTheme.sidebarMinWidth)
@@ -34,11 +29,6 @@ Item {
     // Whether the menu toggle had the keyboard focus when last pressed: the
     // toggle of the sidebar's new form then takes it.
     property bool menuToggleFocused: false
-
-    // Entry i, or the mode picker for an index past the entries.
-    function go(index) {
-        Router.go(ShellLogic.goTarget(entries, index));
-    }
 
     ShellPageStack {
         objectName: "shellPageStack"
@@ -66,21 +56,18 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: shell.bottomBarHeight
-                destinations: shell.entries.concat([{ icon: "more", label: AppLocalizations.navMore }])
-                selectedIndex: shell.selected
-                onDestinationSelected: function(index) {
-                    if (index < shell.entries.length) {
-                        shell.go(index);
-                    } else {
-                        moreSheet.open();
-                    }
-                }
+                destinations: Shell.destinations
+                selectedIndex: Shell.selectedIndex
+                extraIconName: "more"
+                extraLabel: AppLocalizations.navMore
+                onDestinationSelected: function(index) { Shell.go(index) }
+                onExtraSelected: function(withKeyboard) { moreSheet.openFrom(withKeyboard) }
             }
             MoreSheet {
                 id: moreSheet
-                displayText: shell.displayText
+                displayText: Shell.displayText
                 email: Auth.userEmail
-                onSwitchMode: shell.go(shell.entries.length)
+                onSwitchMode: Shell.go(Shell.destinations.rowCount())
             }
         }
     }
@@ -93,12 +80,12 @@ Item {
                 width: AppTheme.railWidth
                 height: parent.height
                 showLabels: false
-                entries: shell.entries
-                selectedIndex: shell.selected
-                displayText: shell.displayText
+                entries: Shell.destinations
+                selectedIndex: Shell.selectedIndex
+                displayText: Shell.displayText
                 panels: shell.panels
                 menuToggleFocused: shell.menuToggleFocused
-                onGo: function(index) { shell.go(index) }
+                onGo: function(index) { Shell.go(index) }
                 onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
             }
         }
@@ -117,12 +104,12 @@ Item {
                     objectName: "sidebar"
                     anchors.fill: parent
                     showLabels: true
-                    entries: shell.entries
-                    selectedIndex: shell.selected
-                    displayText: shell.displayText
+                    entries: Shell.destinations
+                    selectedIndex: Shell.selectedIndex
+                    displayText: Shell.displayText
                     panels: shell.panels
                     menuToggleFocused: shell.menuToggleFocused
-                    onGo: function(index) { shell.go(index) }
+                    onGo: function(index) { Shell.go(index) }
                     onMenuToggled: function(focused) { shell.menuToggleFocused = focused }
                 }
             }

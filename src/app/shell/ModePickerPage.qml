@@ -64,7 +64,7 @@ Item {
                     iconName: "soundWave"
                     title: AppLocalizations.modeLiveTitle
                     description: AppLocalizations.modeLiveDescription
-                    onClicked: picker.pick(AppModeHolder.Live)
+                    onClicked: picker.pick(AppMode.Live)
                 }
                 Tile {
                     id: practiceTile
@@ -74,7 +74,7 @@ Item {
                     iconName: "school"
                     title: AppLocalizations.modePracticeTitle
                     description: AppLocalizations.modePracticeDescription
-                    onClicked: picker.pick(AppModeHolder.Practice)
+                    onClicked: picker.pick(AppMode.Practice)
                 }
             }
         }

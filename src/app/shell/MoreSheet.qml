@@ -9,7 +9,9 @@ import Tandiq.Style
 import Tandiq.Ui
 
 // The compact bar's "More": the user, "Switch mode" and "Sign out", as a
-// modal sheet from the bottom.
+// modal sheet from the bottom. The first item has the focus once the sheet
+// is open; Tab and the arrow keys move between the items, Return and Space
+// choose one.
 Drawer {
     id: sheet
     objectName: "moreSheet"
@@ -18,9 +20,27 @@ Drawer {
     property string email
     signal switchMode()
 
+    // Whether the sheet is all the way in. "Sign out" slides in where "More"
+    // was pressed, so the second press of a double-click on "More" would land
+    // on it: an item acts only on a press that began once the sheet was in.
+    readonly property bool settled: visible && position >= 1
+    // Whether the first item's focus shows its ring: when "More" was chosen
+    // from the keyboard.
+    property bool openedFromKeyboard: false
+
+    function openFrom(keyboard) {
+        openedFromKeyboard = keyboard;
+        open();
+    }
+
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     modal: true
+    focus: true
+
+    onOpened: {
+        switchModeItem.forceActiveFocus(openedFromKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason);
+    }
 
     ColumnLayout {
         width: parent.width
@@ -58,23 +78,44 @@ Drawer {
         Divider { Layout.fillWidth: true }
 
         ItemDelegate {
+            id: switchModeItem
             objectName: "moreSwitchMode"
             Layout.fillWidth: true
+            focusPolicy: Qt.StrongFocus
+            // Tab cycles through the sheet's two items.
+            KeyNavigation.down: signOutItem
+            KeyNavigation.tab: signOutItem
+            KeyNavigation.backtab: signOutItem
             icon.name: "swap"
             text: AppLocalizations.navSwitchMode
+            property bool pressBeganOpen: false
+            onPressed: pressBeganOpen = sheet.settled
             onClicked: {
+                if (!pressBeganOpen) {
+                    return;
+                }
                 sheet.close();
                 sheet.switchMode();
             }
         }
 
         ItemDelegate {
+            id: signOutItem
             objectName: "moreSignOut"
             Layout.fillWidth: true
             Layout.bottomMargin: AppTheme.spacingS
+            focusPolicy: Qt.StrongFocus
+            KeyNavigation.up: switchModeItem
+            KeyNavigation.tab: switchModeItem
+            KeyNavigation.backtab: switchModeItem
             icon.name: "logout"
             text: AppLocalizations.navSignOut
+            property bool pressBeganOpen: false
+            onPressed: pressBeganOpen = sheet.settled
             onClicked: {
+                if (!pressBeganOpen) {
+                    return;
+                }
                 sheet.close();
                 Auth.signOut();
             }

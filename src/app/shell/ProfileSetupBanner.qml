@@ -47,7 +47,7 @@ Item {
                 text: banner.hasResume ? AppLocalizations.setupContinue : AppLocalizations.setupSkip
                 onClicked: {
                     ProfileSetup.finish();
-                    Router.go(AppModeHolder.mode === AppModeHolder.Practice ? "/practice" : "/");
+                    Router.go(AppMode.mode === AppMode.Practice ? "/practice" : "/");
                 }
             }
         }

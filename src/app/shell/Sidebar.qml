@@ -15,7 +15,7 @@ GlassPanel {
     id: sidebar
 
     property bool showLabels: true
-    property var entries: []
+    required property NavigationDestinations entries
     property int selectedIndex: 0
     property string displayText
     required property Panels panels
@@ -82,11 +82,10 @@ GlassPanel {
             model: sidebar.entries
             delegate: NavigationItem {
                 required property int index
-                required property var modelData
+                required iconName
+                required label
                 objectName: "navItem" + index
                 Layout.fillWidth: true
-                iconName: modelData.icon
-                label: modelData.label
                 selected: index === sidebar.selectedIndex
                 showLabel: sidebar.showLabels
                 onClicked: sidebar.go(index)
@@ -102,7 +101,7 @@ GlassPanel {
             label: AppLocalizations.navSwitchMode
             selected: false
             showLabel: sidebar.showLabels
-            onClicked: sidebar.go(sidebar.entries.length)
+            onClicked: sidebar.go(sidebar.entries.rowCount())
         }
 
         Divider {

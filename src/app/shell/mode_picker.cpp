@@ -34,7 +34,7 @@ bool ModePicker::resolve() {
     return true;
 }
 
-void ModePicker::pick(int mode) {
+void ModePicker::pick(qml::AppMode::Value mode) {
     if (!resolve()) {
         qmlWarning(this) << "ModePicker needs the service scope";
         return;
@@ -44,12 +44,12 @@ void ModePicker::pick(int mode) {
 
 QCoro::Task<> ModePicker::pickAfterStep(std::shared_ptr<bool> alive,
                                         std::shared_ptr<AppModeCubit> modes, AppRouter* router,
-                                        int mode) {
+                                        qml::AppMode::Value mode) {
     co_await router->beforeModePick();
     if (!*alive) {
         co_return;
     }
-    const bool practice = mode == QmlAppMode::Practice;
+    const bool practice = mode == qml::AppMode::Practice;
     modes->setMode(practice ? AppMode::practice : AppMode::live);
     router->go(practice ? QStringLiteral("/practice") : QStringLiteral("/"));
 }

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include "app/mode/qml_app_mode.h"
+
 namespace tandiq {
 
 class AppModeCubit;
@@ -23,13 +25,12 @@ public:
     ModePicker(std::shared_ptr<AppModeCubit> mode, AppRouter* router, QObject* parent = nullptr);
     ~ModePicker() override;
 
-    // `mode` is an AppModeHolder value (Live or Practice).
-    Q_INVOKABLE void pick(int mode);
+    Q_INVOKABLE void pick(tandiq::qml::AppMode::Value mode);
 
 private:
     static QCoro::Task<> pickAfterStep(std::shared_ptr<bool> alive,
                                        std::shared_ptr<AppModeCubit> modes, AppRouter* router,
-                                       int mode);
+                                       qml::AppMode::Value mode);
     bool resolve();
 
     std::shared_ptr<AppModeCubit> mode_;

@@ -10,15 +10,15 @@ namespace tandiq {
 namespace {
 
 TEST(QmlPanels, EachFieldSignalsOnlyWhenItChanges) {
-    QmlPanelsProvider provider;
+    qml::PanelsProvider provider;
     EXPECT_FALSE(provider.created());
-    QmlPanels* panels = provider.panels();
+    qml::Panels* panels = provider.panels();
     EXPECT_TRUE(provider.created());
     EXPECT_EQ(provider.panels(), panels) << "one holder for the window";
 
-    QSignalSpy width(panels, &QmlPanels::sidebarWidthChanged);
-    QSignalSpy collapsed(panels, &QmlPanels::sidebarCollapsedChanged);
-    QSignalSpy transcript(panels, &QmlPanels::transcriptWidthChanged);
+    QSignalSpy width(panels, &qml::Panels::sidebarWidthChanged);
+    QSignalSpy collapsed(panels, &qml::Panels::sidebarCollapsedChanged);
+    QSignalSpy transcript(panels, &qml::Panels::transcriptWidthChanged);
 
     panels->setSidebarWidth(250);
     ASSERT_TRUE(test::waitUntil([&] { return width.count() == 1; }));
@@ -36,7 +36,7 @@ TEST(QmlPanels, EachFieldSignalsOnlyWhenItChanges) {
 TEST(QmlPanels, TheProviderClosesItsHolderWhenItGoes) {
     std::shared_ptr<PanelsCubit> cubit;
     {
-        QmlPanelsProvider provider;
+        qml::PanelsProvider provider;
         cubit = provider.panels()->cubit();
         EXPECT_FALSE(cubit->isClosed());
     }

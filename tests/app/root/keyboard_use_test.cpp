@@ -36,7 +36,7 @@ protected:
     }
     void startAtModePicker() {
         start();
-        screens.auth().signIn(kAnn);
+        ASSERT_TRUE(screens.signInAs(kAnn));
         ASSERT_TRUE(screens.waitForPath("/mode"));
     }
 
@@ -150,10 +150,13 @@ TEST_P(ErrorFocus, TheFieldTheErrorIsAboutTakesTheFocus) {
         ASSERT_TRUE(tabTo("emailField"));
     }
     screens.quick().typeText("ann@example.com");
-    // The request stays under way until the disabled fields have lost the focus.
+    // A request that reaches the backend stays under way until the disabled
+    // fields have lost the focus (a missing name is refused before it).
     screens.auth().hold();
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !item("emailField")->isEnabled(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return !item("emailField")->isEnabled() || QuickHarness::isShown(item("errorLine"));
+    }));
     screens.auth().release();
     ASSERT_TRUE(waitFor([&] { return QuickHarness::isShown(item("errorLine")); }));
     EXPECT_TRUE(waitFor([&] { return focused() && focused()->objectName() == c.fieldWithFocus; }))

@@ -66,7 +66,7 @@ TEST(PageTransition, TheRootPageLeftFadesOutWhileTheNextFadesIn) {
     ASSERT_NE(signInSlot, nullptr);
     QQuickItem* signInPage = signInSlot->property("item").value<QQuickItem*>();
 
-    screens.auth().signIn(kAnn);
+    ASSERT_TRUE(screens.signInAs(kAnn));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return screens.router().path() == "/mode"; }));
     QQuickItem* modeSlot = slot();
     ASSERT_NE(modeSlot, signInSlot);
@@ -87,7 +87,7 @@ TEST(PageTransition, TheRootPageLeftFadesOutWhileTheNextFadesIn) {
 TEST(PageTransition, AShellPageLeftFadesOutWhileTheNextFadesIn) {
     ScreensHarness screens;
     ASSERT_TRUE(screens.start({1280, 800})) << screens.quick().lastErrors().toStdString();
-    screens.auth().signIn(kAnn);
+    ASSERT_TRUE(screens.signInAs(kAnn));
     screens.mode().setMode(AppMode::live);
     screens.router().go("/history");
     ASSERT_TRUE(screens.waitForPath("/history"));

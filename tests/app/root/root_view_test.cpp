@@ -8,8 +8,7 @@
 
 #include "app/root/root_view.h"
 #include "app/root/screens.h"
-#include "features/auth/presentation/auth_view_model.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 #include "ui_support/find_item.h"
 #include "ui_support/quick_harness.h"
 
@@ -28,7 +27,8 @@ bool typefaceRegistered() {
 TEST(RootView, TheTypefaceArrivesAfterTheFirstFrameAndBeforeTheFirstPage) {
     ServiceLocator locator;
     registerScreens(locator);
-    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
+    locator.registerSingleton<AuthCubit>(
+        testing::FakeSignIn::holderOver(std::make_shared<testing::FakeSignIn>()));
     QQmlEngine engine;
     installScreens(engine, locator);
     QString error;

@@ -9,9 +9,8 @@
 #include "app/router/app_router.h"
 #include "app/router/page_registry.h"
 #include "app/startup/account_controls.h"
-#include "features/auth/presentation/auth_view_model.h"
 #include "support/run_task.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 
 namespace tandiq {
 namespace {
@@ -20,8 +19,10 @@ TEST(ScreensWiring, TheScreensGraphResolves) {
     ServiceLocator locator;
     registerScreens(locator);
     registerScreenStartupControls(locator);
-    locator.registerSingleton<AuthPort>(AuthPort::of(testing::FakeAuthCubit::create()));
-    EXPECT_TRUE(locator.builtTypeNames().size() == 1u) << "only the port exists before a request";
+    locator.registerSingleton<AuthCubit>(
+        testing::FakeSignIn::holderOver(std::make_shared<testing::FakeSignIn>()));
+    EXPECT_TRUE(locator.builtTypeNames().size() == 1u)
+        << "only the sign-in holder exists before a request";
     EXPECT_EQ(locator.resolveAll(), 8u);
     EXPECT_EQ(locator.get<AppModeCubit>(), locator.get<AppModeCubit>());
     EXPECT_EQ(locator.get<ProfileSetupCubit>(), locator.get<ProfileSetupCubit>());

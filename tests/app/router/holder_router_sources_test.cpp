@@ -5,7 +5,7 @@
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
-#include "ui_support/fake_auth_cubit.h"
+#include "ui_support/fake_sign_in.h"
 
 namespace tandiq {
 namespace {
@@ -15,10 +15,11 @@ QCoro::Task<Result<std::optional<QString>>> noResume() {
 }
 
 TEST(HolderRouterSources, ReadsTheThreeHoldersAndAnnouncesEachNewState) {
-    auto signIn = testing::FakeAuthCubit::create();
+    auto backend = std::make_shared<testing::FakeSignIn>();
+    auto signIn = testing::FakeSignIn::holderOver(backend);
     auto mode = AppModeCubit::create();
     auto profileSetup = ProfileSetupCubit::create(noResume);
-    HolderRouterSources sources(AuthPort::of(signIn), mode, profileSetup);
+    HolderRouterSources sources(signIn, mode, profileSetup);
     test::StreamRecorder<Unit> changes;
     changes.listenTo(sources.changes());
 
@@ -31,7 +32,8 @@ TEST(HolderRouterSources, ReadsTheThreeHoldersAndAnnouncesEachNewState) {
         EXPECT_EQ(changes.values.size(), changeCount) << step;
     };
     expect({false, false, std::nullopt}, 0, "at first");
-    signIn->signIn(AuthUser{QStringLiteral("ann@example.com"), QStringLiteral("user-1"), {}});
+    backend->signIn(AuthUser{QStringLiteral("ann@example.com"), QStringLiteral("user-1"), {}});
+    ASSERT_TRUE(test::waitUntil([&] { return !changes.values.empty(); }));
     expect({true, false, std::nullopt}, 1, "signed in");
     test::runTask(profileSetup->load());
     expect({true, true, std::nullopt}, 2, "profile step");

@@ -18,7 +18,7 @@ protected:
     // Signed in as Ann (no name), in `mode`, at `location`, in a window of `size`.
     void startSignedIn(std::optional<AppMode> mode, const QString& location, QSize size) {
         ASSERT_TRUE(screens.start(size)) << screens.quick().lastErrors().toStdString();
-        screens.auth().signIn(kAnn);
+        ASSERT_TRUE(screens.signInAs(kAnn));
         ASSERT_TRUE(screens.waitForPath("/mode"));
         if (mode) {
             screens.mode().setMode(*mode);
@@ -61,8 +61,10 @@ TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     screens.quick().click(item("emailField"));
     screens.quick().typeText("ann@example.com");
     screens.quick().click(item("mainButton"));
-    ASSERT_TRUE(
-        waitFor([&] { return item("codeField") && QuickHarness::isShown(item("codeField")); }));
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* code = item("codeField");
+        return code && QuickHarness::isShown(code) && code->hasActiveFocus();
+    }));
     screens.quick().typeText("123456");
     screens.quick().click(item("mainButton"));
 
@@ -194,9 +196,95 @@ TEST_F(HomeShellScreen, CompactBarMoreSheetAndSignOut) {
     EXPECT_EQ(screens.auth().signOutCalls, 1);
 }
 
+// The second press of a double-click on "More" comes while the sheet slides
+// in, and "Sign out" arrives under the pointer: it must not sign out.
+TEST_F(HomeShellScreen, DoubleClickOnMoreOpensTheSheetAndSignsNobodyOut) {
+    startSignedIn(AppMode::live, "/history/3", {440, 420});
+    QQuickItem* more = shown("navBarItem3");
+    ASSERT_NE(more, nullptr);
+    QQuickWindow* window = screens.quick().window();
+    const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    QQuickItem* signOut = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        signOut = item("moreSignOut");
+        return signOut && signOut->contains(signOut->mapFromScene(QPointF(at)));
+    })) << "Sign out slides in under the pointer";
+    ASSERT_LT(sheetPosition(signOut), 1.0) << "the second press comes while the sheet moves";
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitFor([&] { return sheetPosition(signOut) == 1.0; })) << "the sheet is up";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(screens.auth().signOutCalls, 0);
+    EXPECT_EQ(screens.router().location(), "/history/3");
+
+    // A press that begins once the sheet is open acts.
+    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.waitForPath("/sign-in"));
+    EXPECT_EQ(screens.auth().signOutCalls, 1);
+}
+
+// From the keyboard: the first item has the focus once the sheet is open,
+// Tab and the arrows move it with the ring showing, Return or Space choose.
+TEST_F(HomeShellScreen, MoreSheetWorksFromTheKeyboard) {
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> keys;  // after the sheet is open
+        const char* focusedAfter;
+        const char* pathAfter;  // nullptr: the sheet stays
+    } cases[] = {
+        {"tab", {Qt::Key_Tab}, "moreSignOut", nullptr},
+        {"tabTwice", {Qt::Key_Tab, Qt::Key_Tab}, "moreSwitchMode", nullptr},
+        {"downThenUp", {Qt::Key_Down, Qt::Key_Up}, "moreSwitchMode", nullptr},
+        {"spaceSwitchesMode", {Qt::Key_Space}, nullptr, "/mode"},
+        {"downReturnSignsOut", {Qt::Key_Down, Qt::Key_Return}, nullptr, "/sign-in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreensHarness run;
+        ASSERT_TRUE(run.start({440, 420})) << run.quick().lastErrors().toStdString();
+        ASSERT_TRUE(run.signInAs(kAnn));
+        ASSERT_TRUE(run.waitForPath("/mode"));
+        run.mode().setMode(AppMode::live);
+        run.router().go("/history");
+        ASSERT_TRUE(run.waitForPath("/history"));
+        QQuickWindow* window = run.quick().window();
+        auto focusedName = [&] {
+            QQuickItem* focus = window->activeFocusItem();
+            return focus ? focus->objectName() : QString();
+        };
+        // Tab to "More" and choose it with Return.
+        for (int i = 0; i < 20 && focusedName() != "navBarItem3"; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        ASSERT_EQ(focusedName(), "navBarItem3");
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return focusedName() == "moreSwitchMode"; }))
+            << "the first item takes the focus: " << focusedName().toStdString();
+        QQuickItem* first = window->activeFocusItem();
+        ASSERT_TRUE(first->property("visualFocus").toBool()) << "its ring shows";
+
+        for (Qt::Key key : c.keys) {
+            QTest::keyClick(window, key);
+        }
+        if (c.pathAfter) {
+            EXPECT_TRUE(run.waitForPath(c.pathAfter));
+            continue;
+        }
+        EXPECT_EQ(focusedName(), c.focusedAfter);
+        QQuickItem* focus = window->activeFocusItem();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus->property("visualFocus").toBool()) << "the ring follows the focus";
+        EXPECT_EQ(run.router().location(), "/history");
+        EXPECT_EQ(run.auth().signOutCalls, 0);
+        if (std::string(c.name) == "tab") {
+            run.quick().saveScreenshot("home_shell_more_keyboard_440x420");
+        }
+    }
+}
+
 TEST_F(HomeShellScreen, MoreSheetSwitchesModeAndShowsTheAddressUnderTheName) {
     ASSERT_TRUE(screens.start({440, 420}));
-    screens.auth().signIn({"ann@example.com", "u1", "Ann Lee"});
+    ASSERT_TRUE(screens.signInAs({"ann@example.com", "u1", "Ann Lee"}));
     ASSERT_TRUE(screens.waitForPath("/mode"));
     EXPECT_EQ(item("liveTile")->x(), item("practiceTile")->x()) << "stacked when narrow";
     EXPECT_LT(item("liveTile")->y(), item("practiceTile")->y()) << "Mock Interview first";
@@ -248,7 +336,7 @@ TEST_F(HomeShellScreen, ModeTilesStackBelow520OfRoom) {
 TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
     *screens.resumeName = std::nullopt;
     ASSERT_TRUE(screens.start({1280, 800}));
-    screens.auth().signIn(kAnn);
+    ASSERT_TRUE(screens.signInAs(kAnn));
     // The enter hook reloads the flag after each account switch.
     QCoro::Task<> load = screens.profileSetup().load();
     ASSERT_TRUE(screens.waitForPath("/profile"));
@@ -267,7 +355,7 @@ TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
 TEST_F(HomeShellScreen, ProfileSetupBannerSaysContinueOnceTheProfileHasAResume) {
     *screens.resumeName = std::nullopt;
     ASSERT_TRUE(screens.start({1280, 800}));
-    screens.auth().signIn(kAnn);
+    ASSERT_TRUE(screens.signInAs(kAnn));
     QCoro::Task<> load = screens.profileSetup().load();
     ASSERT_TRUE(screens.waitForPath("/profile"));
     QQuickItem* button = shown("setupButton");

@@ -41,7 +41,7 @@ protected:
 TEST_F(ModePickerTest, SetsTheModeAfterTheStepThenGoesHome) {
     ASSERT_EQ(router->location(), "/mode");
     ModePicker picker(mode, router.get());
-    picker.pick(QmlAppMode::Practice);
+    picker.pick(qml::AppMode::Practice);
     test::processPostedEvents();
     EXPECT_EQ(mode->state(), std::nullopt) << "nothing before the step completes";
     gate.add(1);
@@ -51,7 +51,7 @@ TEST_F(ModePickerTest, SetsTheModeAfterTheStepThenGoesHome) {
 
 TEST_F(ModePickerTest, LiveGoesToTheRoot) {
     ModePicker picker(mode, router.get());
-    picker.pick(QmlAppMode::Live);
+    picker.pick(qml::AppMode::Live);
     gate.add(1);
     ASSERT_TRUE(test::waitUntil([&] { return mode->state() == AppMode::live; }));
     EXPECT_EQ(router->location(), "/");
@@ -60,7 +60,7 @@ TEST_F(ModePickerTest, LiveGoesToTheRoot) {
 TEST_F(ModePickerTest, APickerClosedDuringTheStepDoesNothing) {
     {
         ModePicker picker(mode, router.get());
-        picker.pick(QmlAppMode::Live);
+        picker.pick(qml::AppMode::Live);
     }
     gate.add(1);
     test::processPostedEvents();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "support/run_task.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq {
@@ -66,7 +67,7 @@ TEST_F(SignInScreen, SwitchingModesKeepsTheTypedTextsAndClearsTheError) {
 
     screens.quick().click(item("segment1"));
     ASSERT_TRUE(waitFor([&] { return shown("nameField"); }));
-    EXPECT_EQ(screens.auth().modeCalls.back(), AuthMode::signUp);
+    EXPECT_EQ(screens.authHolder().state().mode, AuthMode::signUp);
     EXPECT_FALSE(shown("errorLine"));
     EXPECT_EQ(text("modeLine"),
               "Create your account. We'll email you a one-time code to confirm it.");
@@ -99,8 +100,8 @@ TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
     EXPECT_TRUE(shown("busySpinner"));
     EXPECT_FALSE(shown("errorLine"));
     ASSERT_EQ(screens.auth().sendCalls.size(), 1u);
-    EXPECT_EQ(screens.auth().sendCalls[0].email, " Ann@Example.com ") << "sent as typed";
-    EXPECT_EQ(screens.auth().sendCalls[0].name, " Ann ");
+    EXPECT_EQ(screens.authHolder().state().email, " Ann@Example.com ") << "sent as typed";
+    EXPECT_EQ(screens.authHolder().state().name, " Ann ");
     screens.quick().saveScreenshot("sign_in_sending_1280x800");
 
     screens.auth().release();
@@ -180,7 +181,7 @@ TEST_F(SignInScreen, FailedCheckKeepsTheCodeAndChangeEmailKeepsTheAddress) {
     screens.auth().hold();
     screens.quick().click(item("resendButton"));
     ASSERT_TRUE(waitFor([&] { return shown("emailField") && !enabled("emailField"); }));
-    EXPECT_EQ(screens.auth().resendCalls, 1);
+    EXPECT_EQ(screens.auth().sendCalls.size(), 3u) << "the first, the second and the resent";
     screens.auth().release();
     ASSERT_TRUE(waitFor([&] { return shown("codeField"); }));
 }
@@ -205,11 +206,13 @@ TEST_F(SignInScreen, PresentationPanelOnlyOnExpandedWindows) {
 }
 
 TEST_F(SignInScreen, TheFormIsFilledFromTheLastCodeRequest) {
-    AuthState earlier;
-    earlier.mode = AuthMode::signUp;
-    earlier.email = QStringLiteral("ann@example.com");
-    earlier.name = QStringLiteral("Ann");
-    ScreensHarness other(earlier);
+    // An earlier request for a new account, refused, its error put away.
+    ScreensHarness other;
+    other.auth().sendFailure = QStringLiteral("Try again later.");
+    other.authHolder().setMode(AuthMode::signUp);
+    test::runTask(
+        other.authHolder().sendCode(QStringLiteral("ann@example.com"), QStringLiteral("Ann")));
+    other.authHolder().changeEmail();
     ASSERT_TRUE(other.start()) << other.quick().lastErrors().toStdString();
     ASSERT_TRUE(other.waitForPath("/sign-in"));
     EXPECT_EQ(other.quick().find("emailField")->property("text").toString(), "ann@example.com");
