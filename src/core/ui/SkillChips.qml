@@ -4,48 +4,47 @@ import Tandiq.Ui
 import Tandiq.L10n
 import Tandiq.Style
 
-// Skills grouped by category, one section per group, closed at first; each
-// section keeps its open state while the page lives, also across rebuilds.
-// `remove(skill)` asks the owner to remove a skill.
+// Skills grouped by category, one section per row of `groups`, closed at
+// first; the model keeps which sections are open, also across new lists of
+// skills. `remove(name, category)` asks the owner to remove a skill.
 Column {
     id: chips
 
-    required property var skills
-    signal remove(var skill)
-
-    property var openSections: ({})
+    required property SkillGroupsModel groups
+    signal remove(string name, string category)
 
     spacing: AppTheme.spacingXs
 
     Repeater {
-        model: SkillGroups.group(chips.skills)
+        model: chips.groups
 
         delegate: ExpansionTile {
             id: group
-            required property var modelData
-            objectName: modelData.key
+            required property string key
+            required property string category
+            required title
+            required property bool open
+            required property SkillList skills
+            objectName: key
             width: chips.width
-            title: modelData.title
-            expanded: chips.openSections[modelData.key] === true
-            onToggled: function(open) {
-                const sections = Object.assign({}, chips.openSections);
-                sections[modelData.key] = open;
-                chips.openSections = sections;
-            }
+            expanded: open
+            onToggled: function(isOpen) { chips.groups.setOpen(group.category, isOpen) }
 
             Flow {
                 width: parent.width
                 spacing: AppTheme.spacingS
 
                 Repeater {
-                    model: group.modelData.skills
+                    model: group.skills
                     delegate: Chip {
-                        required property var modelData
-                        text: modelData.name
-                        toolTip: modelData.evidence
+                        required property string name
+                        required property string evidence
+                        required property string category
+                        text: name
+                        toolTip: evidence
                         removable: true
-                        removeToolTip: AppLocalizations.skillRemove(modelData.name)
-                        onRemoveClicked: chips.remove(modelData)
+                        removeToolTip: AppLocalizations.skillRemove(name)
+                        onRemoveClicked: chips.remove(name, category)
                     }
                 }
             }

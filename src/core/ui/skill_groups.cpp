@@ -1,13 +1,9 @@
 #include "core/ui/skill_groups.h"
 
-#include <QJSEngine>
-#include <QQmlEngine>
-#include <QVariantMap>
 #include <algorithm>
 #include <map>
 
 #include "core/l10n/app_localizations.h"
-#include "core/l10n/localization_scope.h"
 
 namespace tandiq {
 namespace {
@@ -67,48 +63,147 @@ QString skillCategoryLabel(const QString& category, const AppLocalizations& text
     return category.left(1).toUpper() + category.mid(1);
 }
 
-QmlSkillGroups::QmlSkillGroups(std::shared_ptr<const AppLocalizations> texts, QObject* parent)
-    : QObject(parent), texts_(std::move(texts)) {}
-
-QmlSkillGroups* QmlSkillGroups::create(QQmlEngine* qmlEngine, QJSEngine* jsEngine) {
-    LocalizationScope* scope = qmlEngine ? LocalizationScope::of(*qmlEngine) : nullptr;
-    if (!scope) {
-        jsEngine->throwError(
-            QStringLiteral("SkillGroups needs the message table of a localisation scope."));
-        return nullptr;
-    }
-    return new QmlSkillGroups(scope->table());
+int SkillList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(skills_.size());
 }
 
-QVariantList QmlSkillGroups::group(const QVariantList& skills) const {
-    QList<ChipSkill> input;
-    input.reserve(skills.size());
-    for (const QVariant& entry : skills) {
-        const QVariantMap map = entry.toMap();
-        input.append({map.value(QStringLiteral("name")).toString(),
-                      map.value(QStringLiteral("evidence")).toString(),
-                      map.value(QStringLiteral("category")).toString()});
+QVariant SkillList::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
     }
-    QVariantList result;
-    for (const SkillGroup& group : groupSkillsForChips(input)) {
-        QVariantList members;
-        for (const ChipSkill& skill : group.skills) {
-            members.append(QVariantMap{{QStringLiteral("name"), skill.name},
-                                       {QStringLiteral("evidence"), skill.evidence},
-                                       {QStringLiteral("category"), skill.category}});
+    const ChipSkill& skill = skills_[index.row()];
+    switch (role) {
+        case NameRole:
+        case Qt::DisplayRole:
+            return skill.name;
+        case EvidenceRole:
+            return skill.evidence;
+        case CategoryRole:
+            return skill.category;
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> SkillList::roleNames() const {
+    return {{NameRole, "name"}, {EvidenceRole, "evidence"}, {CategoryRole, "category"}};
+}
+
+void SkillList::setSkills(const QList<ChipSkill>& skills) {
+    const int kept = static_cast<int>(std::min(skills_.size(), skills.size()));
+    for (int row = 0; row < kept; ++row) {
+        if (skills_[row] != skills[row]) {
+            skills_[row] = skills[row];
+            Q_EMIT dataChanged(index(row), index(row));
         }
-        const QString label = skillCategoryLabel(group.category, *texts_);
-        result.append(QVariantMap{
-            {QStringLiteral("key"), QStringLiteral("skills-") + group.category},
-            {QStringLiteral("category"), group.category},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("title"), label + QStringLiteral(" (") +
-                                          QString::number(group.skills.size()) +
-                                          QStringLiteral(")")},
-            {QStringLiteral("skills"), members},
-        });
     }
-    return result;
+    if (skills.size() > skills_.size()) {
+        beginInsertRows({}, kept, static_cast<int>(skills.size()) - 1);
+        skills_.append(skills.mid(kept));
+        endInsertRows();
+    } else if (skills.size() < skills_.size()) {
+        beginRemoveRows({}, kept, static_cast<int>(skills_.size()) - 1);
+        skills_.resize(kept);
+        endRemoveRows();
+    }
+}
+
+SkillGroupsModel::SkillGroupsModel(std::shared_ptr<const AppLocalizations> texts, QObject* parent)
+    : QAbstractListModel(parent), texts_(std::move(texts)) {}
+
+int SkillGroupsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(sections_.size());
+}
+
+QVariant SkillGroupsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const Section& section = sections_[index.row()];
+    switch (role) {
+        case KeyRole:
+            return QStringLiteral("skills-") + section.category;
+        case CategoryRole:
+            return section.category;
+        case TitleRole:
+        case Qt::DisplayRole:
+            return section.title;
+        case OpenRole:
+            return open_.contains(section.category);
+        case SkillsRole:
+            return QVariant::fromValue(section.skills);
+        default:
+            return {};
+    }
+}
+
+QHash<int, QByteArray> SkillGroupsModel::roleNames() const {
+    return {{KeyRole, "key"},
+            {CategoryRole, "category"},
+            {TitleRole, "title"},
+            {OpenRole, "open"},
+            {SkillsRole, "skills"}};
+}
+
+QString SkillGroupsModel::titleOf(const SkillGroup& group) const {
+    return skillCategoryLabel(group.category, *texts_) + QStringLiteral(" (") +
+           QString::number(group.skills.size()) + QStringLiteral(")");
+}
+
+void SkillGroupsModel::insertSection(int row, const SkillGroup& group) {
+    beginInsertRows({}, row, row);
+    auto* skills = new SkillList(this);
+    skills->setSkills(group.skills);
+    sections_.insert(row, Section{group.category, titleOf(group), skills});
+    endInsertRows();
+}
+
+void SkillGroupsModel::setSkills(const QList<ChipSkill>& skills) {
+    const QList<SkillGroup> groups = groupSkillsForChips(skills);
+    QSet<QString> wanted;
+    for (const SkillGroup& group : groups) {
+        wanted.insert(group.category);
+    }
+    for (int row = static_cast<int>(sections_.size()) - 1; row >= 0; --row) {
+        if (!wanted.contains(sections_[row].category)) {
+            beginRemoveRows({}, row, row);
+            SkillList* gone = sections_.takeAt(row).skills;
+            endRemoveRows();
+            gone->deleteLater();
+        }
+    }
+    // The sections left are in the grouping's order, so each group is either
+    // the section at its row or a new one to insert there.
+    for (int row = 0; row < groups.size(); ++row) {
+        const SkillGroup& group = groups[row];
+        if (row >= sections_.size() || sections_[row].category != group.category) {
+            insertSection(row, group);
+            continue;
+        }
+        Section& section = sections_[row];
+        section.skills->setSkills(group.skills);
+        const QString title = titleOf(group);
+        if (title != section.title) {
+            section.title = title;
+            Q_EMIT dataChanged(index(row), index(row), {TitleRole, Qt::DisplayRole});
+        }
+    }
+}
+
+void SkillGroupsModel::setOpen(const QString& category, bool open) {
+    if (open == open_.contains(category)) {
+        return;
+    }
+    if (open) {
+        open_.insert(category);
+    } else {
+        open_.remove(category);
+    }
+    for (int row = 0; row < sections_.size(); ++row) {
+        if (sections_[row].category == category) {
+            Q_EMIT dataChanged(index(row), index(row), {OpenRole});
+        }
+    }
 }
 
 }  // namespace tandiq

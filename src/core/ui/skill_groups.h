@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
-#include <QVariantList>
 #include <memory>
-
-class QQmlEngine;
-class QJSEngine;
 
 namespace tandiq {
 
@@ -19,6 +17,8 @@ struct ChipSkill {
     QString name;
     QString evidence;
     QString category;  // lower case and trimmed; empty when the skill has none
+
+    bool operator==(const ChipSkill&) const = default;
 };
 
 struct SkillGroup {
@@ -36,22 +36,67 @@ QList<SkillGroup> groupSkillsForChips(const QList<ChipSkill>& skills);
 // otherwise the category with its first letter in upper case.
 QString skillCategoryLabel(const QString& category, const AppLocalizations& texts);
 
-// The grouping for QML: group(skills) takes a list of {name, evidence,
-// category} and returns [{key, category, label, title, skills}].
-class QmlSkillGroups : public QObject {
+// The skills of one group, as a list model (roles name, evidence and
+// category). A new list changes only the rows that differ.
+class SkillList : public QAbstractListModel {
     Q_OBJECT
-    QML_NAMED_ELEMENT(SkillGroups)
-    QML_SINGLETON
+    QML_ELEMENT
+    QML_UNCREATABLE("A skill group provides its skills")
 
 public:
-    explicit QmlSkillGroups(std::shared_ptr<const AppLocalizations> texts,
-                            QObject* parent = nullptr);
-    static QmlSkillGroups* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+    enum Role { NameRole = Qt::UserRole + 1, EvidenceRole, CategoryRole };
 
-    Q_INVOKABLE QVariantList group(const QVariantList& skills) const;
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ChipSkill>& skills() const { return skills_; }
+    void setSkills(const QList<ChipSkill>& skills);
 
 private:
+    QList<ChipSkill> skills_;
+};
+
+// Skills grouped for the chips, as a list model of sections (roles key,
+// category, title, open and skills, the section's SkillList). A new list of
+// skills updates the sections in place: sections that stay keep their rows
+// (and their chips), new ones are inserted where the grouping puts them,
+// empty ones removed. Whether a section is open is kept by category while
+// the model lives, also for a section that goes and comes back.
+class SkillGroupsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The screen's holder provides its skill groups")
+
+public:
+    enum Role { KeyRole = Qt::UserRole + 1, CategoryRole, TitleRole, OpenRole, SkillsRole };
+
+    explicit SkillGroupsModel(std::shared_ptr<const AppLocalizations> texts,
+                              QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setSkills(const QList<ChipSkill>& skills);
+    // Opens or closes the section of `category`.
+    Q_INVOKABLE void setOpen(const QString& category, bool open);
+
+private:
+    struct Section {
+        QString category;
+        QString title;
+        SkillList* skills;
+    };
+
+    void insertSection(int row, const SkillGroup& group);
+    QString titleOf(const SkillGroup& group) const;
+
     std::shared_ptr<const AppLocalizations> texts_;
+    QList<Section> sections_;
+    QSet<QString> open_;
 };
 
 }  // namespace tandiq

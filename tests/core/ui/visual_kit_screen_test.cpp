@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QQmlEngine>
 #include <QQmlProperty>
 
+#include "core/l10n/localization_scope.h"
+#include "core/ui/skill_groups.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq {
@@ -160,45 +163,52 @@ TEST(VisualKitScreen, ResizeHandleProposesStartWidthPlusOrMinusTheDrag) {
     EXPECT_DOUBLE_EQ(left.last().toDouble(), 182);
 }
 
-TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossRebuilds) {
+TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossNewLists) {
     QuickHarness harness;
+    // Owned by the engine, so it outlives the scene that shows it.
+    auto* groups = new SkillGroupsModel(LocalizationScope::of(harness.engine())->table());
+    groups->setParent(&harness.engine());
+    groups->setSkills({{"Go", "Built services", "technical"},
+                       {"Kindness", "", ""},
+                       {"AWS", "", "cloud"},
+                       {"Rust", "", "technical"}});
     QQuickItem* root = harness.load(R"(
         import QtQuick
         import Tandiq.Ui
         Item {
             property var removed: []
-            property var skills: [
-                { name: "Go", evidence: "Built services", category: "technical" },
-                { name: "Kindness", evidence: "", category: "" },
-                { name: "AWS", evidence: "", category: "cloud" },
-                { name: "Rust", evidence: "", category: "technical" }
-            ]
+            property SkillGroupsModel groups
             SkillChips {
                 objectName: "chips"
                 width: 500
-                skills: parent.skills
-                onRemove: function(skill) { parent.removed = parent.removed.concat([skill.name]) }
+                groups: parent.groups
+                onRemove: function(name, category) {
+                    parent.removed = parent.removed.concat([name + "/" + category])
+                }
             }
         })",
                                     {600, 600});
     ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
-    QQuickItem* technical = harness.find("skills-technical");
-    ASSERT_NE(technical, nullptr);
+    root->setProperty("groups", QVariant::fromValue(groups));
+    QQuickItem* technical = nullptr;
+    ASSERT_TRUE(
+        QuickHarness::waitFor([&] { return (technical = harness.find("skills-technical")); }));
     EXPECT_EQ(technical->property("title").toString(), "Technical (2)");
     EXPECT_EQ(harness.find("skills-cloud")->property("title").toString(), "Cloud (1)");
     EXPECT_EQ(harness.find("skills-other")->property("title").toString(), "Other (1)");
     EXPECT_FALSE(technical->property("expanded").toBool());
     // Sections come in the grouping order.
-    EXPECT_LT(technical->y(), harness.find("skills-cloud")->y());
-    EXPECT_LT(harness.find("skills-cloud")->y(), harness.find("skills-other")->y());
+    EXPECT_TRUE(QuickHarness::waitFor([&] {
+        return technical->y() < harness.find("skills-cloud")->y() &&
+               harness.find("skills-cloud")->y() < harness.find("skills-other")->y();
+    }));
 
     harness.click(technical->findChild<QQuickItem*>("expansionHeader"));
     EXPECT_TRUE(technical->property("expanded").toBool());
 
-    // Removing a chip asks the owner; a rebuilt list keeps the open section.
-    auto removeMarks = harness.findAll("chipRemove");
+    // Removing a chip asks the owner.
     QQuickItem* firstShown = nullptr;
-    for (QQuickItem* mark : removeMarks) {
+    for (QQuickItem* mark : harness.findAll("chipRemove")) {
         if (QuickHarness::isShown(mark)) {
             firstShown = mark;
             break;
@@ -206,18 +216,30 @@ TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossRebuilds) {
     }
     ASSERT_NE(firstShown, nullptr);
     harness.click(firstShown);
-    EXPECT_EQ(root->property("removed").toList(), QVariantList{"Go"});
+    EXPECT_EQ(root->property("removed").toList(), QVariantList{"Go/technical"});
 
-    QMetaObject::invokeMethod(root, [root] {
-        root->setProperty("skills",
-                          QVariantList{QVariantMap{{"name", "Rust"}, {"category", "technical"}}});
-    });
+    // A new list updates the sections in place: the open one stays open (the
+    // same item), the emptied ones go.
+    groups->setSkills({{"Rust", "", "technical"}});
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return harness.find("skills-other") == nullptr; }));
+    EXPECT_EQ(harness.find("skills-technical"), technical);
+    EXPECT_EQ(technical->property("title").toString(), "Technical (1)");
+    EXPECT_TRUE(technical->property("expanded").toBool());
+
+    // A section that comes back opens as it was left.
+    groups->setSkills({{"Rust", "", "technical"}, {"AWS", "", "cloud"}});
+    QQuickItem* cloudHeader = nullptr;
     ASSERT_TRUE(QuickHarness::waitFor([&] {
-        QQuickItem* rebuilt = harness.find("skills-technical");
-        return rebuilt && rebuilt->property("title").toString() == "Technical (1)";
+        QQuickItem* section = harness.find("skills-cloud");
+        cloudHeader = section ? section->findChild<QQuickItem*>("expansionHeader") : nullptr;
+        return cloudHeader && section->y() > technical->y();
     }));
-    EXPECT_TRUE(harness.find("skills-technical")->property("expanded").toBool());
-    EXPECT_EQ(harness.find("skills-other"), nullptr);
+    harness.click(cloudHeader);
+    groups->setSkills({{"Rust", "", "technical"}});
+    groups->setSkills({{"Rust", "", "technical"}, {"AWS", "", "cloud"}});
+    QQuickItem* cloud = nullptr;
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return (cloud = harness.find("skills-cloud")); }));
+    EXPECT_TRUE(cloud->property("expanded").toBool());
 }
 
 TEST(VisualKitScreen, BusyButtonShowsASpinnerInPlaceOfItsTextAndKeepsItsSize) {
