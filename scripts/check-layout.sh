@@ -2,7 +2,10 @@
 # Fails when a source breaks the layering: nothing in src/core or
 # src/features includes src/app, src/core includes no feature, and a feature
 # reaches another feature only through its domain/ (its data/ and
-# presentation/ are its own).
+# presentation/ are its own). Also fails when what QML sees is untyped (a
+# QVariantList or QVariantMap in a property or Q_INVOKABLE of src/features or
+# src/app, outside the values listed below that truly have no type) or when
+# a colour is written outside the style module (src/core/ui/style).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root/src"
@@ -23,4 +26,42 @@ if [ -n "$violations" ]; then
   echo "$violations"
   exit 1
 fi
-echo "Layering: src/core and src/features checked."
+
+# Properties and invokables whose values truly have no type, as
+# path:the declaration's text (none today).
+untyped_allowed=(
+)
+untyped=$(
+  grep -rnE --include='*.h' '(Q_PROPERTY|Q_INVOKABLE)[^;]*QVariant(List|Map)' features app |
+    while IFS= read -r line; do
+      allowed=false
+      for entry in "${untyped_allowed[@]}"; do
+        [[ "$line" == "${entry%%:*}:"*"${entry#*:}"* ]] && allowed=true
+      done
+      $allowed || echo "$line"
+    done || true
+)
+if [ -n "$untyped" ]; then
+  echo "QML-facing objects take and give typed values (a list model, a Q_GADGET, a Q_ENUM),"
+  echo "not QVariantList/QVariantMap:"
+  echo "$untyped"
+  exit 1
+fi
+
+# A colour literal: "#RGB"/"#RRGGBB"/"#AARRGGBB" in a string, Qt.rgba/hsla/hsva
+# (of numbers or of a theme colour), or a QRgb/QColor written in hex or numbers.
+colours=$(
+  grep -rnE --include='*.qml' --include='*.h' --include='*.cpp' \
+    -e '"#[0-9A-Fa-f]{3,8}"' \
+    -e "'#[0-9A-Fa-f]{3,8}'" \
+    -e 'Qt\.(rgba|hsla|hsva|darker|lighter|tint)\(' \
+    -e '(QRgb|QColor)[^;]*0x[0-9A-Fa-f]{6,8}' \
+    -e 'QColor\([0-9]' -e 'qRgba?\(' \
+    core features app | grep -v '^core/ui/style/' || true
+)
+if [ -n "$colours" ]; then
+  echo "Colours come from the theme (core/ui/style: AppTheme.qml, palette.h); written here:"
+  echo "$colours"
+  exit 1
+fi
+echo "Layering: src/core and src/features checked; QML-facing types and colours checked."

@@ -14,7 +14,7 @@ Rectangle {
     implicitWidth: AppTheme.avatarSize
     implicitHeight: AppTheme.avatarSize
     radius: width / 2
-    color: Qt.rgba(1, 0.71, 0.278, 0.16)
+    color: AppTheme.accentTint16
 
     Text {
         anchors.centerIn: parent

@@ -11,7 +11,7 @@ Rectangle {
     implicitWidth: size
     implicitHeight: size
     radius: cornerRadius
-    color: Qt.rgba(1, 1, 1, 0.06)
+    color: AppTheme.whiteTint06
     border.width: AppTheme.hairline
     border.color: AppTheme.outline
 

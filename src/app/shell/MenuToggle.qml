@@ -31,14 +31,10 @@ IconButton {
     }
     Component.onCompleted: {
         if (focusOnCreation) {
-            focusLater.start();
+            // The focus is taken once the toggle is in its window.
+            // (qmllint 6.4 takes Qt.callLater for an untyped property: its
+            // warning is switched off on each call.)
+            Qt.callLater(toggle.takeFocus); // qmllint disable type
         }
-    }
-
-    // The focus is taken once the toggle is in its window.
-    Timer {
-        id: focusLater
-        interval: 0
-        onTriggered: toggle.takeFocus()
     }
 }

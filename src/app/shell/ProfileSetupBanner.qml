@@ -26,9 +26,9 @@ Item {
         width: parent.width
         implicitHeight: row.implicitHeight + 2 * row.anchors.margins
         radius: AppTheme.cardRadius
-        color: Qt.rgba(1, 0.71, 0.278, 0.10)
+        color: AppTheme.accentTint10
         border.width: AppTheme.hairline
-        border.color: Qt.rgba(1, 0.71, 0.278, 0.35)
+        border.color: AppTheme.accentTint35
 
         RowLayout {
             id: row

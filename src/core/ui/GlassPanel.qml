@@ -8,7 +8,7 @@ import Tandiq.Style
 Item {
     id: panel
 
-    property color tint: Qt.rgba(0.102, 0.137, 0.251, 0.6)
+    property color tint: AppTheme.glassTint
     property real inset: 0
     property real borderWidth: 0
     property color borderColor: AppTheme.outline
@@ -24,8 +24,8 @@ Item {
         border.width: panel.borderWidth
         border.color: panel.borderColor
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 26 / 255) }
-            GradientStop { position: 1; color: "#08FFFFFF" }
+            GradientStop { position: 0; color: AppTheme.glassSheenTop }
+            GradientStop { position: 1; color: AppTheme.glassSheenBottom }
         }
     }
 

@@ -61,12 +61,12 @@ Item {
         width: light.size
         height: light.size
         radius: width / 2
-        color: light.lightState === LightState.Warming ? Qt.rgba(1, 0.71, 0.278, 0.45)
+        color: light.lightState === LightState.Warming ? AppTheme.accentTint45
              : light.lightState === LightState.OnAir ? AppTheme.accent
              : light.lightState === LightState.Fault ? AppTheme.error
              : AppTheme.outline
         border.width: light.lightState === LightState.Off ? AppTheme.hairline : 0
-        border.color: Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.4)
+        border.color: AppTheme.mutedTint40
     }
 
     // Forward and back: v rises from 0 to 1 over one half period, then falls.

@@ -5,16 +5,18 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "core/ui/style/palette.h"
+
 namespace tandiq {
 namespace {
 
 constexpr double kRadius = 20;
 constexpr double kShadowOffset = 12;
 constexpr double kShadowBlur = 24;
-constexpr QRgb kShadow = 0x66000000;
-constexpr QRgb kGradientStart = 0xFF26305A;
-constexpr QRgb kGradientEnd = 0xFF161E39;
-constexpr QRgb kAmber = 0xFFFFB547;
+constexpr QRgb kShadow = palette::kCardShadow;
+constexpr QRgb kGradientStart = palette::kCardGradientTop;
+constexpr QRgb kGradientEnd = palette::kSurface;
+constexpr QRgb kAmber = palette::kAccent;
 
 }  // namespace
 

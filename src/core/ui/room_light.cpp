@@ -5,6 +5,8 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "core/ui/style/palette.h"
+
 namespace tandiq {
 namespace {
 
@@ -21,10 +23,10 @@ struct Glow {
 // of the memory (a full-size picture of the window is 4 MB at 1280 x 800).
 constexpr int kTextureDivisor = 4;
 
-constexpr QRgb kBackdrop = 0xFF0A1024;
+constexpr QRgb kBackdrop = palette::kBackdrop;
 constexpr Glow kGlows[] = {
-    {0.95, 1.05, 0.75, 0x403B5BDB},
-    {0.05, -0.08, 0.55, 0x2E6E5BFF},
+    {0.95, 1.05, 0.75, palette::kRoomGlowBlue},
+    {0.05, -0.08, 0.55, palette::kRoomGlowViolet},
 };
 
 }  // namespace

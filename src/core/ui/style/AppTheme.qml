@@ -21,6 +21,22 @@ QtObject {
     readonly property color outlinedButtonFill: "#0DFFFFFF"
     readonly property color chipFill: "#0FFFFFFF"
     readonly property color selectionIndicator: "#1FFFFFFF"
+    // The accent and the texts at the opacities the screens use: a tint's
+    // name ends in its opacity in percent.
+    readonly property color accentTint10: Qt.rgba(accent.r, accent.g, accent.b, 0.10)
+    readonly property color accentTint14: Qt.rgba(accent.r, accent.g, accent.b, 0.14)
+    readonly property color accentTint16: Qt.rgba(accent.r, accent.g, accent.b, 0.16)
+    readonly property color accentTint35: Qt.rgba(accent.r, accent.g, accent.b, 0.35)
+    readonly property color accentTint45: Qt.rgba(accent.r, accent.g, accent.b, 0.45)
+    readonly property color textTint75: Qt.rgba(text.r, text.g, text.b, 0.75)
+    readonly property color mutedTint40: Qt.rgba(muted.r, muted.g, muted.b, 0.4)
+    // A faint white wash (the brand mark's plate).
+    readonly property color whiteTint06: "#0FFFFFFF"
+    // Glass panels: the tint over the backdrop and the sheen from top to
+    // bottom.
+    readonly property color glassTint: cardFill
+    readonly property color glassSheenTop: "#1AFFFFFF"
+    readonly property color glassSheenBottom: "#08FFFFFF"
 
     // Type scale
     readonly property string fontFamily: "Atkinson Hyperlegible"

@@ -63,34 +63,27 @@ Item {
         }
     }
 
+    // Focus moves later, once the step's fields exist, are visible and
+    // enabled; several requests before then move it once. (qmllint 6.4
+    // takes Qt.callLater for an untyped property: its warning is switched
+    // off on each call.)
     onBusyChanged: {
         if (!form.busy) {
-            refocusLater.restart();
+            Qt.callLater(form.focusAfterRequest); // qmllint disable type
         }
     }
-    onCodeStepChanged: focusLater.restart()
+    onCodeStepChanged: Qt.callLater(form.focusForStep) // qmllint disable type
     onSignUpChanged: {
         if (!form.codeStep) {
-            focusLater.restart();
+            Qt.callLater(form.focusForStep); // qmllint disable type
         }
     }
     Component.onCompleted: {
         emailField.text = Auth.email;
         nameField.text = Auth.name;
-        focusLater.restart();
+        Qt.callLater(form.focusForStep); // qmllint disable type
     }
 
-    // Focus moves once the step's fields exist, are visible and enabled.
-    Timer {
-        id: focusLater
-        interval: 0
-        onTriggered: form.focusForStep()
-    }
-    Timer {
-        id: refocusLater
-        interval: 0
-        onTriggered: form.focusAfterRequest()
-    }
 
     Flickable {
         id: scroller

@@ -109,9 +109,9 @@ Item {
                                 width: tagText.implicitWidth + 2 * panel.tagPadding
                                 height: panel.tagHeight
                                 radius: height / 2
-                                color: Qt.rgba(1, 0.71, 0.278, 0.14)
+                                color: AppTheme.accentTint14
                                 border.width: AppTheme.hairline
-                                border.color: Qt.rgba(1, 0.71, 0.278, 0.45)
+                                border.color: AppTheme.accentTint45
                                 Text {
                                     id: tagText
                                     anchors.centerIn: parent
@@ -153,7 +153,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 textFormat: Text.PlainText
                                 font: AppTheme.bodyMedium
-                                color: Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.75)
+                                color: AppTheme.textTint75
                                 text: parent.modelData.substring(parent.colon)
                             }
                         }
