@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "app/di/register_pages.h"
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
@@ -17,7 +18,9 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     tandiq::ServiceLocator locator;
-    tandiq::registerScreens(locator);
+    tandiq::registerScreens(
+        locator,
+        tandiq::ScreensModule{.readResumeName = {}, .registerPages = tandiq::registerFeaturePages});
     locator.registerSingleton<tandiq::AuthCubit>(
         tandiq::testing::FakeSignIn::holderOver(std::make_shared<tandiq::testing::FakeSignIn>()));
     QQmlEngine engine;

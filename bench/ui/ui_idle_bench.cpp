@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/di/register_pages.h"
 #include "app/root/root_view.h"
 #include "app/root/screens.h"
 #include "ui_support/fake_sign_in.h"
@@ -46,7 +47,8 @@ void runEventLoopFor(int ms) {
 // frames rendered meanwhile.
 int measureIdle() {
     ServiceLocator locator;
-    registerScreens(locator);
+    registerScreens(locator,
+                    ScreensModule{.readResumeName = {}, .registerPages = registerFeaturePages});
     locator.registerSingleton<AuthCubit>(
         testing::FakeSignIn::holderOver(std::make_shared<testing::FakeSignIn>()));
     QQmlEngine engine;

@@ -1,5 +1,6 @@
 #include "ui_support/screens_harness.h"
 
+#include "app/di/register_pages.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
 
@@ -7,6 +8,7 @@ namespace tandiq::testing {
 
 ScreensHarness::ScreensHarness() {
     ScreensModule module;
+    module.registerPages = registerFeaturePages;
     module.readResumeName = [name = resumeName]() -> QCoro::Task<Result<std::optional<QString>>> {
         co_return *name;
     };

@@ -4,6 +4,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_local_store.h"
+#include "app/di/register_pages.h"
 #include "app/di/register_platform_services.h"
 #include "app/di/register_practice.h"
 #include "app/di/register_profile.h"
@@ -33,7 +34,8 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAi(locator);
     registerProfile(locator);
     registerPractice(locator);
-    registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator)});
+    registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
+                                           .registerPages = registerFeaturePages});
     registerScreenStartupControls(locator);
 }
 

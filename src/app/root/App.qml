@@ -35,27 +35,22 @@ Item {
             property PageSlot current: null
             readonly property QtObject item: current ? current.item : null
 
-            // Each page's file is loaded when the page is first shown, so
-            // start-up compiles and creates only the first page.
-            readonly property var pageFiles: ({
-                "SignInPage": "qrc:/tandiq/Tandiq/Auth/SignInPage.qml",
-                "ModePickerPage": "qrc:/tandiq/Tandiq/Shell/ModePickerPage.qml",
-                "HomeShell": "qrc:/tandiq/Tandiq/Shell/HomeShell.qml",
-                "RouteErrorPage": "qrc:/tandiq/Tandiq/Shell/RouteErrorPage.qml"
-            })
+            // Each page's file (its component in the page registry) is
+            // loaded when the page is first shown, so start-up compiles and
+            // creates only the first page.
             function show() {
                 // Nothing before the first page shows text: the typeface is
                 // registered only now, after the window's first frame.
                 Typeface.ensureRegistered();
                 const leaving = current;
                 const coming = leaving === firstSlot ? secondSlot : firstSlot;
-                const file = pageFiles[page];
-                if (file === undefined) {
+                const scope = Router.rootPage;
+                if (!scope || String(scope.component).length === 0) {
                     coming.source = "";
-                } else if (page === "HomeShell") {
-                    coming.setSource(file, { panels: panelsProvider.panels });
+                } else if (scope.page === "HomeShell") {
+                    coming.setSource(scope.component, { panels: panelsProvider.panels });
                 } else {
-                    coming.setSource(file, {});
+                    coming.setSource(scope.component, {});
                 }
                 coming.fadeIn();
                 if (leaving) {
@@ -76,15 +71,11 @@ Item {
                 target: rootPage.windowShown ? null : rootPage.Window.window
                 function onFrameSwapped() {
                     rootPage.windowShown = true;
-                    showLater.start();
+                    // After the frame, not inside its signal.
+                    // (qmllint 6.4 takes Qt.callLater for an untyped property: its
+                    // warning is switched off on each call.)
+                    Qt.callLater(rootPage.show); // qmllint disable type
                 }
-            }
-
-            // After the frame, not inside its signal.
-            Timer {
-                id: showLater
-                interval: 0
-                onTriggered: rootPage.show()
             }
 
             PageSlot {

@@ -7,28 +7,33 @@
 #include "app/mode/startup_controls.h"
 #include "app/router/app_router.h"
 #include "app/router/holder_router_sources.h"
-#include "app/router/page_registry.h"
 #include "core/di/service_scope.h"
 #include "core/l10n/localization_scope.h"
+#include "core/navigation/page_registry.h"
 #include "core/ui/visual_kit.h"
 #include "features/auth/presentation/auth_cubit.h"
 
 namespace tandiq {
 namespace {
 
-const char* const kPlaceholderPages[] = {
-    "LiveAssistPage",      "HistoryPage",         "SessionDetailPage",
-    "PracticeHomePage",    "PracticeSessionPage", "TopicsPage",
-    "PracticeHistoryPage", "PracticeDayPage",     "ProfilePage",
+// The pages of the shell module: the root pages the router shows on their
+// own (the mode picker, the home shell, the router's error page) and the
+// stand-ins for screens whose features are not built yet.
+const char* const kShellPages[] = {
+    "ModePickerPage", "HomeShell",         "RouteErrorPage", "LiveAssistPage",
+    "HistoryPage",    "SessionDetailPage", "ProfilePage",
 };
 
-std::shared_ptr<PageRegistry> placeholderPages() {
+std::shared_ptr<PageRegistry> allPages(const std::function<void(PageRegistry&)>& registerPages) {
     auto pages = std::make_shared<PageRegistry>();
-    for (const char* page : kPlaceholderPages) {
+    for (const char* page : kShellPages) {
         pages->set(QString::fromLatin1(page),
                    PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/Shell/") +
                                  QString::fromLatin1(page) + QStringLiteral(".qml")),
                             std::nullopt});
+    }
+    if (registerPages) {
+        registerPages(*pages);
     }
     return pages;
 }
@@ -49,7 +54,10 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
         [read](ServiceLocator&) { return ProfileSetupCubit::create(read); });
     locator.registerLazySingleton<ProfileResumeCubit>(
         [read](ServiceLocator&) { return ProfileResumeCubit::create(read); });
-    locator.registerLazySingleton<PageRegistry>([](ServiceLocator&) { return placeholderPages(); });
+    locator.registerLazySingleton<PageRegistry>(
+        [registerPages = module.registerPages](ServiceLocator&) {
+            return allPages(registerPages);
+        });
     locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
         auto sources = std::make_shared<HolderRouterSources>(services.get<AuthCubit>(),
                                                              services.get<AppModeCubit>(),

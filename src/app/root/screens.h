@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 
 #include "app/mode/profile_setup_cubit.h"
 #include "core/di/service_locator.h"
+#include "core/navigation/page_registry.h"
 
 class QQmlEngine;
 
@@ -15,14 +17,17 @@ struct ScreensModule {
     // name, none without one). Until the profile can be read, the default
     // answers a failure, which leaves the flag false.
     ProfileSetupCubit::ReadResumeName readResumeName;
+    // Registers the features' pages (registerFeaturePages of src/app/di);
+    // the application's own pages are registered beside them.
+    std::function<void(PageRegistry&)> registerPages;
 };
 
 // Registers the screens' holders and views: AppModeCubit, ProfileSetupCubit
 // and ProfileResumeCubit (lazy singletons; both profile holders read through
-// readResumeName), the PageRegistry with the pages that
-// stand for screens not built yet, and the AppRouter (a lazy singleton, built
-// when the root first asks for it). The sign-in holder (AuthCubit) is
-// registered with the other sign-in services (or by a test).
+// readResumeName), the PageRegistry with every page (the root pages,
+// the stand-ins for screens not built yet and the features' pages), and the AppRouter (a lazy
+// singleton, built when the root first asks for it). The sign-in holder (AuthCubit) is registered
+// with the other sign-in services (or by a test).
 void registerScreens(ServiceLocator& locator, ScreensModule module = {});
 
 // Registers what start-up and the account hooks use of the mode holder and

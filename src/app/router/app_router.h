@@ -8,14 +8,14 @@
 #include <QCoroTask>
 
 #include "app/router/location.h"
-#include "app/router/page_registry.h"
-#include "app/router/page_scope.h"
 #include "app/router/page_stack_model.h"
 #include "app/router/redirect.h"
 #include "app/router/route_table.h"
 #include "app/router/router_sources.h"
 #include "core/async/stream.h"
 #include "core/error/result.h"
+#include "core/navigation/page_registry.h"
+#include "core/navigation/page_scope.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -47,17 +47,4 @@ QString Location::toString() const {
     return path + QLatin1Char('?') + encoded.toString(QUrl::FullyEncoded);
 }
 
-std::optional<qint64> parseWholeNumber(const QString& text) {
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!wholeNumber.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace tandiq

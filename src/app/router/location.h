@@ -21,8 +21,4 @@ struct Location {
     bool operator==(const Location&) const = default;
 };
 
-// A whole number written in decimal with an optional sign, nothing else;
-// none for any other text and for a number that does not fit 64 bits.
-std::optional<qint64> parseWholeNumber(const QString& text);
-
 }  // namespace tandiq

@@ -4,7 +4,7 @@
 #include <QAbstractListModel>
 #include <QList>
 
-#include "app/router/page_scope.h"
+#include "core/navigation/page_scope.h"
 
 namespace tandiq {
 

@@ -78,21 +78,6 @@ const RouteTable& appRoutes() {
     return table;
 }
 
-qint64 PageMatch::id() const {
-    return parseWholeNumber(pathParameters.value(QStringLiteral("id"))).value_or(-1);
-}
-
-qint64 PageMatch::minutes() const {
-    // A parameter given twice counts with its last value.
-    std::optional<QString> minutes;
-    for (const auto& [key, value] : query) {
-        if (key == QStringLiteral("minutes")) {
-            minutes = value;
-        }
-    }
-    return minutes ? parseWholeNumber(*minutes).value_or(30) : 30;
-}
-
 std::optional<RouteMatch> matchLocation(const Location& location, const RouteTable& routes) {
     const QStringList segments = segmentsOf(location.path);
     for (const RouteDefinition& route : routes.topLevel) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/router/location.h"
+#include "core/navigation/page_match.h"
 
 namespace tandiq {
 
@@ -26,23 +27,6 @@ struct RouteTable {
 };
 
 const RouteTable& appRoutes();
-
-// One page of a matched location: the screen, its key (the location it was
-// matched at, with parameters filled in), its path parameters and the
-// location's query.
-struct PageMatch {
-    QString page;
-    QString key;
-    QMap<QString, QString> pathParameters;
-    QList<QPair<QString, QString>> query;
-
-    // The path parameter "id" as a whole number; -1 names no row.
-    qint64 id() const;
-    // The query parameter "minutes" as a whole number; 30 when absent or not one.
-    qint64 minutes() const;
-
-    bool operator==(const PageMatch&) const = default;
-};
 
 // What a location shows: either one page on its own, or the shell with the
 // stack of pages of the matched route and its parents (the last on top).

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
-import Tandiq.Shell
+import Tandiq.Ui
 
 // Stands for the screen at this route until its feature lands.
 PlaceholderPage {

@@ -3,6 +3,7 @@ import QtQuick
 import Tandiq.L10n
 import Tandiq.Mode
 import Tandiq.Shell
+import Tandiq.Ui
 
 // Stands for the profile screen until its feature lands; like the real one it
 // shows the profile-setup banner above its content.

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Tandiq.Navigation
 import Tandiq.Router
 import Tandiq.Style
 

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "app/di/register_pages.h"
 #include "app/root/root_view.h"
 #include "app/root/screens.h"
 #include "ui_support/fake_sign_in.h"
@@ -26,7 +27,8 @@ bool typefaceRegistered() {
 // shows its text in it all the same.
 TEST(RootView, TheTypefaceArrivesAfterTheFirstFrameAndBeforeTheFirstPage) {
     ServiceLocator locator;
-    registerScreens(locator);
+    registerScreens(locator,
+                    ScreensModule{.readResumeName = {}, .registerPages = registerFeaturePages});
     locator.registerSingleton<AuthCubit>(
         testing::FakeSignIn::holderOver(std::make_shared<testing::FakeSignIn>()));
     QQmlEngine engine;

@@ -2,13 +2,15 @@
 
 #include <QFile>
 
+#include "app/di/register_pages.h"
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/profile_resume_cubit.h"
 #include "app/mode/profile_setup_cubit.h"
 #include "app/root/screens.h"
 #include "app/router/app_router.h"
-#include "app/router/page_registry.h"
+#include "app/router/route_table.h"
 #include "app/startup/account_controls.h"
+#include "core/navigation/page_registry.h"
 #include "support/run_task.h"
 #include "ui_support/fake_sign_in.h"
 
@@ -37,18 +39,31 @@ TEST(ScreensWiring, TheScreensGraphResolves) {
     EXPECT_EQ(locator.get<AppModeCubit>()->state(), std::nullopt);
 }
 
-TEST(ScreensWiring, EveryShellPageHasAScreen) {
+void collectPages(const QList<RouteDefinition>& routes, QStringList& pages) {
+    for (const RouteDefinition& route : routes) {
+        pages << route.page;
+        collectPages(route.children, pages);
+    }
+}
+
+// Every page of the route table (root pages and shell pages alike) and the
+// router's error page have a screen in the one registry.
+TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     ServiceLocator locator;
-    registerScreens(locator);
+    registerScreens(locator,
+                    ScreensModule{.readResumeName = {}, .registerPages = registerFeaturePages});
     const auto pages = locator.get<PageRegistry>();
-    for (const char* page : {"LiveAssistPage", "HistoryPage", "SessionDetailPage",
-                             "PracticeHomePage", "PracticeSessionPage", "TopicsPage",
-                             "PracticeHistoryPage", "PracticeDayPage", "ProfilePage"}) {
+    QStringList names{AppRouter::kErrorPage};
+    collectPages(appRoutes().topLevel, names);
+    collectPages(appRoutes().inShell, names);
+    EXPECT_TRUE(names.contains("SignInPage"));
+    EXPECT_TRUE(names.contains("PracticeHomePage"));
+    for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
-        ASSERT_NE(spec, nullptr) << page;
+        ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_FALSE(spec->holder.has_value()) << "a stand-in page makes no holder";
+        EXPECT_FALSE(spec->holder.has_value()) << "no page makes a holder yet";
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/router/page_registry.h"
+#include "core/navigation/page_registry.h"
 
 namespace tandiq::test {
 

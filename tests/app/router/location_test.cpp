@@ -1,4 +1,5 @@
 #include "app/router/location.h"
+#include "core/navigation/page_match.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 
 #include "app/router/fake_page_holders.h"
+#include "app/router/route_table.h"
 #include "support/event_loop_helpers.h"
 
 namespace tandiq {

@@ -1,4 +1,4 @@
-#include "app/router/page_scope.h"
+#include "core/navigation/page_scope.h"
 
 #include "core/async/detach.h"
 

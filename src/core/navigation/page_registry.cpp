@@ -1,4 +1,4 @@
-#include "app/router/page_registry.h"
+#include "core/navigation/page_registry.h"
 
 namespace tandiq {
 

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/router/page_registry.h"
-#include "app/router/route_table.h"
+#include "core/navigation/page_match.h"
+#include "core/navigation/page_registry.h"
 
 namespace tandiq {
 

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Tandiq.Router
+import Tandiq.Navigation
 import Tandiq.Style
 
 // A page whose screen is not built yet: it shows its title only, so the

@@ -1,10 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
-import Tandiq.Shell
+import Tandiq.Ui
 
 // Stands for the screen at this route until its feature lands.
 PlaceholderPage {
-    objectName: "PracticeHistoryPage"
-    title: AppLocalizations.navHistory
+    objectName: "PracticeSessionPage"
+    title: AppLocalizations.navPractice
 }

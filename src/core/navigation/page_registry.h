@@ -10,7 +10,7 @@
 
 #include <QCoroTask>
 
-#include "app/router/route_table.h"
+#include "core/navigation/page_match.h"
 
 namespace tandiq {
 
