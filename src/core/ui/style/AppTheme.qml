@@ -22,12 +22,14 @@ QtObject {
     readonly property color chipFill: "#0FFFFFFF"
     readonly property color selectionIndicator: "#1FFFFFFF"
     // The accent and the texts at the opacities the screens use: a tint's
-    // name ends in its opacity in percent.
-    readonly property color accentTint10: Qt.rgba(accent.r, accent.g, accent.b, 0.10)
-    readonly property color accentTint14: Qt.rgba(accent.r, accent.g, accent.b, 0.14)
-    readonly property color accentTint16: Qt.rgba(accent.r, accent.g, accent.b, 0.16)
-    readonly property color accentTint35: Qt.rgba(accent.r, accent.g, accent.b, 0.35)
-    readonly property color accentTint45: Qt.rgba(accent.r, accent.g, accent.b, 0.45)
+    // name ends in its opacity in percent. The accent's tints keep the
+    // fractions they were first drawn with (#FFB547 to two or three places),
+    // so the screens draw exactly as before.
+    readonly property color accentTint10: Qt.rgba(1, 0.71, 0.278, 0.10)
+    readonly property color accentTint14: Qt.rgba(1, 0.71, 0.278, 0.14)
+    readonly property color accentTint16: Qt.rgba(1, 0.71, 0.278, 0.16)
+    readonly property color accentTint35: Qt.rgba(1, 0.71, 0.278, 0.35)
+    readonly property color accentTint45: Qt.rgba(1, 0.71, 0.278, 0.45)
     readonly property color textTint75: Qt.rgba(text.r, text.g, text.b, 0.75)
     readonly property color mutedTint40: Qt.rgba(muted.r, muted.g, muted.b, 0.4)
     // A faint white wash (the brand mark's plate).
