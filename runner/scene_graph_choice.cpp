@@ -8,12 +8,16 @@
 namespace tandiq::runner {
 
 SceneGraphChoice chooseSceneGraph(const SceneGraphSettings& settings,
+                                  const std::function<GraphicsDevices()>& graphicsDevices,
                                   const std::function<QString()>& openGlRenderer) {
     if (!settings.quickBackend.isEmpty() || !settings.rhiBackend.isEmpty()) {
         return SceneGraphChoice::QtDefault;
     }
     if (settings.qtDefaultApi != QSGRendererInterface::OpenGL) {
         return SceneGraphChoice::QtDefault;
+    }
+    if (graphicsDevices() == GraphicsDevices::SoftwareOnly) {
+        return SceneGraphChoice::Software;
     }
     return isSoftwareOpenGlRenderer(openGlRenderer()) ? SceneGraphChoice::Software
                                                       : SceneGraphChoice::QtDefault;
@@ -61,7 +65,7 @@ QString probeOpenGlRenderer() {
 
 SceneGraphChoice applySceneGraphChoice() {
     const SceneGraphChoice choice =
-        chooseSceneGraph(currentSceneGraphSettings(), probeOpenGlRenderer);
+        chooseSceneGraph(currentSceneGraphSettings(), listGraphicsDevices, probeOpenGlRenderer);
     if (choice == SceneGraphChoice::Software) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }

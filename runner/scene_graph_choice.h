@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "runner/graphics_devices.h"
+
 namespace tandiq::runner {
 
 // Which scene graph the program's windows draw with. Qt Quick's OpenGL
@@ -29,10 +31,14 @@ struct SceneGraphSettings {
 
 // The software renderer when Qt Quick would draw through OpenGL and that
 // OpenGL is itself a software rasteriser; Qt's default otherwise. A user's
-// own scene graph or graphics interface setting always stands. `openGlRenderer`
-// gives the OpenGL renderer's name (empty when unknown) and is called only
-// when the choice depends on it, as it costs a context.
+// own scene graph or graphics interface setting always stands. The two
+// questions are asked only when the choice depends on them, the cheap one
+// first: `graphicsDevices` lists the system's devices (without a GPU, OpenGL
+// can only be a software one); `openGlRenderer` gives the name of the
+// renderer an OpenGL context gets (empty when unknown), which costs loading
+// the driver.
 SceneGraphChoice chooseSceneGraph(const SceneGraphSettings& settings,
+                                  const std::function<GraphicsDevices()>& graphicsDevices,
                                   const std::function<QString()>& openGlRenderer);
 
 // Whether an OpenGL renderer name is one of the software rasterisers.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QString>
+
+#include <optional>
 
 #include "runner/scene_graph_choice.h"
 
@@ -12,57 +15,59 @@ using Api = QSGRendererInterface::GraphicsApi;
 struct Case {
     const char* what;
     SceneGraphSettings settings;
-    const char* renderer;  // nullptr: the choice must not need it
+    // What the questions answer; none: the choice must not ask.
+    std::optional<GraphicsDevices> devices;
+    const char* renderer;
     SceneGraphChoice expected;
 };
 
-constexpr const char* kLlvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
+constexpr auto kGpu = GraphicsDevices::Hardware;
+constexpr auto kNoGpu = GraphicsDevices::SoftwareOnly;
+constexpr auto kUnknown = GraphicsDevices::Unknown;
+constexpr auto kSoftware = SceneGraphChoice::Software;
+constexpr auto kQt = SceneGraphChoice::QtDefault;
+const SceneGraphSettings kOpenGl{{}, {}, Api::OpenGL};
 
 TEST(SceneGraphChoice, SoftwareOnlyOverASoftwareOpenGlAndNeverAgainstTheUser) {
     const Case cases[] = {
-        {"llvmpipe", {{}, {}, Api::OpenGL}, kLlvmpipe, SceneGraphChoice::Software},
-        {"softpipe", {{}, {}, Api::OpenGL}, "softpipe", SceneGraphChoice::Software},
-        {"classic swrast",
-         {{}, {}, Api::OpenGL},
-         "Software Rasterizer",
-         SceneGraphChoice::Software},
-        {"Windows' fallback", {{}, {}, Api::OpenGL}, "GDI Generic", SceneGraphChoice::Software},
-        {"Intel GPU",
-         {{}, {}, Api::OpenGL},
-         "Mesa Intel(R) UHD Graphics 620 (KBL GT2)",
-         SceneGraphChoice::QtDefault},
-        {"AMD GPU on LLVM",
-         {{}, {}, Api::OpenGL},
-         "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
-         SceneGraphChoice::QtDefault},
-        {"NVIDIA GPU",
-         {{}, {}, Api::OpenGL},
-         "NVIDIA GeForce GTX 1650/PCIe/SSE2",
-         SceneGraphChoice::QtDefault},
-        {"no OpenGL context", {{}, {}, Api::OpenGL}, "", SceneGraphChoice::QtDefault},
-        {"user's scene graph",
-         {QStringLiteral("software"), {}, Api::Software},
-         nullptr,
-         SceneGraphChoice::QtDefault},
-        {"user asks for Qt's own",
-         {QStringLiteral("rhi"), {}, Api::OpenGL},
-         nullptr,
-         SceneGraphChoice::QtDefault},
+        {"no GPU", kOpenGl, kNoGpu, nullptr, kSoftware},
+        {"GPU, llvmpipe", kOpenGl, kGpu, "llvmpipe (LLVM 15.0.6, 256 bits)", kSoftware},
+        {"devices unknown, llvmpipe", kOpenGl, kUnknown, "llvmpipe (LLVM 15.0.6, 256 bits)",
+         kSoftware},
+        {"softpipe", kOpenGl, kGpu, "softpipe", kSoftware},
+        {"classic swrast", kOpenGl, kGpu, "Software Rasterizer", kSoftware},
+        {"Windows' fallback", kOpenGl, kUnknown, "GDI Generic", kSoftware},
+        {"Intel GPU", kOpenGl, kGpu, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kQt},
+        {"AMD GPU, built on LLVM", kOpenGl, kGpu,
+         "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", kQt},
+        {"NVIDIA GPU", kOpenGl, kUnknown, "NVIDIA GeForce GTX 1650/PCIe/SSE2", kQt},
+        {"no OpenGL context", kOpenGl, kGpu, "", kQt},
+        {"user's scene graph", {QStringLiteral("software"), {}, Api::Software}, {}, nullptr, kQt},
+        {"user asks for Qt's own", {QStringLiteral("rhi"), {}, Api::OpenGL}, {}, nullptr, kQt},
         {"user's graphics interface",
          {{}, QStringLiteral("opengl"), Api::OpenGL},
+         {},
          nullptr,
-         SceneGraphChoice::QtDefault},
-        {"Direct3D by default", {{}, {}, Api::Direct3D11}, nullptr, SceneGraphChoice::QtDefault},
-        {"Metal by default", {{}, {}, Api::Metal}, nullptr, SceneGraphChoice::QtDefault},
+         kQt},
+        {"Direct3D by default", {{}, {}, Api::Direct3D11}, {}, nullptr, kQt},
+        {"Metal by default", {{}, {}, Api::Metal}, {}, nullptr, kQt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        int deviceLists = 0;
         int probes = 0;
-        const SceneGraphChoice choice = chooseSceneGraph(c.settings, [&] {
-            ++probes;
-            return QString::fromUtf8(c.renderer ? c.renderer : "");
-        });
+        const SceneGraphChoice choice = chooseSceneGraph(
+            c.settings,
+            [&] {
+                ++deviceLists;
+                return c.devices.value_or(kUnknown);
+            },
+            [&] {
+                ++probes;
+                return QString::fromUtf8(c.renderer ? c.renderer : "");
+            });
         EXPECT_EQ(choice, c.expected);
+        EXPECT_EQ(deviceLists, c.devices ? 1 : 0);
         EXPECT_EQ(probes, c.renderer ? 1 : 0);
     }
 }
@@ -72,6 +77,13 @@ TEST(SceneGraphChoice, ReadsTheUsersSettingsFromTheEnvironment) {
     ASSERT_EQ(qEnvironmentVariable("QT_QUICK_BACKEND"), QStringLiteral("software"));
     EXPECT_EQ(currentSceneGraphSettings().quickBackend, QStringLiteral("software"));
     EXPECT_EQ(applySceneGraphChoice(), SceneGraphChoice::QtDefault);
+}
+
+TEST(GraphicsDevices, ListsAGpuExactlyWhenTheKernelHasARenderNodeForOne) {
+    const QStringList renderNodes =
+        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
+    EXPECT_EQ(listGraphicsDevices(),
+              renderNodes.isEmpty() ? GraphicsDevices::SoftwareOnly : GraphicsDevices::Hardware);
 }
 
 }  // namespace
