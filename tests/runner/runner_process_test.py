@@ -108,6 +108,20 @@ class Display:
                 int(values["Absolute upper-left Y"]) - top,
                 int(values["Width"]), int(values["Height"]))
 
+    def icon_sizes(self, window):
+        """The sizes of the images the window offers as its icon (_NET_WM_ICON)."""
+        listing = self.run("xprop", "-len", "100000000", "-id", window, "32c",
+                           "_NET_WM_ICON").stdout
+        if "=" not in listing:
+            return set()
+        values = [int(v) for v in listing.split("=", 1)[1].split(",")]
+        sizes = set()
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.add((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
 
 def install(build_dir, prefix):
     subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
@@ -152,6 +166,11 @@ def case_window(installed, work, display):
         window = display.window_of(program.process.pid)
         check(display.geometry(window) == expected,
               f"scale {scale}: geometry {display.geometry(window)}, expected {expected}")
+        if scale == "1":
+            # The program's own icon, in every size of its artwork, not the window manager's.
+            sizes = display.icon_sizes(window)
+            check(sizes == {(side, side) for side in (16, 24, 32, 48, 64, 128, 256)},
+                  f"icon sizes {sizes}")
         display.run("wmctrl", "-i", "-c", window)
         code, _, err = program.finish()
         check(code == 0, f"scale {scale}: exit code {code}: {err}")
