@@ -5,6 +5,7 @@
 #include <QDir>
 #include <deque>
 
+#include "core/async/local_time.h"
 #include "core/services/document_parser/pagrix_document_parser_service.h"
 #include "core/services/llm/llm_service.h"
 #include "core/sync/install_sync.h"
