@@ -169,6 +169,8 @@ TEST_F(LiveAnswerStandinTest, ARateLimitIsRetriedOnceWithinTwentySeconds) {
 TEST_F(LiveAnswerStandinTest, ACancelledAnswerIsNotStored) {
     signIn();
     open();
+    // The period's warm-up is a request too: it must not take the scripted step.
+    ASSERT_TRUE(waitUntil([this] { return standin.aiRequests(email).size() == 1; }));
     script(ordered_json::array({{{"hold_after", 2}}}));
     auto pieces = std::make_shared<int>(0);
     Subscription listening = repository->answer(QStringLiteral("What is Rust?"), prep(), {}, {})
