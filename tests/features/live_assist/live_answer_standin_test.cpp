@@ -196,5 +196,24 @@ TEST_F(LiveAnswerStandinTest, SignedOutAndOfflineAnswersFailWithTheirTexts) {
     EXPECT_EQ(ask(QStringLiteral("Anyone?")).failure, NetworkFailure());
 }
 
+// The stand-in's summary task and its queued cloud transcriptions, which an
+// end-to-end run of live assist reads its words from.
+TEST_F(LiveAnswerStandinTest, TheStandinSummarisesAndTranscribesWhatTheTestQueued) {
+    signIn();
+    const std::shared_ptr<LlmService> ai = aiAt(standin.baseUrl);
+    const std::vector<QString> pieces =
+        runTask(ai->summarize(QStringLiteral("Q: Why Go?\nA: Speed")).toList());
+    EXPECT_GT(pieces.size(), 1u);
+    EXPECT_EQ(QStringList(pieces.begin(), pieces.end()).join(QString()),
+              QStringLiteral("Call notes: Q: Why Go? (19 characters)."));
+
+    standin.queueTranscripts(email,
+                             {QStringLiteral("Tell me about Kafka"), QStringLiteral("Why?")});
+    const QByteArray wav(44, '\0');
+    EXPECT_EQ(runTask(ai->transcribeAudio(wav)), QStringLiteral("Tell me about Kafka"));
+    EXPECT_EQ(runTask(ai->transcribeAudio(wav)), QStringLiteral("Why?"));
+    EXPECT_EQ(runTask(ai->transcribeAudio(wav)), QStringLiteral("Heard 44 bytes of WAV."));
+}
+
 }  // namespace
 }  // namespace tandiq::test
