@@ -92,7 +92,7 @@ TEST_F(LiveAnswerStandinTest, AnAnswerStreamsInPiecesAndIsStoredUnderItsSession)
     EXPECT_FALSE(answered.failure);
     EXPECT_GT(answered.pieces.size(), 3);
     const QString context =
-        liveContext(Profile{}, prep(), {{"A log", "Q before"}}, {QStringLiteral("Just now")});
+        liveContext(LiveProfile{}, prep(), {{"A log", "Q before"}}, {QStringLiteral("Just now")});
     const QString whole = QStringLiteral("Answer to \"What is Kafka?\" (%1 characters of context).")
                               .arg(context.size());
     EXPECT_EQ(answered.pieces.join(QString()), whole);

@@ -21,7 +21,7 @@ const QString kTail =
 TEST(LiveContext, WithNothingKnownItHoldsTheFactsAndTheEmptySections) {
     InterviewPrep prep;
     prep.round = InterviewRound::hr;
-    EXPECT_EQ(liveContext(Profile{}, prep, {}, {}),
+    EXPECT_EQ(liveContext(LiveProfile{}, prep, {}, {}),
               QStringLiteral("Interview:\nInterview round: hr") + kTail);
 }
 
@@ -29,7 +29,7 @@ TEST(LiveContext, RecentLinesAloneMakeTheEarlierSection) {
     InterviewPrep prep;
     prep.company = QStringLiteral(" Acme ");
     prep.role = QStringLiteral("  ");
-    EXPECT_EQ(liveContext(Profile{}, prep, {}, {QStringLiteral("one"), QStringLiteral("two")}),
+    EXPECT_EQ(liveContext(LiveProfile{}, prep, {}, {QStringLiteral("one"), QStringLiteral("two")}),
               QStringLiteral("Earlier in this interview:\nJust heard:\n- one\n- two\n\n"
                              "Interview:\nCompany: Acme\nInterview round: technical") +
                   kTail);
@@ -39,7 +39,7 @@ TEST(LiveContext, EarlierAnswersAreCutTo400Characters) {
     const QString exact(400, QLatin1Char('a'));
     const QString longer = QString(400, QLatin1Char('b')) + QLatin1Char('!');
     const QString text =
-        liveContext(Profile{}, InterviewPrep{}, {{exact, "Q1"}, {longer, "Q2"}}, {});
+        liveContext(LiveProfile{}, InterviewPrep{}, {{exact, "Q1"}, {longer, "Q2"}}, {});
     EXPECT_TRUE(text.startsWith(QStringLiteral("Earlier in this interview:\nQ: Q1\nA: ") + exact +
                                 QStringLiteral("\n\nQ: Q2\nA: ") + QString(400, QLatin1Char('b')) +
                                 QStringLiteral("\n\nInterview:")))
@@ -61,7 +61,7 @@ TEST(LiveContext, SectionsComeInOrderAndTheResumeIsCutFirst) {
         skills.push_back(
             Skill{QStringLiteral("Tool%1").arg(i), QString(), QStringLiteral("tools")});
     }
-    const Profile profile = liveProfile(documents, encodeSkills(skills));
+    const LiveProfile profile = liveProfile(documents, encodeSkills(skills));
     InterviewPrep prep;
     prep.jobDescription =
         QStringLiteral("  ") + QString(3000, QLatin1Char('j')) + QStringLiteral(" ");
@@ -94,12 +94,25 @@ TEST(LiveContext, SectionsComeInOrderAndTheResumeIsCutFirst) {
 }
 
 TEST(LiveContext, UnreadableSkillsAndStoriesAreLeftOut) {
-    const Profile profile = liveProfile({document("stories", QStringLiteral("{not a list"))},
-                                        QStringLiteral("no json here"));
-    EXPECT_TRUE(profile.skills.empty());
-    EXPECT_TRUE(profile.stories.empty());
+    const LiveProfile profile = liveProfile({document("stories", QStringLiteral("{not a list"))},
+                                            QStringLiteral("no json here"));
+    EXPECT_TRUE(profile.profile.skills.empty());
+    EXPECT_TRUE(profile.profile.stories.empty());
     EXPECT_TRUE(
         liveContext(profile, InterviewPrep{}, {}, {}).startsWith(QStringLiteral("Interview:")));
+}
+
+TEST(LiveContext, TheProfileIsMadeAgainOnlyWhenADocumentChanged) {
+    LiveProfileCache cache;
+    std::vector<ContextDocument> documents{
+        document("resume", QStringLiteral("Worked with PostgreSQL."))};
+    const LiveProfile* first = &cache.profileFor(documents, std::nullopt);
+    EXPECT_EQ(first->glossary, (QStringList{QStringLiteral("PostgreSQL")}));
+    EXPECT_EQ(&cache.profileFor(documents, std::nullopt), first);
+    documents[0].content = QStringLiteral("Worked with GraphQL.");
+    EXPECT_EQ(cache.profileFor(documents, std::nullopt).glossary,
+              (QStringList{QStringLiteral("GraphQL")}));
+    EXPECT_EQ(cache.profileFor(documents, QStringLiteral("not json")).profile.skills.size(), 0u);
 }
 
 TEST(PrepDocument, IsWrittenWithItsKeysInOrder) {

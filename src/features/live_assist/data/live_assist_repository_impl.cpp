@@ -48,7 +48,8 @@ QCoro::Task<Result<Unit>> windowStep(QCoro::Task<> step, QString prefix) {
     co_return UnknownFailure(prefix + errorText(error));
 }
 
-QCoro::Task<QString> buildContext(std::shared_ptr<AppDatabase> database, InterviewPrep prep,
+QCoro::Task<QString> buildContext(std::shared_ptr<AppDatabase> database,
+                                  std::shared_ptr<LiveProfileCache> profiles, InterviewPrep prep,
                                   std::vector<EarlierAnswer> earlier, QStringList recentLines) {
     QCoro::Task<std::vector<ContextDocument>> readAll =
         database->select(database->contextDocuments());
@@ -57,8 +58,8 @@ QCoro::Task<QString> buildContext(std::shared_ptr<AppDatabase> database, Intervi
         database->contextDocuments(),
         where(QStringLiteral("\"kind\" = ?"), {QStringLiteral("resume_skills")}));
     const std::optional<ContextDocument> skills = co_await std::move(readSkills);
-    const Profile profile =
-        liveProfile(documents, skills ? std::optional<QString>(skills->content) : std::nullopt);
+    const LiveProfile& profile = profiles->profileFor(
+        documents, skills ? std::optional<QString>(skills->content) : std::nullopt);
     co_return liveContext(profile, prep, earlier, recentLines);
 }
 
@@ -109,14 +110,14 @@ QCoro::Task<AttemptOutcome> attemptAnswer(std::shared_ptr<AnswerRun> run,
 }
 
 QCoro::Task<> runAnswer(std::shared_ptr<AnswerRun> run, std::shared_ptr<AppDatabase> database,
-                        std::shared_ptr<LlmService> llm, std::shared_ptr<Sleeper> sleeper,
-                        std::shared_ptr<const Clock> clock, std::optional<OpenSession> session,
-                        InterviewPrep prep, std::vector<EarlierAnswer> earlier,
-                        QStringList recentLines) {
+                        std::shared_ptr<LiveProfileCache> profiles, std::shared_ptr<LlmService> llm,
+                        std::shared_ptr<Sleeper> sleeper, std::shared_ptr<const Clock> clock,
+                        std::optional<OpenSession> session, InterviewPrep prep,
+                        std::vector<EarlierAnswer> earlier, QStringList recentLines) {
     const QDateTime askedAt = localNow(*clock);
     QString context;
     try {
-        QCoro::Task<QString> build = buildContext(database, prep, earlier, recentLines);
+        QCoro::Task<QString> build = buildContext(database, profiles, prep, earlier, recentLines);
         context = co_await std::move(build);
     } catch (...) {
         run->out.add(Result<QString>(liveFailureOf(std::current_exception())));
@@ -235,13 +236,13 @@ Stream<Result<QString>> LiveAssistRepositoryImpl::answer(QString question, Inter
     auto run = std::make_shared<AnswerRun>();
     run->question = std::move(question);
     const std::weak_ptr<AnswerRun> weak = run;
-    run->out.setOnListen([weak, database = services_.database, llm = services_.llm,
-                          sleeper = sleeper_, clock = clock_, openSession = openSession_,
-                          prep = std::move(prep), earlier = std::move(earlier),
-                          recentLines = std::move(recentLines)] {
+    run->out.setOnListen([weak, database = services_.database, profiles = profiles_,
+                          llm = services_.llm, sleeper = sleeper_, clock = clock_,
+                          openSession = openSession_, prep = std::move(prep),
+                          earlier = std::move(earlier), recentLines = std::move(recentLines)] {
         if (const auto target = weak.lock()) {
-            detach(runAnswer(target, database, llm, sleeper, clock, *openSession, prep, earlier,
-                             recentLines));
+            detach(runAnswer(target, database, profiles, llm, sleeper, clock, *openSession, prep,
+                             earlier, recentLines));
         }
     });
     run->out.setOnCancel([weak] {

@@ -14,6 +14,7 @@
 #include "core/services/llm/llm_service.h"
 #include "core/services/speaker_id/voice_profile.h"
 #include "core/services/speech_to_text/speech_to_text_service.h"
+#include "features/live_assist/data/live_context.h"
 #include "features/live_assist/data/period_database.h"
 #include "features/live_assist/domain/live_assist_repository.h"
 
@@ -70,6 +71,7 @@ private:
     Services services_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<Sleeper> sleeper_;
+    std::shared_ptr<LiveProfileCache> profiles_ = std::make_shared<LiveProfileCache>();
     // Shared with the periods, which set and clear it.
     std::shared_ptr<std::optional<OpenSession>> openSession_ =
         std::make_shared<std::optional<OpenSession>>();

@@ -58,8 +58,8 @@ QString cutText(const QString& text, qsizetype length) {
     return text.size() > length ? text.left(length) : text;
 }
 
-Profile liveProfile(const std::vector<ContextDocument>& documents,
-                    const std::optional<QString>& resumeSkills) {
+LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
+                        const std::optional<QString>& resumeSkills) {
     Profile profile;
     if (resumeSkills) {
         try {
@@ -80,17 +80,29 @@ Profile liveProfile(const std::vector<ContextDocument>& documents,
     profile.resumeText =
         cutText(contentOf(documents, QStringLiteral("resume")), kDocumentReadLimit);
     profile.notes = cutText(contentOf(documents, QStringLiteral("notes")), kDocumentReadLimit);
-    return profile;
+    QStringList glossary = buildGlossary(profile);
+    return LiveProfile{std::move(profile), std::move(glossary)};
 }
 
-QString liveContext(const Profile& profile, const InterviewPrep& prep,
+const LiveProfile& LiveProfileCache::profileFor(const std::vector<ContextDocument>& documents,
+                                                const std::optional<QString>& resumeSkills) {
+    if (documents_ != documents || resumeSkills_ != resumeSkills) {
+        profile_ = liveProfile(documents, resumeSkills);
+        documents_ = documents;
+        resumeSkills_ = resumeSkills;
+    }
+    return profile_;
+}
+
+QString liveContext(const LiveProfile& known, const InterviewPrep& prep,
                     const std::vector<EarlierAnswer>& earlier, const QStringList& recentLines) {
+    const Profile& profile = known.profile;
+    const QStringList& glossary = known.glossary;
     QString text;
     if (!profile.skills.empty()) {
         text += QStringLiteral("Candidate skills (from resume):") + kBreak +
                 describeSkills(profile.skills) + kGap;
     }
-    const QStringList glossary = buildGlossary(profile);
     if (!glossary.isEmpty()) {
         text +=
             QStringLiteral("Glossary (the candidate's terms; speech-to-text may mishear them):") +
