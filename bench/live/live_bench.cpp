@@ -5,16 +5,23 @@
 //   part is sse_bench's BM_PieceDeliveryLatency);
 // - from a recognised utterance to the AI request being made, through the
 //   repository over a real database and the holder's question building (goal
-//   p95: at most 20 ms; writing the request to the socket is the AI client's).
+//   p95: at most 20 ms; writing the request to the socket is the AI client's);
+// - a two-hour period fed faster than real time (a line every 4 s, every
+//   third a question answered in 60 pieces): the growth of the resident memory
+//   (goal: at most 10 MB) and the CPU time of our own code per audio hour (the
+//   speech library is not part of it: the transcription is scripted here).
 // GCC 12 at -O3 takes the failure side of a Result<QString> moved into a
 // stream event for uninitialised (a false -Wmaybe-uninitialized).
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "core/database/scope/database_module.h"
@@ -238,6 +245,94 @@ void BM_UtteranceToAnswerRequest(benchmark::State& state) {
     reportMs(state, latenciesMs);
 }
 BENCHMARK(BM_UtteranceToAnswerRequest)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_TwoHourPeriod(benchmark::State& state) {
+    constexpr int kLines = 2 * 3600 / 4;
+    constexpr int kPieces = 60;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        auto executor = makeUserDatabaseExecutor(folder.path());
+        auto db = std::make_shared<AppDatabase>(executor);
+        auto speech = std::make_shared<test::ScriptedTranscription>();
+        auto llm = std::make_shared<NotingLlm>();
+        auto mic = std::make_shared<test::FakeMicCapture>();
+        auto repository = std::make_shared<LiveAssistRepositoryImpl>(
+            LiveAssistRepositoryImpl::Services{
+                .loopcatch = std::make_shared<test::FakeLoopcatch>(),
+                .speechToText = speech,
+                .llm = llm,
+                .database = db,
+                .answerWindow = std::make_shared<test::FakeAnswerWindow>(),
+                .documentParser = std::make_shared<NoDocuments>(),
+                .micRecording = std::make_shared<test::GatedMicRecordingService>(
+                    mic, folder.path(), std::make_shared<SystemClock>()),
+                .voiceProfile = std::make_shared<test::FixedVoiceProfile>(),
+                .micCapture = mic,
+                .capabilities = nullptr,
+            },
+            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+        auto holder = holderOver(repository, std::make_shared<test::FakeHotkeys>());
+        InterviewPrep prep;
+        prep.noJobDescription = true;
+        holder->updatePrep(prep);
+        holder->start();
+        runUntil([&] { return speech->events.hasListener(); });
+        speech->events.add(SttReady{});
+        // The first quarter hour settles the database and the allocator.
+        double memoryBefore = 0;
+        double cpuBefore = 0;
+        for (int line = 0; line < kLines; ++line) {
+            if (line == 225) {
+                memoryBefore = residentMb();
+                cpuBefore = cpuSeconds();
+            }
+            const double at = line * 4.0;
+            if (line % 3 == 0) {
+                const std::size_t before = llm->asked.size();
+                speech->say(QStringLiteral("What would you change in design number %1?").arg(line),
+                            SpeakerLabel::interviewer, at, at + 2);
+                runUntil([&] { return llm->asked.size() > before; });
+                StreamController<QString>& reply = llm->replies.back();
+                for (int piece = 0; piece < kPieces; ++piece) {
+                    reply.add(QStringLiteral("word "));
+                }
+                reply.close();
+                runUntil(
+                    [&] { return holder->state().items.front().status == AnswerStatus::done; });
+            } else {
+                speech->say(QStringLiteral("I led the migration of service %1 to Kafka").arg(line),
+                            line % 3 == 1 ? SpeakerLabel::you : SpeakerLabel::interviewer, at,
+                            at + 3);
+                QCoreApplication::processEvents();
+            }
+        }
+        runUntil([&] {
+            return holder->state().transcript.size() == LiveAssistState::kMaxTranscriptLines;
+        });
+        const double hours = (kLines - 225) * 4.0 / 3600;
+        state.counters["memory_growth_mb"] = residentMb() - memoryBefore;
+        state.counters["cpu_s_per_audio_hour"] = (cpuSeconds() - cpuBefore) / hours;
+        bench::drive(holder->stop());
+        bench::drive(holder->close());
+        bench::drive(executor->close());
+    }
+}
+BENCHMARK(BM_TwoHourPeriod)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
