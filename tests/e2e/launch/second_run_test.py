@@ -95,7 +95,10 @@ def run(source_dir):
 
         second = start(command, env)
         runs.append(second)
-        output, _ = second.communicate(timeout=120)
+        try:
+            output, _ = second.communicate(timeout=120)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the second run did not end: it started a copy of its own")
         check(second.returncode == 1 and "already running" in output,
               f"the second run answered {second.returncode}:\n{output}")
         for name, pid in services.items():
