@@ -19,7 +19,13 @@ if ! flock -n 9; then
 fi
 echo $$ >"$standin_dir.lock"
 
-"$root/scripts/install-deps.sh"
+# The package check runs again only once dpkg's database or the list has changed
+# since the last check that found everything.
+checked=$build/debian-packages.checked
+if ! [[ "$checked" -nt /var/lib/dpkg/status && "$checked" -nt "$root/scripts/debian-packages.txt" ]]; then
+  "$root/scripts/install-deps.sh"
+  touch "$checked"
+fi
 # Configured once (or when the folder was configured otherwise): after that
 # ninja re-runs CMake by itself whenever a CMakeLists.txt changes.
 configured() {
