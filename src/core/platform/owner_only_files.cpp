@@ -9,7 +9,8 @@ namespace tandiq {
 
 bool makeOwnerOnlyFolder(const QString& folder) {
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
-    // Parents this call creates hold nothing but what is made inside them.
+    // Parents this call creates are made owner-only too: they hold only what is
+    // made inside them.
     QStringList missing;
     for (QString at = target; !QFileInfo::exists(at); at = QFileInfo(at).absolutePath()) {
         missing.prepend(at);
@@ -29,6 +30,9 @@ bool makeOwnerOnlyFolder(const QString& folder) {
 }
 
 bool makeOwnerOnlyFile(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return false;
+    }
     QFile file(path);
     // Created with the owner-only mode, so it is never readable by others even
     // for a moment; the mode is set again because the umask may have taken

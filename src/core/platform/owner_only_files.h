@@ -19,7 +19,8 @@ inline constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QF
 [[nodiscard]] bool makeOwnerOnlyFolder(const QString& folder);
 
 // Makes `path` an owner-only file: created empty with that mode when missing,
-// its mode set when it is there. The folder must exist. False on failure.
+// its mode set when it is there. The folder must exist. False on failure, and
+// for a folder at `path`.
 [[nodiscard]] bool makeOwnerOnlyFile(const QString& path);
 
 }  // namespace tandiq

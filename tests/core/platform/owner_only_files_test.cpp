@@ -59,12 +59,15 @@ TEST_F(OwnerOnlyFilesTest, AMissingFileIsCreatedEmptyAndAReadableOneKeepsItsByte
     EXPECT_EQ(readable.readAll(), QByteArray("kept bytes"));
 }
 
-TEST_F(OwnerOnlyFilesTest, AFolderThatCannotBeMadeAnswersFalse) {
+TEST_F(OwnerOnlyFilesTest, WhatCannotBeMadeOrIsAFolderAnswersFalse) {
     QFile blocker(at("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(makeOwnerOnlyFolder(at("file/below")));
     EXPECT_FALSE(makeOwnerOnlyFile(at("missing-folder/file")));
+    ASSERT_TRUE(QDir().mkpath(at("folder")));
+    EXPECT_FALSE(makeOwnerOnlyFile(at("folder")));
+    EXPECT_EQ(modeOf(at("folder")), 0777);  // left as it was
 }
 
 }  // namespace
