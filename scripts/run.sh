@@ -23,7 +23,8 @@ echo $$ >"$standin_dir.lock"
 # since the last check that found everything.
 checked=$build/debian-packages.checked
 if ! [[ "$checked" -nt /var/lib/dpkg/status && "$checked" -nt "$root/scripts/debian-packages.txt" ]]; then
-  "$root/scripts/install-deps.sh"
+  # Not handed the lock: a package's install may start a service that outlives it.
+  "$root/scripts/install-deps.sh" 9>&-
   touch "$checked"
 fi
 # Configured once (or when the folder was configured otherwise): after that
