@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -76,6 +75,12 @@ void DatabaseSession::open() {
         }
         connection_->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         connection_->execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        // Room for the pages one large transaction touches: with the sync
+        // bookkeeping each row also writes a uid index and an outbox entry with
+        // its own index, and a batch of a few thousand rows outgrew SQLite's
+        // default of 2 MiB, which spills pages to the log in mid-transaction
+        // and writes them again at the commit. Pages are only taken as used.
+        connection_->execute(QStringLiteral("PRAGMA cache_size = -16384"));
         if (openHandler_) {
             openHandler_->migrate(*this);
         }
@@ -202,7 +207,7 @@ void DatabaseSession::writeEncoded(const TableInfo& table) {
     // trigger, which would rewrite the row just inserted.
     const bool withUid = needsRowUid(table, encoded_.present);
     if (withUid) {
-        encoded_.values.push_back(newRowUid());
+        encoded_.values.push_back(rowUids_.next());
     }
     db.execute(inserts_.sqlFor(table, encoded_.present, withUid), encoded_.values);
     // The buffer keeps its room, not the row's texts.
@@ -227,13 +232,6 @@ bool DatabaseSession::needsRowUid(const TableInfo& table, std::uint64_t present)
     }
     const UidColumn& uid = known->second;
     return uid.inFile && (uid.schemaEntry < 0 || ((present >> uid.schemaEntry) & 1U) == 0);
-}
-
-QString DatabaseSession::newRowUid() {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {
