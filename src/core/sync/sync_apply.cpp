@@ -347,8 +347,8 @@ void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
 
 }  // namespace
 
-bool applyPulledChanges(DatabaseSession& session, const std::vector<RemoteRow>& fetched,
-                        qint64 cursor, const std::function<bool()>& isCurrent) {
+bool applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched, qint64 cursor,
+                        const std::function<bool()>& isCurrent) {
     session.customStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_orphans (tbl TEXT NOT NULL, uid TEXT NOT NULL, data "
         "TEXT, deleted INTEGER NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (tbl, uid))"));
@@ -356,8 +356,8 @@ bool applyPulledChanges(DatabaseSession& session, const std::vector<RemoteRow>& 
     for (RemoteRow& orphan : readOrphans(session)) {
         map.put(std::move(orphan));
     }
-    for (const RemoteRow& change : fetched) {
-        map.put(change);
+    for (RemoteRow& change : fetched) {
+        map.put(std::move(change));
     }
     try {
         session.transaction(

@@ -36,9 +36,8 @@ SqlValue jsonList(const Values& values, const ToJson& toJson) {
     return QString::fromStdString(list.dump());
 }
 
-// A list of texts as one JSON array (see jsonList).
-inline SqlValue textList(const std::vector<QString>& texts) {
-    return jsonList(texts, [](const QString& text) { return text.toStdString(); });
-}
+// A list of texts as one JSON array (see jsonList), written directly: a pull
+// looks up every key it brings this way.
+SqlValue textList(const std::vector<QString>& texts);
 
 }  // namespace tandiq
