@@ -75,12 +75,6 @@ void DatabaseSession::open() {
         }
         connection_->execute(QStringLiteral("PRAGMA journal_mode = WAL"));
         connection_->execute(QStringLiteral("PRAGMA synchronous = FULL"));
-        // Room for the pages one large transaction touches: with the sync
-        // bookkeeping each row also writes a uid index and an outbox entry with
-        // its own index, and a batch of a few thousand rows outgrew SQLite's
-        // default of 2 MiB, which spills pages to the log in mid-transaction
-        // and writes them again at the commit. Pages are only taken as used.
-        connection_->execute(QStringLiteral("PRAGMA cache_size = -16384"));
         if (openHandler_) {
             openHandler_->migrate(*this);
         }
