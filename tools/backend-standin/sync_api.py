@@ -108,7 +108,9 @@ class SyncApi:
             return Response(200, [])
         pairs = ", ".join(f"'{column}', {COLUMN_SQL[column]}" for column in columns)
         where = " and ".join(["user_id = s.user_id"] + conditions)
-        sql = (f"select (select coalesce(json_agg(row_object order by position), '[]'::json)::text from ("
+        # The page is joined as text: the same bytes json_agg would give (", "
+        # between the objects), without its per-row json handling.
+        sql = (f"select (select coalesce('[' || string_agg(row_object::text, ', ' order by position) || ']', '[]') from ("
                f"select json_build_object({pairs}) as row_object, row_number() over (order by {order}) as position "
                f"from sync.sync_rows where {where} order by {order}"
                + (" limit %s" if limit is not None else "") + ") page) as body " + LIVE_SESSION)
