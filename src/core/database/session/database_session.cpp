@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <map>
@@ -201,7 +202,7 @@ void DatabaseSession::writeEncoded(const TableInfo& table) {
     // trigger, which would rewrite the row just inserted.
     const bool withUid = needsRowUid(table, encoded_.present);
     if (withUid) {
-        encoded_.values.push_back(rowUids_.next());
+        encoded_.values.push_back(newRowUid());
     }
     db.execute(inserts_.sqlFor(table, encoded_.present, withUid), encoded_.values);
     // The buffer keeps its room, not the row's texts.
@@ -226,6 +227,13 @@ bool DatabaseSession::needsRowUid(const TableInfo& table, std::uint64_t present)
     }
     const UidColumn& uid = known->second;
     return uid.inFile && (uid.schemaEntry < 0 || ((present >> uid.schemaEntry) & 1U) == 0);
+}
+
+QString DatabaseSession::newRowUid() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {

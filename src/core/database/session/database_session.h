@@ -11,7 +11,6 @@
 #include "core/database/schema/table_info.h"
 #include "core/database/session/database_open_handler.h"
 #include "core/database/session/insert_statements.h"
-#include "core/database/session/row_uids.h"
 #include "core/database/session/sql_condition.h"
 #include "core/database/session/table_update.h"
 #include "core/database/sqlite/database_exception.h"
@@ -171,6 +170,7 @@ private:
     // table has a `uid` column (the sync bookkeeping adds it) and the row gives
     // none.
     bool needsRowUid(const TableInfo& table, std::uint64_t present);
+    static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
                          const SqlCondition& condition);
@@ -187,7 +187,6 @@ private:
     };
     std::unordered_map<const TableSchema*, UidColumn> uidColumns_;  // per table of the open file
     InsertStatements inserts_;
-    RowUids rowUids_;
     EncodedRow encoded_;  // the row being inserted; its buffer serves every insert
 };
 
