@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/database/session/database_session.h"
 #include "core/sync/sync_tables.h"
@@ -115,7 +116,8 @@ public:
         : session_(session) {
         std::vector<QString> keys;
         keys.reserve(changes.size());
-        std::map<QString, std::vector<QString>> parentUids;
+        // A table's rows mostly share a few parents (a session's many lines).
+        std::map<QString, std::set<QString>> parentUids;
         for (const RemoteRow* change : changes) {
             keys.push_back(change->uid);
             notePlainParents(rule, *change, parentUids);
@@ -134,7 +136,7 @@ public:
                      QStringLiteral("SELECT uid, id FROM %1 WHERE uid IN (SELECT value FROM "
                                     "json_each(?))")
                          .arg(table),
-                     {textList(uids)})) {
+                     {textList(std::vector<QString>(uids.begin(), uids.end()))})) {
                 parentIds_[std::make_pair(table, row.at(0).toText())] = row.at(1).toInt64();
             }
         }
@@ -164,7 +166,7 @@ private:
     // The parents a change names by a text uid, by table; a value of any other
     // kind is left to the lookup of its own.
     static void notePlainParents(const SyncTable& rule, const RemoteRow& change,
-                                 std::map<QString, std::vector<QString>>& uidsByTable) {
+                                 std::map<QString, std::set<QString>>& uidsByTable) {
         if (change.deleted || !change.data || !change.data->is_object()) {
             return;
         }
@@ -180,7 +182,7 @@ private:
             }
             const QString table =
                 parent.table == kSourceParent ? sourceParentTable(source) : parent.table;
-            uidsByTable[table].push_back(QString::fromStdString(value->get<std::string>()));
+            uidsByTable[table].insert(QString::fromStdString(value->get<std::string>()));
         }
     }
 
