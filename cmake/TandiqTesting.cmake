@@ -90,17 +90,3 @@ endforeach()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
   endif()
 endfunction()
-
-# TANDIQ_HAVE_LIBFUZZER: whether the compiler has libFuzzer (clang). Fuzz
-# targets build and run briefly as tests only then; randomised tests of the
-# same code run everywhere.
-include(CheckCXXSourceCompiles)
-set(CMAKE_REQUIRED_FLAGS "-fsanitize=fuzzer")
-set(CMAKE_REQUIRED_LINK_OPTIONS "-fsanitize=fuzzer")
-check_cxx_source_compiles([[
-  #include <cstddef>
-  #include <cstdint>
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
-]] TANDIQ_HAVE_LIBFUZZER)
-unset(CMAKE_REQUIRED_FLAGS)
-unset(CMAKE_REQUIRED_LINK_OPTIONS)

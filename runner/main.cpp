@@ -4,6 +4,7 @@
 #include "engine/host/engine.h"
 #include "loopcatch/native/common/loopcatch_plugin_c_api.h"
 #include "runner/main_window.h"
+#include "runner/scene_graph_choice.h"
 
 #ifdef Q_OS_WIN
 #include <objbase.h>
@@ -26,8 +27,15 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("velvane"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tandiq AI"));
     QGuiApplication::setApplicationVersion(QStringLiteral("0.1.4+5"));
+    // The name a desktop entry would have; Wayland shells find the icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tandiq"));
 
+    // Fixed for the process before its first window.
+    tandiq::runner::applySceneGraphChoice();
     tandiq::runner::MainWindow window;
+    // Every other window of the program (the start-up failure window) shows
+    // the same icon.
+    QGuiApplication::setWindowIcon(window.icon());
 #ifdef Q_OS_WIN
     tandiq::runner::ThemeFollower theme(window);
     app.installNativeEventFilter(&theme);

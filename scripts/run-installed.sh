@@ -15,10 +15,34 @@ standin_dir=${2:?$usage}
 standin_data=${3:?$usage}
 shift 3
 
+# One run per stand-in folder: a second one would restart the stand-in, its
+# database and the keyring under the first, empty its log of codes, and stop
+# them all when it closes. The lock is open on fd 9 in this script and the
+# program only (the services get 9>&-), so a run that died holds nothing;
+# run.sh takes it before installing and hands it down on the same fd.
+lock=$standin_dir.lock
+mkdir -p "$(dirname "$lock")"
+[ /proc/$$/fd/9 -ef "$lock" ] || exec 9>>"$lock"
+if ! flock -n 9; then
+  echo "Tandiq is already running on the stand-in in $standin_dir (process $(cat "$lock" 2>/dev/null))." >&2
+  echo "Its services were left alone: use that window, or close it and run this again." >&2
+  exit 1
+fi
+echo $$ >"$lock"
+
+# The stand-in starts while the keyring does (neither needs the other); the
+# program starts once both are ready. Stopping waits for a start still running,
+# so nothing it started is left behind.
 "$root/scripts/services/backend-standin.sh" start "$standin_dir" 54321 \
-  sb_publishable_localstandin_devkey_00000000000 --data-dir "$standin_data"
-trap '"$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
-echo "Sign-in codes appear in $standin_dir/standin.log; accounts are kept in $standin_data"
+  sb_publishable_localstandin_devkey_00000000000 --data-dir "$standin_data" 9>&- &
+standin_start=$!
+keyring_folder=
+stop_services() {
+  wait "$standin_start" 2>/dev/null || true
+  if [ -n "$keyring_folder" ]; then "$root/scripts/services/secret-service.sh" stop "$keyring_folder"; fi
+  "$root/scripts/services/backend-standin.sh" stop "$standin_dir"
+}
+trap stop_services EXIT
 
 # The signed-in session is sealed with a key kept in the desktop's Secret
 # Service. A desktop without one (e.g. only a window manager) gets a keyring on
@@ -36,9 +60,12 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || ! secret_service_on_bus; then
   # Short: the bus socket's path has a length limit.
   secrets_dir=${TANDIQ_SECRETS_DIR:-/tmp/tandiq-ss-run-$(id -u)}
   keyring_dir=${XDG_DATA_HOME:-$HOME/.local/share}/tandiq/keyring
-  "$root/scripts/services/secret-service.sh" start "$secrets_dir" "$keyring_dir"
-  trap '"$root/scripts/services/secret-service.sh" stop "$secrets_dir"; "$root/scripts/services/backend-standin.sh" stop "$standin_dir"' EXIT
+  "$root/scripts/services/secret-service.sh" start "$secrets_dir" "$keyring_dir" 9>&-
+  keyring_folder=$secrets_dir
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$secrets_dir/bus
 fi
+
+wait "$standin_start"
+echo "Sign-in codes appear in $standin_dir/standin.log; accounts are kept in $standin_data"
 
 "$install_dir/Tandiq" "$@"

@@ -8,15 +8,18 @@
 #include "app/root/root_view.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "runner/scene_graph_choice.h"
 #include "startup_probe.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/find_item.h"
 
 // The measured side of the start-up benchmark: the application's root view
-// (the main window on the sign-in page) over a signed-out sign-in holder.
+// (the main window on the sign-in page) over a signed-out sign-in holder,
+// with the scene graph chosen as the program chooses it.
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    tandiq::runner::applySceneGraphChoice();
     tandiq::ServiceLocator locator;
     tandiq::registerScreens(
         locator,

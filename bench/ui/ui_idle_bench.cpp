@@ -16,13 +16,14 @@
 #include "app/di/register_pages.h"
 #include "app/root/root_view.h"
 #include "app/root/screens.h"
+#include "runner/scene_graph_choice.h"
 #include "ui_support/fake_sign_in.h"
 
 // CPU cost of the idle sign-in page at 1280 x 800 (the presentation panel
-// shown), per second of wall time, with the software scene graph and with the
-// default one, in a real window. Each backend runs in a child process of its
-// own (a process picks its scene graph once); without a display the child
-// runs under xvfb-run.
+// shown), per second of wall time, in a real window: with the software scene
+// graph, with Qt's default one, and with the one the program chooses at
+// start-up. Each runs in a child process of its own (a process picks its
+// scene graph once); without a display the child runs under xvfb-run.
 
 namespace tandiq {
 namespace {
@@ -43,9 +44,12 @@ void runEventLoopFor(int ms) {
 }
 
 // The child: shows the root view (the sign-in page), lets it settle, then
-// prints the CPU seconds used per wall second while it sits idle, and the
-// frames rendered meanwhile.
-int measureIdle() {
+// prints the CPU seconds used per wall second while it sits idle, the frames
+// rendered meanwhile, and 1 when it drew with the software scene graph.
+int measureIdle(bool programChoice) {
+    if (programChoice) {
+        runner::applySceneGraphChoice();
+    }
     ServiceLocator locator;
     registerScreens(locator,
                     ScreensModule{.readResumeName = {}, .registerPages = registerFeaturePages});
@@ -72,25 +76,30 @@ int measureIdle() {
     runEventLoopFor(kMeasureMs);
     const double cpu = processCpuSeconds() - cpuBefore;
     const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
-    std::printf("%f %f\n", cpu / seconds, frames / seconds);
+    const bool software =
+        window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    std::printf("%f %f %d\n", cpu / seconds, frames / seconds, software ? 1 : 0);
     return 0;
 }
 
 struct IdleFigures {
     double cpuPerSecond = -1;
     double framesPerSecond = -1;
+    double software = -1;
 };
 
-IdleFigures runChild(const QString& backend) {
+// `scene` is "software", "qt_default" or "program" (the program's own choice).
+IdleFigures runChild(const QString& scene) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TANDIQ_IDLE_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TANDIQ_IDLE_CHILD"), scene);
     QString program = QCoreApplication::applicationFilePath();
     QStringList arguments;
-    if (backend == QStringLiteral("software")) {
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("QMLSCENE_DEVICE"));
+    env.remove(QStringLiteral("QSG_RHI_BACKEND"));
+    if (scene == QStringLiteral("software")) {
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    } else {
-        env.remove(QStringLiteral("QT_QUICK_BACKEND"));
     }
     // A real window on a display: every frame is drawn and sent to the
     // window system, as the user's program does.
@@ -107,15 +116,15 @@ IdleFigures runChild(const QString& backend) {
         return {};
     }
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (fields.size() != 2) {
+    if (fields.size() != 3) {
         return {};
     }
-    return {fields[0].toDouble(), fields[1].toDouble()};
+    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble()};
 }
 
-void BM_IdleSignInPage(benchmark::State& state, const char* backend) {
+void BM_IdleSignInPage(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
-        const IdleFigures figures = runChild(QString::fromLatin1(backend));
+        const IdleFigures figures = runChild(QString::fromLatin1(scene));
         if (figures.cpuPerSecond < 0) {
             state.SkipWithError("the idle child failed");
             return;
@@ -123,6 +132,7 @@ void BM_IdleSignInPage(benchmark::State& state, const char* backend) {
         state.SetIterationTime(figures.cpuPerSecond);
         state.counters["cpu_percent_of_a_core"] = figures.cpuPerSecond * 100;
         state.counters["frames_per_second"] = figures.framesPerSecond;
+        state.counters["software_scene_graph"] = figures.software;
     }
 }
 // The iteration time is the CPU seconds used per idle wall second.
@@ -131,7 +141,12 @@ BENCHMARK_CAPTURE(BM_IdleSignInPage, software, "software")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
-BENCHMARK_CAPTURE(BM_IdleSignInPage, default_backend, "default")
+BENCHMARK_CAPTURE(BM_IdleSignInPage, qt_default, "qt_default")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(BM_IdleSignInPage, program_choice, "program")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -143,7 +158,8 @@ BENCHMARK_CAPTURE(BM_IdleSignInPage, default_backend, "default")
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("TANDIQ_IDLE_CHILD")) {
         QGuiApplication app(argc, argv);
-        return tandiq::measureIdle();
+        return tandiq::measureIdle(qEnvironmentVariable("TANDIQ_IDLE_CHILD") ==
+                                   QStringLiteral("program"));
     }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

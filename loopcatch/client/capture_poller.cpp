@@ -8,13 +8,30 @@ CapturePoller::CapturePoller(Loopcatch client, QString source)
     : client_(std::move(client)), source_(std::move(source)) {}
 
 tandiq::Stream<tandiq::PcmChunk> CapturePoller::open(Loopcatch client, QString source) {
-    auto poller = std::make_shared<CapturePoller>(std::move(client), std::move(source));
-    // The controller lets go of these callbacks once the stream is over.
-    poller->controller_.setOnListen([poller] { tandiq::detach(run(poller)); });
-    poller->controller_.setOnPause([poller] { poller->pause(); });
-    poller->controller_.setOnResume([poller] { poller->resume(); });
-    poller->controller_.setOnCancel([poller] { return poller->cancel(); });
-    return poller->controller_.stream();
+    return std::make_shared<CapturePoller>(std::move(client), std::move(source))->events();
+}
+
+tandiq::Stream<tandiq::PcmChunk> CapturePoller::events() {
+    // The controller sees the poller weakly (the poller holds the controller);
+    // the handle given out holds it, so one dropped unlistened frees it. Once
+    // listened to, the polling loop and the listener hold it until they end.
+    controller_.setOnListen([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->controller_.setOnCancel([self] { return self->cancel(); });
+            tandiq::detach(run(self));
+        }
+    });
+    controller_.setOnPause([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->pause();
+        }
+    });
+    controller_.setOnResume([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->resume();
+        }
+    });
+    return tandiq::holdingProducer(controller_.stream(), shared_from_this());
 }
 
 void CapturePoller::pause() {

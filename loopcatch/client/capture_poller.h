@@ -10,7 +10,7 @@
 
 namespace loopcatch {
 
-// The polling loop behind Loopcatch::stream: one per listened stream.
+// The polling loop behind Loopcatch::stream: one per stream.
 class CapturePoller : public std::enable_shared_from_this<CapturePoller> {
 public:
     static tandiq::Stream<tandiq::PcmChunk> open(Loopcatch client, QString source);
@@ -18,6 +18,7 @@ public:
     CapturePoller(Loopcatch client, QString source);
 
 private:
+    tandiq::Stream<tandiq::PcmChunk> events();
     static QCoro::Task<> run(std::shared_ptr<CapturePoller> self);
     // Waits while the listener is paused; false once it has cancelled.
     QCoro::Task<bool> mayGoOn();

@@ -8,7 +8,7 @@
 
 #include "core/async/clock.h"
 #include "core/async/stream.h"
-#include "core/services/audio/pcm_chunk.h"
+#include "core/audio/pcm_chunk.h"
 #include "engine/channel/binary_messenger.h"
 #include "engine/channel/encodable_value.h"
 

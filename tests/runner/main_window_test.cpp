@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +20,19 @@ TEST(MainWindow, IsTitledPlacedAndSizedInLogicalPixels) {
     EXPECT_EQ(window.objectName(), QStringLiteral("tandiqMainWindow"));
     EXPECT_EQ(window.size(), QSize(1280, 800));
     EXPECT_EQ(window.framePosition(), QPoint(10, 10));
+}
+
+TEST(MainWindow, ShowsTheProgramIconInEverySizeOfItsArtwork) {
+    MainWindow window;
+    const QIcon icon = window.icon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    }
+    // Drawn, not an empty picture: the artwork's middle is opaque.
+    const QImage large = icon.pixmap(QSize(256, 256)).toImage();
+    EXPECT_EQ(large.pixelColor(128, 128).alpha(), 255);
 }
 
 TEST(MainWindow, StaysHiddenUntilTheRootViewArrivesAndItsFirstFrameShowsThatView) {

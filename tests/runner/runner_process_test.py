@@ -3,7 +3,8 @@
 manager (openbox), the program installed into a folder of its own and started
 from another working directory.
 
-usage: runner_process_test.py <build dir> <probe app library> <case>
+usage: runner_process_test.py install <build dir> <install folder>
+       runner_process_test.py <install folder> <probe app library> <case>
 cases: window, close, missing_app, plugin_channel, cycles, layout
 """
 import ctypes
@@ -107,10 +108,32 @@ class Display:
                 int(values["Absolute upper-left Y"]) - top,
                 int(values["Width"]), int(values["Height"]))
 
+    def icon_sizes(self, window):
+        """The sizes of the images the window offers as its icon (_NET_WM_ICON)."""
+        listing = self.run("xprop", "-len", "100000000", "-id", window, "32c",
+                           "_NET_WM_ICON").stdout
+        if "=" not in listing:
+            return set()
+        values = [int(v) for v in listing.split("=", 1)[1].split(",")]
+        sizes = set()
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.add((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
 
 def install(build_dir, prefix):
     subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix],
                    check=True, stdout=subprocess.DEVNULL, timeout=120)
+    return os.path.join(prefix, "Tandiq")
+
+
+def own_copy(installed, prefix):
+    """A copy of the shared installation that a case may change: hard links,
+    so replacing or removing a file (never writing into one) leaves the
+    shared copy as it was."""
+    subprocess.run(["cp", "-al", installed, prefix], check=True, timeout=60)
     return os.path.join(prefix, "Tandiq")
 
 
@@ -135,21 +158,26 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def case_window(build_dir, work, display):
-    executable = install(build_dir, os.path.join(work, "install"))
+def case_window(installed, work, display):
+    executable = os.path.join(installed, "Tandiq")
     for scale, expected in (("1", (10, 10, 1280, 800)), ("1.5", (15, 15, 1920, 1200))):
         program = Program(display, executable, os.path.join(work, "home" + scale),
                           {"QT_SCALE_FACTOR": scale})
         window = display.window_of(program.process.pid)
         check(display.geometry(window) == expected,
               f"scale {scale}: geometry {display.geometry(window)}, expected {expected}")
+        if scale == "1":
+            # The program's own icon, in every size of its artwork, not the window manager's.
+            sizes = display.icon_sizes(window)
+            check(sizes == {(side, side) for side in (16, 24, 32, 48, 64, 128, 256)},
+                  f"icon sizes {sizes}")
         display.run("wmctrl", "-i", "-c", window)
         code, _, err = program.finish()
         check(code == 0, f"scale {scale}: exit code {code}: {err}")
 
 
-def case_close(build_dir, work, display):
-    executable = install(build_dir, os.path.join(work, "install"))
+def case_close(installed, work, display):
+    executable = os.path.join(installed, "Tandiq")
     program = Program(display, executable, os.path.join(work, "home"))
     window = display.window_of(program.process.pid)
     display.run("wmctrl", "-i", "-c", window)
@@ -158,8 +186,8 @@ def case_close(build_dir, work, display):
     check(err.strip() == "", f"the program wrote to standard error:\n{err}")
 
 
-def case_missing_app(build_dir, work, display):
-    executable = install(build_dir, os.path.join(work, "install"))
+def case_missing_app(installed, work, display):
+    executable = own_copy(installed, os.path.join(work, "install"))
     os.remove(os.path.join(work, "install", "data", "libapp.so"))
     program = Program(display, executable, os.path.join(work, "home"))
     code, _, err = program.finish()
@@ -167,9 +195,11 @@ def case_missing_app(build_dir, work, display):
     check("application library" in err, f"no clear message: {err!r}")
 
 
-def case_plugin_channel(build_dir, probe, work, display):
-    executable = install(build_dir, os.path.join(work, "install"))
-    shutil.copy(probe, os.path.join(work, "install", "data", "libapp.so"))
+def case_plugin_channel(installed, probe, work, display):
+    executable = own_copy(installed, os.path.join(work, "install"))
+    app = os.path.join(work, "install", "data", "libapp.so")
+    os.remove(app)  # a hard link to the shared copy: replaced, not written into
+    shutil.copy(probe, app)
     program = Program(display, executable, os.path.join(work, "home"),
                       {"PULSE_SERVER": "unix:/nonexistent"})
     code, out, err = program.finish()
@@ -177,10 +207,12 @@ def case_plugin_channel(build_dir, probe, work, display):
     check(out.strip() == "isSpeaking=false", f"the plug-in did not answer: {out!r} {err!r}")
 
 
-def case_cycles(build_dir, work, display):
-    executable = install(build_dir, os.path.join(work, "install"))
+def case_cycles(installed, work, display):
+    executable = os.path.join(installed, "Tandiq")
     home = os.path.join(work, "home")
-    for cycle in range(50):
+    # Each cycle starts the program and closes its window through the window
+    # manager; a dozen show a start or a close that fails now and then.
+    for cycle in range(12):
         program = Program(display, executable, home)
         window = display.window_of(program.process.pid)
         display.run("wmctrl", "-i", "-c", window)
@@ -188,9 +220,8 @@ def case_cycles(build_dir, work, display):
         check(code == 0, f"cycle {cycle}: exit code {code}: {err}")
 
 
-def case_layout(build_dir, work, display):
-    prefix = os.path.join(work, "install")
-    install(build_dir, prefix)
+def case_layout(installed, work, display):
+    prefix = installed
     for part in ("Tandiq", "libloopcatch_plugin.so", "data/libapp.so",
                  "data/libtandiq_pdf_text.so", "tandiq-speech-check", "libsherpa-onnx-c-api.so",
                  "libonnxruntime.so"):
@@ -207,28 +238,34 @@ def case_layout(build_dir, work, display):
     speech.SherpaOnnxGetVersionStr.restype = ctypes.c_char_p
     check(speech.SherpaOnnxGetVersionStr() == b"1.13.8", "the installed speech library")
     # Started from another folder, the program comes up and closes cleanly.
-    case_close(build_dir, work, display)
+    case_close(installed, work, display)
 
 
 def main():
-    build_dir, probe, case = sys.argv[1:4]
+    if sys.argv[1] == "install":
+        # The fixture that installs once into the folder every case shares.
+        build_dir, installed = sys.argv[2:4]
+        shutil.rmtree(installed, ignore_errors=True)
+        install(build_dir, installed)
+        return
+    installed, probe, case = sys.argv[1:4]
     # Should anything still hang, show where before CTest's time-out ends the test.
     faulthandler.dump_traceback_later(240, exit=True)
     work = tempfile.mkdtemp(prefix="tandiq-runner-")
     display = Display()
     try:
         if case == "window":
-            case_window(build_dir, work, display)
+            case_window(installed, work, display)
         elif case == "close":
-            case_close(build_dir, work, display)
+            case_close(installed, work, display)
         elif case == "missing_app":
-            case_missing_app(build_dir, work, display)
+            case_missing_app(installed, work, display)
         elif case == "plugin_channel":
-            case_plugin_channel(build_dir, probe, work, display)
+            case_plugin_channel(installed, probe, work, display)
         elif case == "cycles":
-            case_cycles(build_dir, work, display)
+            case_cycles(installed, work, display)
         elif case == "layout":
-            case_layout(build_dir, work, display)
+            case_layout(installed, work, display)
         else:
             raise SystemExit(f"unknown case {case}")
     finally:

@@ -11,7 +11,11 @@ Streamed replies are server-sent events: one "data: {"t": piece}" line per
 piece, each written and flushed on its own, then "data: [DONE]". Every reply
 is derived from its request, so tests can predict it:
     live answer   'Answer to "<question>" (<n> characters of context).'
-    transcribe    'Heard <n> bytes of WAV.' (plus ' Prompt: <prompt>' when given)
+    transcribe    the next text the test queued for the user (POST transcripts);
+                  without one 'Heard <n> bytes of WAV.' (plus ' Prompt: <prompt>'
+                  when given)
+    summary       'Call notes: <first line of the context> (<n> characters).'
+
     a task        TASK_REPLIES[task](context); later tasks add their entry there.
 Pieces are the reply's words, each with the space after it.
 
@@ -27,6 +31,8 @@ Test controls (loopback only, under /test/v1/ai/, scoped by e-mail address):
         {"cut_after": n}           after n pieces send half an event and drop the connection
         {"no_done": true}          end the body cleanly without "[DONE]"
     POST release  {"email"}: a held reply goes on
+    POST transcripts  {"email", "texts": [text, ...]}: the user's next
+                  transcriptions answer these texts, one a request, in order
     GET requests?email=  the user's requests so far (method, body, headers)
 """
 
@@ -47,9 +53,15 @@ def _answer_reply(body):
     return f'Answer to "{question}" ({len(context)} characters of context).'
 
 
+def _summary_reply(body):
+    context = str(body.get("context", ""))
+    first = context.split("\n", 1)[0].strip()
+    return f"Call notes: {first} ({len(context)} characters)."
+
+
 # Deterministic replies of the AI tasks, by task name: each takes the request
 # body and gives the whole reply text. Later features add their tasks here.
-TASK_REPLIES = {}
+TASK_REPLIES = {"summary": _summary_reply}
 TASK_REPLIES.update(PRACTICE_REPLIES)
 
 
@@ -66,6 +78,7 @@ class _UserState:
     def __init__(self):
         self.steps = []
         self.requests = []
+        self.transcripts = []
         self.release = threading.Event()
 
 
@@ -84,6 +97,7 @@ class AiApi:
 
         control("POST", "/test/v1/ai/script", self.script)
         control("POST", "/test/v1/ai/release", self.release)
+        control("POST", "/test/v1/ai/transcripts", self.transcripts)
         control("GET", "/test/v1/ai/requests", self.requests)
 
     # ---- per-user test state ----------------------------------------------
@@ -136,7 +150,7 @@ class AiApi:
                 headers["Retry-After"] = str(step["retry_after"])
             return _text(int(step["status"]), str(step.get("body", "refused")), headers)
         if body.get("task") == "transcribe":
-            return self._transcribe(body)
+            return self._transcribe(body, state)
         if "raw" in step:
             return Response.event_stream(self._write(step["raw"].encode("utf-8"), step, state))
         if "task" in body:
@@ -148,11 +162,15 @@ class AiApi:
             text = _answer_reply(body)
         return Response.event_stream(self._events(_pieces(text), step, state))
 
-    def _transcribe(self, body):
+    def _transcribe(self, body, state):
         try:
             audio = base64.b64decode(str(body.get("audio", "")), validate=True)
         except ValueError:
             return _text(400, "audio must be base64")
+        with self._lock:
+            queued = state.transcripts.pop(0) if state.transcripts else None
+        if queued is not None:
+            return Response(200, {"text": queued})
         text = f"Heard {len(audio)} bytes of WAV."
         if body.get("context"):
             text += f" Prompt: {body['context']}"
@@ -195,6 +213,17 @@ class AiApi:
         with self._lock:
             state.steps.extend(steps)
         return Response(200, {"queued": len(state.steps)})
+
+    def transcripts(self, request):
+        body = request.json()
+        email = _email(body.get("email"))
+        texts = body.get("texts")
+        if not isinstance(texts, list) or not all(isinstance(text, str) for text in texts):
+            raise ApiError(400, {"message": "texts must be a list of strings"})
+        state = self._state(email)
+        with self._lock:
+            state.transcripts.extend(texts)
+        return Response(200, {"queued": len(state.transcripts)})
 
     def release(self, request):
         self._state(_email(request.json().get("email"))).release.set()

@@ -4,8 +4,8 @@ E-mail one-time codes (printed on the console, and readable through the test
 controls), code verification, PKCE (the e-mailed link leads to a redirect with
 an auth code that the client exchanges with its code verifier), refresh tokens
 that rotate (a used token is refused), sign-out that revokes, the current user,
-and anonymous sign-up. Access tokens are HS256 JWTs signed with a key made
-fresh at every start.
+and anonymous sign-up. Access tokens are HS256 JWTs signed with the key the
+stand-in hands over (signing_key.py: kept with kept data, else fresh).
 """
 
 import base64
@@ -105,12 +105,12 @@ def allowed_redirect(url):
 
 
 class AuthApi:
-    def __init__(self, db, base_url_getter, otp_lifetime, verify_limit=DEFAULT_VERIFY_LIMIT,
+    def __init__(self, db, base_url_getter, jwt_key, otp_lifetime, verify_limit=DEFAULT_VERIFY_LIMIT,
                  verify_window=DEFAULT_VERIFY_WINDOW):
         self.db = db
         self._base_url = base_url_getter
         self.otp_lifetime = otp_lifetime
-        self._jwt_key = secrets.token_bytes(32)
+        self._jwt_key = jwt_key
         self._wrong_codes = WrongCodeLimiter(verify_limit, verify_window)
 
     def register(self, router):

@@ -32,6 +32,23 @@ class Database:
         finally:
             self._pool.putconn(connection)
 
+    def fetch_one(self, sql, arguments=()):
+        """Runs one statement as its own transaction and gives its first row (a
+        dict) or None. One round trip: no BEGIN and COMMIT around it, which a
+        single statement does not need to be atomic. Refused values answer 400
+        as in transaction()."""
+        connection = self._pool.getconn()
+        try:
+            connection.autocommit = True
+            with connection.cursor(cursor_factory=psycopg2.extras.RealDictCursor) as cursor:
+                cursor.execute(sql, arguments)
+                return cursor.fetchone()
+        except (psycopg2.DataError, psycopg2.errors.ProgramLimitExceeded) as error:
+            raise bad_request(f"The database cannot take a value of this request: {error.pgerror or error}".strip())
+        finally:
+            connection.autocommit = False
+            self._pool.putconn(connection)
+
     def apply_schema_files(self):
         """Runs every schema/*.sql file not applied yet, in name order (each module
         owns one); a kept cluster remembers which ran, so each runs once."""

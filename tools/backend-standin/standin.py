@@ -6,8 +6,8 @@
 Starts a private PostgreSQL cluster, applies schema/*.sql, and serves the
 backend's HTTP API on 127.0.0.1 only (port 0 picks a free port). Without
 --data-dir the cluster is thrown away at stop; with it, accounts and sessions
-are kept in that folder across runs. The state folder (private to the user,
-like the data folder) receives:
+(and the key that signs their access tokens) are kept in that folder across
+runs. The state folder (private to the user, like the data folder) receives:
     standin.pid   the server's process id (stop it with SIGTERM)
     url           the base URL, once the server answers
     pg_root       the cluster's private folder (removed on stop)
@@ -35,6 +35,7 @@ from auth_api import DEFAULT_VERIFY_LIMIT, DEFAULT_VERIFY_WINDOW, AuthApi  # noq
 from db import Database  # noqa: E402
 from http_core import Router, StandinServer  # noqa: E402
 from pg_cluster import PgCluster  # noqa: E402
+from signing_key import fresh_key, kept_key  # noqa: E402
 from sync_api import SyncApi  # noqa: E402
 from test_api import TestApi  # noqa: E402
 
@@ -42,9 +43,9 @@ DEFAULT_API_KEY = "sb_publishable_localstandin_devkey_00000000000"
 DEFAULT_PORT = 54321
 
 
-def _modules(db, base_url, args):
-    auth = AuthApi(db, base_url, otp_lifetime=args.otp_lifetime, verify_limit=args.verify_limit,
-                   verify_window=args.verify_window)
+def _modules(db, base_url, jwt_key, args):
+    auth = AuthApi(db, base_url, jwt_key, otp_lifetime=args.otp_lifetime,
+                   verify_limit=args.verify_limit, verify_window=args.verify_window)
     return [
         auth,
         SyncApi(db, auth),
@@ -86,7 +87,9 @@ def serve(args, ready):
         router = Router()
         server = StandinServer(args.port, router, args.api_key)
         base_url = server.base_url
-        for module in _modules(db, lambda: base_url, args):
+        # Kept sessions need the key that signed their tokens.
+        jwt_key = kept_key(cluster.data_dir) if cluster.persistent else fresh_key()
+        for module in _modules(db, lambda: base_url, jwt_key, args):
             module.register(router)
         thread = threading.Thread(target=server.serve_forever, name="http", daemon=True)
         thread.start()

@@ -108,13 +108,13 @@ class SyncApi:
             return Response(200, [])
         pairs = ", ".join(f"'{column}', {COLUMN_SQL[column]}" for column in columns)
         where = " and ".join(["user_id = s.user_id"] + conditions)
-        sql = (f"select (select coalesce(json_agg(row_object order by position), '[]'::json)::text from ("
+        # The page is joined as text: the same bytes json_agg would give (", "
+        # between the objects), without its per-row json handling.
+        sql = (f"select (select coalesce('[' || string_agg(row_object::text, ', ' order by position) || ']', '[]') from ("
                f"select json_build_object({pairs}) as row_object, row_number() over (order by {order}) as position "
                f"from sync.sync_rows where {where} order by {order}"
                + (" limit %s" if limit is not None else "") + ") page) as body " + LIVE_SESSION)
-        with self.db.transaction() as cursor:
-            cursor.execute(sql, arguments + ([limit] if limit is not None else []) + [session])
-            found = cursor.fetchone()
+        found = self.db.fetch_one(sql, arguments + ([limit] if limit is not None else []) + [session])
         if found is None:
             raise session_gone()
         body = found["body"]
@@ -135,12 +135,12 @@ class SyncApi:
         session = self._session(request)
         if session is None:
             raise postgrest_error(401, "42501", "permission denied for function sync_push")
-        # The body as received: checked above, parsed again by PostgreSQL.
-        with self.db.transaction() as cursor:
-            cursor.execute("select s.user_id, case when %s then sync.push(s.user_id, %s::jsonb -> 'rows') end "
-                           + LIVE_SESSION, (bool(rows), request.body.decode("utf-8"), session))
-            if cursor.fetchone() is None:
-                raise session_gone()
+        # The body as received: checked above, parsed again by PostgreSQL. The
+        # session check and the push are one statement, so one transaction.
+        found = self.db.fetch_one("select s.user_id, case when %s then sync.push(s.user_id, %s::jsonb -> 'rows') end "
+                                  + LIVE_SESSION, (bool(rows), request.body.decode("utf-8"), session))
+        if found is None:
+            raise session_gone()
         return Response(204)
 
 

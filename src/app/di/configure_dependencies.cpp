@@ -3,6 +3,7 @@
 #include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
+#include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
 #include "app/di/register_platform_services.h"
@@ -34,6 +35,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerAi(locator);
     registerProfile(locator);
     registerPractice(locator);
+    registerLiveAssist(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});
     registerScreenStartupControls(locator);

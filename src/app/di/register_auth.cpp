@@ -60,8 +60,6 @@ void registerAuth(ServiceLocator& locator, AuthModule module) {
 }
 
 void registerStartupControls(ServiceLocator& locator) {
-    locator.registerLazySingleton<LiveAssistControl>(
-        [](ServiceLocator&) { return std::make_shared<IdleLiveAssistControl>(); });
     locator.registerLazySingleton<CoachingControl>(
         [](ServiceLocator&) { return std::make_shared<IdleCoachingControl>(); });
 }

@@ -1,6 +1,6 @@
 #include "app/router/holder_router_sources.h"
 
-#include "app/router/stream_group_lite.h"
+#include "core/async/stream_group_lite.h"
 
 namespace tandiq {
 namespace {

@@ -1,32 +1,10 @@
 #include "core/sync/supabase_sync_remote.h"
 
-#include <QDateTime>
-#include <QRegularExpression>
 #include <stdexcept>
 
 namespace tandiq {
 
 using nlohmann::ordered_json;
-
-QString isoUtcMillis(qint64 millis) {
-    return QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC).toString(Qt::ISODateWithMs);
-}
-
-std::optional<qint64> millisFromIso(const QString& text) {
-    // Qt rounds a fraction longer than milliseconds; the instant is rounded down.
-    static const QRegularExpression fraction(QStringLiteral("\\.(\\d+)"));
-    QString normalised = text.trimmed();
-    const QRegularExpressionMatch match = fraction.match(normalised);
-    if (match.hasMatch()) {
-        const QString digits = (match.captured(1) + QStringLiteral("000")).left(3);
-        normalised.replace(match.capturedStart(1), match.capturedLength(1), digits);
-    }
-    const QDateTime moment = QDateTime::fromString(normalised, Qt::ISODateWithMs);
-    if (!moment.isValid()) {
-        return std::nullopt;
-    }
-    return moment.toMSecsSinceEpoch();
-}
 
 SupabaseSyncRemote::SupabaseSyncRemote(std::shared_ptr<BackendClient> client)
     : client_(std::move(client)) {}
@@ -72,7 +50,7 @@ QString textOf(const ordered_json& value) {
 
 }  // namespace
 
-RemoteRow SupabaseSyncRemote::rowFromJson(const ordered_json& json) {
+RemoteRow SupabaseSyncRemote::rowFromJson(ordered_json json) {
     if (!json.is_object() || !json.contains("seq") || !json["seq"].is_number_integer()) {
         throw std::invalid_argument("A sync change without a sequence number: " + json.dump());
     }
@@ -80,9 +58,8 @@ RemoteRow SupabaseSyncRemote::rowFromJson(const ordered_json& json) {
     row.seq = json["seq"].get<qint64>();
     row.tbl = textOf(json.value("tbl", ordered_json()));
     row.uid = textOf(json.value("uid", ordered_json()));
-    const ordered_json data = json.value("data", ordered_json());
-    if (!data.is_null()) {
-        row.data = data;
+    if (const auto data = json.find("data"); data != json.end() && !data->is_null()) {
+        row.data = std::move(*data);
     }
     const ordered_json deleted = json.value("deleted", ordered_json());
     row.deleted = deleted.is_boolean() && deleted.get<bool>();
@@ -99,14 +76,14 @@ QCoro::Task<std::vector<RemoteRow>> SupabaseSyncRemote::pull(qint64 after, int l
     select.greaterThan(QStringLiteral("seq"), QString::number(after))
         .orderAscending(QStringLiteral("seq"))
         .limit(limit);
-    const ordered_json reply = co_await select.execute();
+    ordered_json reply = co_await select.execute();
     if (!reply.is_array()) {
         throw std::invalid_argument("The sync_rows reply is not a list: " + reply.dump());
     }
     std::vector<RemoteRow> rows;
     rows.reserve(reply.size());
-    for (const ordered_json& item : reply) {
-        rows.push_back(rowFromJson(item));
+    for (ordered_json& item : reply) {
+        rows.push_back(rowFromJson(std::move(item)));
     }
     co_return rows;
 }

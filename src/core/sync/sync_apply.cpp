@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "core/database/session/database_session.h"
 #include "core/sync/sync_tables.h"
@@ -101,24 +104,144 @@ struct RowValues {
     }
 };
 
-// False when a required parent is missing; throws BadChange or the database's
-// error when the change cannot be stored.
-bool applyChange(DatabaseSession& session, const SyncTable& rule, const RemoteRow& change,
-                 const QSet<QString>& columns) {
-    const std::vector<SqlRow> pending =
-        session.customSelect(QStringLiteral("SELECT at FROM sync_outbox WHERE tbl = ? AND uid = ?"),
-                             {rule.name, change.uid});
-    if (!pending.empty()) {
-        if (pending.front().readInt(QStringLiteral("at")) >= change.at) {
-            return true;  // the local change is as new or newer: it goes out with the next push
+// What the changes of one table need to know of the file, read for all of
+// them at once before the first is applied: the pending outbox entries of
+// their keys, and the local ids of the parents they name. The parents' tables
+// come earlier in rule order, so applying this table's changes leaves them as
+// read. A parent not looked up here is asked for on its own.
+class TableLookups {
+public:
+    TableLookups(DatabaseSession& session, const SyncTable& rule,
+                 const std::vector<const RemoteRow*>& changes)
+        : session_(session) {
+        std::vector<QString> keys;
+        keys.reserve(changes.size());
+        // A table's rows mostly share a few parents (a session's many lines).
+        std::map<QString, std::set<QString>> parentUids;
+        for (const RemoteRow* change : changes) {
+            keys.push_back(change->uid);
+            notePlainParents(rule, *change, parentUids);
         }
-        session.customStatement(QStringLiteral("DELETE FROM sync_outbox WHERE tbl = ? AND uid = ?"),
-                                {rule.name, change.uid});
+        for (const SqlRow& row : session.customSelect(
+                 QStringLiteral("SELECT uid, at FROM sync_outbox WHERE tbl = ? AND uid IN (SELECT "
+                                "value FROM json_each(?))"),
+                 {rule.name, textList(keys)})) {
+            pendingAt_.emplace(row.at(0).toText(), row.at(1).toInt64());
+        }
+        for (const auto& [table, uids] : parentUids) {
+            for (const QString& uid : uids) {
+                parentIds_.emplace(std::make_pair(table, uid), std::nullopt);
+            }
+            for (const SqlRow& row : session.customSelect(
+                     QStringLiteral("SELECT uid, id FROM %1 WHERE uid IN (SELECT value FROM "
+                                    "json_each(?))")
+                         .arg(table),
+                     {textList(std::vector<QString>(uids.begin(), uids.end()))})) {
+                parentIds_[std::make_pair(table, row.at(0).toText())] = row.at(1).toInt64();
+            }
+        }
+    }
+
+    // The time of the pending local change of `key`, if there is one.
+    std::optional<qint64> pendingAt(const QString& key) const {
+        const auto found = pendingAt_.find(key);
+        return found == pendingAt_.end() ? std::nullopt : std::optional<qint64>(found->second);
+    }
+
+    // The local id of the parent row of `table` whose uid is `uid`.
+    std::optional<qint64> parentId(const QString& table, const SqlValue& uid) {
+        if (uid.kind() == SqlValue::Kind::Text) {
+            const auto found = parentIds_.find(std::make_pair(table, uid.toText()));
+            if (found != parentIds_.end()) {
+                return found->second;
+            }
+        }
+        const std::vector<SqlRow> rows = session_.customSelect(
+            QStringLiteral("SELECT id FROM %1 WHERE uid = ?").arg(table), {uid});
+        return rows.empty() ? std::nullopt
+                            : std::optional<qint64>(rows.front().readInt(QStringLiteral("id")));
+    }
+
+private:
+    // The parents a change names by a text uid, by table; a value of any other
+    // kind is left to the lookup of its own.
+    static void notePlainParents(const SyncTable& rule, const RemoteRow& change,
+                                 std::map<QString, std::set<QString>>& uidsByTable) {
+        if (change.deleted || !change.data || !change.data->is_object()) {
+            return;
+        }
+        const ordered_json& data = *change.data;
+        for (const SyncParent& parent : rule.parents) {
+            const auto value = data.find(parent.column.toStdString());
+            if (value == data.end() || !value->is_string()) {
+                continue;
+            }
+            SqlValue source;
+            if (const auto found = data.find("source"); found != data.end() && found->is_string()) {
+                source = QString::fromStdString(found->get<std::string>());
+            }
+            const QString table =
+                parent.table == kSourceParent ? sourceParentTable(source) : parent.table;
+            uidsByTable[table].insert(QString::fromStdString(value->get<std::string>()));
+        }
+    }
+
+    DatabaseSession& session_;
+    std::map<QString, qint64> pendingAt_;
+    std::map<std::pair<QString, QString>, std::optional<qint64>> parentIds_;
+};
+
+// The upsert of a row of one table by the columns it gives. A table's changes
+// mostly give the same columns, so the text of the last one is kept.
+class UpsertText {
+public:
+    const QString& of(const SyncTable& rule, const QStringList& names) {
+        if (names == names_ && !text_.isEmpty()) {
+            return text_;
+        }
+        QStringList updates;
+        for (const QString& name : names) {
+            if (name != rule.key) {
+                updates.append(QStringLiteral("%1 = excluded.%1").arg(name));
+            }
+        }
+        const QString placeholders = QStringList(names.size(), QStringLiteral("?")).join(", ");
+        const QString onConflict = updates.isEmpty()
+                                       ? QStringLiteral("DO NOTHING")
+                                       : QStringLiteral("DO UPDATE SET ") + updates.join(", ");
+        names_ = names;
+        text_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
+                    .arg(rule.name, names.join(", "), placeholders, rule.key, onConflict);
+        return text_;
+    }
+
+private:
+    QStringList names_;
+    QString text_;
+};
+
+// How one change went.
+enum class Outcome {
+    applied,
+    // Its required parent is missing: it waits as an orphan.
+    waiting,
+    // The pending local change is as new or newer: it goes out with the next push.
+    localWins,
+};
+
+// Writes the change with one statement at most, so a statement the file
+// refuses leaves nothing of it behind; throws BadChange or the database's
+// error when the change cannot be stored.
+Outcome applyChange(DatabaseSession& session, const SyncTable& rule, const RemoteRow& change,
+                    const QSet<QString>& columns, TableLookups& lookups, UpsertText& upsert) {
+    if (const std::optional<qint64> pending = lookups.pendingAt(change.uid);
+        pending && *pending >= change.at) {
+        return Outcome::localWins;
     }
     if (change.deleted || !change.data || change.data->is_null()) {
         session.customStatement(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(rule.name, rule.key), {change.uid});
-        return true;
+        return Outcome::applied;
     }
     if (!change.data->is_object()) {
         throw BadChange("The data of a change is not an object: " + change.data->dump());
@@ -140,42 +263,62 @@ bool applyChange(DatabaseSession& session, const SyncTable& rule, const RemoteRo
             const QString table = parent.table == kSourceParent
                                       ? sourceParentTable(source ? *source : SqlValue())
                                       : parent.table;
-            const std::vector<SqlRow> found = session.customSelect(
-                QStringLiteral("SELECT id FROM %1 WHERE uid = ?").arg(table), {*uid});
-            if (!found.empty()) {
-                localId = found.front().readInt(QStringLiteral("id"));
-            }
+            localId = lookups.parentId(table, *uid);
         }
         if (localId) {
             row.set(parent.column, *localId);
         } else if (parent.required) {
-            return false;
+            return Outcome::waiting;
         } else {
             row.set(parent.column, parent.fallback);
         }
     }
     row.set(rule.key, change.uid);
+    session.customStatement(upsert.of(rule, row.names), row.values);
+    return Outcome::applied;
+}
 
-    QStringList updates;
-    for (const QString& name : row.names) {
-        if (name != rule.key) {
-            updates.append(QStringLiteral("%1 = excluded.%1").arg(name));
+// Applies the changes of one table in map order. Each change is one statement
+// (or none), so no savepoint is needed for it. The pending entries that older
+// pulled changes replace leave the outbox together at the end, unless their
+// change could not be stored.
+void applyTable(DatabaseSession& session, const SyncTable& rule,
+                const std::vector<const RemoteRow*>& changes,
+                const std::function<void()>& stopCheck) {
+    stopCheck();
+    const QSet<QString> columns = columnsOf(session, rule.name);
+    TableLookups lookups(session, rule, changes);
+    UpsertText upsert;
+    std::vector<QString> replacedEntries;
+    for (const RemoteRow* change : changes) {
+        stopCheck();
+        std::optional<Outcome> outcome;
+        try {
+            outcome = applyChange(session, rule, *change, columns, lookups, upsert);
+        } catch (const BadChange&) {
+        } catch (const DatabaseException& error) {
+            if (!isRefusedValue(error)) {
+                throw;
+            }
+        }
+        if (outcome && *outcome != Outcome::localWins && lookups.pendingAt(change->uid)) {
+            replacedEntries.push_back(change->uid);
+        }
+        if (!outcome || *outcome == Outcome::waiting) {
+            keepOrphan(session, *change);
         }
     }
-    const QString placeholders = QStringList(row.names.size(), QStringLiteral("?")).join(", ");
-    const QString onConflict = updates.isEmpty()
-                                   ? QStringLiteral("DO NOTHING")
-                                   : QStringLiteral("DO UPDATE SET ") + updates.join(", ");
-    session.customStatement(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
-            .arg(rule.name, row.names.join(", "), placeholders, rule.key, onConflict),
-        row.values);
-    return true;
+    if (!replacedEntries.empty()) {
+        session.customStatement(
+            QStringLiteral("DELETE FROM sync_outbox WHERE tbl = ? AND uid IN (SELECT value FROM "
+                           "json_each(?))"),
+            {rule.name, textList(replacedEntries)});
+    }
 }
 
 void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
               const std::function<bool()>& isCurrent) {
-    const auto stopCheck = [&] {
+    const std::function<void()> stopCheck = [&] {
         if (!isCurrent()) {
             throw Stopped{};
         }
@@ -184,32 +327,15 @@ void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
     session.customStatement(QStringLiteral("UPDATE sync_state SET applying = 1"));
     try {
         session.customStatement(QStringLiteral("DELETE FROM sync_orphans"));
-        QHash<QString, QSet<QString>> columnsByTable;
         for (const SyncTable& rule : syncTables()) {
+            std::vector<const RemoteRow*> changes;
             for (const RemoteRow& change : map.changes()) {
-                if (change.tbl != rule.name) {
-                    continue;
+                if (change.tbl == rule.name) {
+                    changes.push_back(&change);
                 }
-                stopCheck();
-                if (!columnsByTable.contains(rule.name)) {
-                    columnsByTable.insert(rule.name, columnsOf(session, rule.name));
-                }
-                bool applied = false;
-                try {
-                    // A savepoint per change: a change that fails leaves nothing
-                    // behind and is kept like an orphan, and the rest goes on.
-                    applied = session.transaction([&](DatabaseSession& inner) {
-                        return applyChange(inner, rule, change, columnsByTable[rule.name]);
-                    });
-                } catch (const BadChange&) {
-                } catch (const DatabaseException& error) {
-                    if (!isRefusedValue(error)) {
-                        throw;
-                    }
-                }
-                if (!applied) {
-                    keepOrphan(session, change);
-                }
+            }
+            if (!changes.empty()) {
+                applyTable(session, rule, changes, stopCheck);
             }
         }
         stopCheck();
@@ -223,8 +349,8 @@ void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
 
 }  // namespace
 
-bool applyPulledChanges(DatabaseSession& session, const std::vector<RemoteRow>& fetched,
-                        qint64 cursor, const std::function<bool()>& isCurrent) {
+bool applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched, qint64 cursor,
+                        const std::function<bool()>& isCurrent) {
     session.customStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_orphans (tbl TEXT NOT NULL, uid TEXT NOT NULL, data "
         "TEXT, deleted INTEGER NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (tbl, uid))"));
@@ -232,8 +358,8 @@ bool applyPulledChanges(DatabaseSession& session, const std::vector<RemoteRow>& 
     for (RemoteRow& orphan : readOrphans(session)) {
         map.put(std::move(orphan));
     }
-    for (const RemoteRow& change : fetched) {
-        map.put(change);
+    for (RemoteRow& change : fetched) {
+        map.put(std::move(change));
     }
     try {
         session.transaction(

@@ -17,7 +17,7 @@ class DatabaseSession;
 // is dropped. `isCurrent` is asked before writing, before every change and
 // before the cursor is stored; when it says no, everything is rolled back and
 // the result is false.
-bool applyPulledChanges(DatabaseSession& session, const std::vector<RemoteRow>& fetched,
-                        qint64 cursor, const std::function<bool()>& isCurrent);
+bool applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched, qint64 cursor,
+                        const std::function<bool()>& isCurrent);
 
 }  // namespace tandiq

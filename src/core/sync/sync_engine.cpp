@@ -127,8 +127,8 @@ QCoro::Task<bool> SyncEngine::pull() {
     }
     QCoro::Task<bool> applying =
         database_->run([fetched = std::move(fetched), cursor,
-                        check = isCurrentOnWorker_](DatabaseSession& session) {
-            return applyPulledChanges(session, fetched, cursor, check);
+                        check = isCurrentOnWorker_](DatabaseSession& session) mutable {
+            return applyPulledChanges(session, std::move(fetched), cursor, check);
         });
     if (!co_await std::move(applying)) {
         co_return false;

@@ -14,24 +14,13 @@ namespace {
 
 using ParentKey = std::pair<QString, qint64>;
 
-// A list of values as one JSON array, bound as a single text: a statement
-// reads it with json_each, so its text is the same whatever the batch holds.
-template <class Values, class ToJson>
-SqlValue jsonList(const Values& values, const ToJson& toJson) {
-    ordered_json list = ordered_json::array();
-    for (const auto& value : values) {
-        list.push_back(toJson(value));
-    }
-    return QString::fromStdString(list.dump());
-}
-
 // The rows of the rule's table whose key is one of `keys`, by key, in one select.
 std::map<QString, SqlRow> rowsByKey(DatabaseSession& session, const SyncTable& rule,
                                     const std::vector<QString>& keys) {
     const std::vector<SqlRow> rows = session.customSelect(
         QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))")
             .arg(rule.name, rule.key),
-        {jsonList(keys, [](const QString& key) { return key.toStdString(); })});
+        {textList(keys)});
     std::map<QString, SqlRow> byKey;
     for (const SqlRow& row : rows) {
         byKey.emplace(row.find(rule.key)->toText(), row);

@@ -1,6 +1,7 @@
 #include "core/sync/sync_values.h"
 
 #include <limits>
+#include <numeric>
 
 namespace tandiq {
 
@@ -45,6 +46,34 @@ SqlValue sqlFromJson(const ordered_json& value, const QString& column) {
             break;
     }
     throw BadChange("The value of " + column.toStdString() + " cannot be stored: " + value.dump());
+}
+
+SqlValue textList(const std::vector<QString>& texts) {
+    QString list;
+    list.reserve(2 + std::accumulate(texts.begin(), texts.end(), qsizetype{0},
+                                     [](qsizetype room, const QString& text) {
+                                         return room + text.size() + 3;
+                                     }));
+    list += QLatin1Char('[');
+    for (const QString& text : texts) {
+        if (list.size() > 1) {
+            list += QLatin1Char(',');
+        }
+        list += QLatin1Char('"');
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                list += QLatin1Char('\\');
+                list += c;
+            } else if (c.unicode() < 0x20) {
+                list += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                list += c;
+            }
+        }
+        list += QLatin1Char('"');
+    }
+    list += QLatin1Char(']');
+    return list;
 }
 
 }  // namespace tandiq

@@ -3,6 +3,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "core/database/sqlite/sql_value.h"
 
@@ -22,5 +23,21 @@ nlohmann::ordered_json jsonFromSql(const SqlValue& value);
 // A received value as SQLite stores it: booleans as 0 or 1. An object, a list
 // or an integer out of range is a BadChange naming `column`.
 SqlValue sqlFromJson(const nlohmann::ordered_json& value, const QString& column);
+
+// A list of values as one JSON array, bound as a single text: a statement
+// reads it with json_each, so its text is the same however many values the
+// list holds. Nothing of the data becomes SQL.
+template <class Values, class ToJson>
+SqlValue jsonList(const Values& values, const ToJson& toJson) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& value : values) {
+        list.push_back(toJson(value));
+    }
+    return QString::fromStdString(list.dump());
+}
+
+// A list of texts as one JSON array (see jsonList), written directly: a pull
+// looks up every key it brings this way.
+SqlValue textList(const std::vector<QString>& texts);
 
 }  // namespace tandiq

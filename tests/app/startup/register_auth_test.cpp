@@ -35,9 +35,12 @@ protected:
                                   .applicationSupportFolder = [f = folder.path()] { return f; },
                               });
         registerStartupControls(locator);
-        // The sync registers its own control; this wiring test takes the idle one.
+        // Sync and live assist register their own controls; this wiring test
+        // takes the idle ones.
         locator.registerLazySingleton<SyncControl>(
             [](ServiceLocator&) { return std::make_shared<IdleSyncControl>(); });
+        locator.registerLazySingleton<LiveAssistControl>(
+            [](ServiceLocator&) { return std::make_shared<IdleLiveAssistControl>(); });
         executor = makeUserDatabaseExecutor(folder.path());
         auto database = std::make_shared<AppDatabase>(executor);
         locator.registerLazySingleton<UserDatabaseExecutor>(

@@ -201,6 +201,91 @@ TEST_F(SyncPullTest, BadChangesAreSetAsideAndTheRestOfThePageApplies) {
     EXPECT_EQ(text("SELECT content FROM context_documents WHERE kind = 'no-content'"), "mended");
 }
 
+// The pending entries of a table's pulled keys are read at once and the ones
+// replaced leave at once: an entry stays when its local change is as new, or
+// when the pulled change could not be stored; it goes when the pulled change
+// is newer, also when that change waits for its parent.
+TEST_F(SyncPullTest, PendingEntriesLeaveOnlyForNewerChangesThatWereHandled) {
+    struct Case {
+        const char* name;
+        RemoteRow pulled;
+        qint64 expectedEntries;
+        qint64 expectedOrphans;
+    };
+    const ordered_json fine = segment("s1", "pulled");
+    const ordered_json refused = {{"session_id", "s1"}, {"content", nullptr}, {"at", 5}};
+    const std::vector<Case> cases = {
+        {"as new", change("transcript_segments", "seg", fine, 5000), 1, 0},
+        {"newer", change("transcript_segments", "seg", fine, 5001), 0, 0},
+        {"newer deletion", deletion("transcript_segments", "seg", 5001), 0, 0},
+        {"newer, refused by the table", change("transcript_segments", "seg", refused, 5001), 1, 1},
+        {"newer, not an object", change("transcript_segments", "seg", ordered_json("x"), 5001), 1,
+         1},
+        {"newer, parent missing", change("transcript_segments", "seg", segment("gone", "x"), 5001),
+         0, 1},
+    };
+    // Every case pulls the same key, so a change kept as an orphan by one case
+    // is replaced by the next one's.
+    for (const Case& each : cases) {
+        exec("DELETE FROM interview_sessions");
+        exec("INSERT INTO interview_sessions (started_at, uid) VALUES (1, 's1')");
+        exec(
+            "INSERT INTO transcript_segments (session_id, content, at, uid) VALUES ((SELECT id "
+            "FROM interview_sessions), 'local', 1, 'seg')");
+        // A second pending row of the table that no pulled change touches.
+        exec(
+            "INSERT INTO transcript_segments (session_id, content, at, uid) VALUES ((SELECT id "
+            "FROM interview_sessions), 'other', 1, 'other')");
+        exec("DELETE FROM sync_outbox WHERE tbl <> 'transcript_segments'");
+        exec("UPDATE sync_outbox SET at = 5000");
+        remote->serve(each.pulled);
+        EXPECT_TRUE(pull()) << each.name;
+        EXPECT_EQ(integer("SELECT count(*) FROM sync_outbox WHERE uid = 'seg'"),
+                  each.expectedEntries)
+            << each.name;
+        EXPECT_EQ(integer("SELECT count(*) FROM sync_outbox WHERE uid = 'other'"), 1) << each.name;
+        EXPECT_EQ(count("sync_orphans"), each.expectedOrphans) << each.name;
+    }
+}
+
+// Keys and parent uids are looked up as bound lists: whatever they hold, each
+// finds its own pending entry and parent.
+TEST_F(SyncPullTest, KeysAndParentsAreFoundWhateverTheyHold) {
+    const std::vector<QString> keys = {"plain",       "quote \" in it", "back\\slash",
+                                       "line\nbreak", "tab\t",          "é ü",
+                                       "🙂",        "') OR 1 --"};
+    for (const QString& key : keys) {
+        exec(
+            "INSERT INTO skill_levels (skill_name, level, level_since, updated_at) VALUES (?, 1, "
+            "1, 1)",
+            {key});
+        exec("INSERT INTO interview_sessions (started_at, uid) VALUES (1, ?)", {key});
+    }
+    exec("UPDATE sync_outbox SET at = 5000");
+    for (const QString& key : keys) {
+        // Older than the pending local level: it stays as it is.
+        remote->serve(change("skill_levels", key,
+                             {{"skill_name", key.toStdString()}, {"level", 4}, {"updated_at", 2}},
+                             4999));
+        remote->serve(
+            change("transcript_segments", key + "-line", segment(key, key.toStdString()), 5001));
+    }
+    // A parent uid that is no text is looked up on its own and found by its text.
+    exec("INSERT INTO interview_sessions (started_at, uid) VALUES (1, '42')");
+    remote->serve(change("transcript_segments", "by-number",
+                         {{"session_id", 42}, {"content", "n"}, {"at", 5}}, 5001));
+    EXPECT_TRUE(pull());
+    EXPECT_EQ(integer("SELECT count(*) FROM skill_levels WHERE level = 1"),
+              static_cast<qint64>(keys.size()));
+    EXPECT_EQ(count("sync_orphans"), 0);
+    EXPECT_EQ(integer("SELECT count(*) FROM transcript_segments t JOIN interview_sessions s ON "
+                      "s.id = t.session_id WHERE t.content = s.uid"),
+              static_cast<qint64>(keys.size()));
+    EXPECT_EQ(integer("SELECT count(*) FROM transcript_segments t JOIN interview_sessions s ON "
+                      "s.id = t.session_id WHERE t.uid = 'by-number' AND s.uid = '42'"),
+              1);
+}
+
 TEST_F(SyncPullTest, StopDuringTheApplyLeavesNothingOfThePull) {
     exec("INSERT INTO context_documents VALUES ('old', 'n', 'c', 1)");
     remote->serve(change("interview_sessions", "s1", session(), 1));

@@ -159,5 +159,31 @@ TEST_F(LoopcatchClientTest, AFailedReadSendsStopThenEndsTheStreamWithTheError) {
     EXPECT_NE(recorder.errors[0].find("device lost"), std::string::npos);
 }
 
+// The poller behind a stream holds its own copy of the client, and with it the
+// client's sleeper: while that sleeper lives, so does a poller.
+TEST_F(LoopcatchClientTest, ThePollerLivesWhileItsStreamIsHeldOrListenedTo) {
+    auto ownSleeper = std::make_shared<tandiq::test::FakeSleeper>(clock);
+    const std::weak_ptr<tandiq::test::FakeSleeper> poller = ownSleeper;
+    {
+        const tandiq::Stream<PcmChunk> stream =
+            Loopcatch(messenger, std::move(ownSleeper)).stream(QStringLiteral("mic"));
+        processPostedEvents();
+        EXPECT_FALSE(poller.expired()) << "the handle holds the poller";
+    }
+    processPostedEvents();
+    EXPECT_TRUE(poller.expired()) << "a stream dropped unlistened frees its poller";
+    EXPECT_TRUE(plugin.calls().empty()) << "nothing starts before a listener";
+
+    ownSleeper = std::make_shared<tandiq::test::FakeSleeper>(clock);
+    const std::weak_ptr<tandiq::test::FakeSleeper> listened = ownSleeper;
+    tandiq::test::StreamRecorder<PcmChunk> recorder;
+    recorder.listenTo(Loopcatch(messenger, std::move(ownSleeper)).stream(QStringLiteral("mic")));
+    nextPass(2);
+    EXPECT_FALSE(listened.expired()) << "the listener holds the poller";
+    cancelAndWait(recorder.subscription);
+    processPostedEvents();
+    EXPECT_TRUE(listened.expired()) << "the listener gone, so is the poller";
+}
+
 }  // namespace
 }  // namespace loopcatch

@@ -8,6 +8,7 @@
 #include "core/database/scope/database_names.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
+#include "core/platform/owner_only_files.h"
 
 namespace tandiq {
 
@@ -16,13 +17,18 @@ namespace {
 // Copies the signed-out file into an account's file that does not exist yet.
 // VACUUM INTO reads through SQLite, so a file in use (and its write-ahead log)
 // is copied consistently; the copy lands under a staging name first, so an
-// interrupted copy never passes for the account's file.
+// interrupted copy never passes for the account's file. The staging file is
+// made empty and owner-only first (VACUUM INTO fills an empty file), so the
+// copy is never readable by others.
 void copyIntoNewFile(DatabaseSession& session, const QString& target) {
     if (QFileInfo::exists(target)) {
         return;
     }
     const QString staging = target + QStringLiteral(".adopting");
     QFile::remove(staging);
+    if (!makeOwnerOnlyFile(staging)) {
+        throw DatabaseException(QStringLiteral("Cannot create the private file %1").arg(staging));
+    }
     try {
         session.customStatement(QStringLiteral("VACUUM INTO ?"), {staging});
     } catch (...) {

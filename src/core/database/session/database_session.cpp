@@ -1,6 +1,6 @@
 #include "core/database/session/database_session.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -8,7 +8,9 @@
 #include <map>
 
 #include "core/database/schema/sql_identifier.h"
+#include "core/database/sqlite/database_exception.h"
 #include "core/database/tables/schema_catalog.h"
+#include "core/platform/owner_only_files.h"
 
 namespace tandiq {
 
@@ -29,6 +31,25 @@ std::vector<SqlValue> boundValues(const ColumnValues& values) {
         args.push_back(each.value);
     }
     return args;
+}
+
+// An account's file holds its transcripts, answers and résumé: the folder and
+// the file are made the user's alone before SQLite opens it. SQLite gives the
+// -wal and -shm files it creates the main file's mode; ones left over by an
+// earlier, readable version are made private here too.
+void makeDatabaseFilesPrivate(const QString& path) {
+    if (!makeOwnerOnlyFolder(QFileInfo(path).absolutePath()) || !makeOwnerOnlyFile(path)) {
+        throw DatabaseException(
+            QStringLiteral("Cannot make the database file %1 private").arg(path));
+    }
+    for (const QLatin1String suffix :
+         {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")}) {
+        const QString companion = path + suffix;
+        if (QFileInfo::exists(companion) && !QFile::setPermissions(companion, kOwnerOnlyFile)) {
+            throw DatabaseException(
+                QStringLiteral("Cannot make the database file %1 private").arg(companion));
+        }
+    }
 }
 
 // The tables whose rows a delete of each table's rows removes by cascade; worked
@@ -65,7 +86,7 @@ SqliteConnection& DatabaseSession::connection() {
 }
 
 void DatabaseSession::open() {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    makeDatabaseFilesPrivate(path_);
     connection_ = SqliteConnection::open(path_);
     try {
         connection_->setBusyTimeout(kBusyTimeoutMilliseconds);

@@ -3,12 +3,14 @@
 #include <stdexcept>
 
 #include "core/async/detach.h"
+#include "core/platform/owner_only_files.h"
 
 namespace tandiq {
 
 FileMicRecording::FileMicRecording(QString path, QDateTime startedAt)
     : file_(std::move(path)), startedAt_(std::move(startedAt)) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Owner-only from creation (the umask can only take more away).
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnlyFile)) {
         throw std::runtime_error("Could not open the recording file " +
                                  file_.fileName().toStdString() + ": " +
                                  file_.errorString().toStdString());

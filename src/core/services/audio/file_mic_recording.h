@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "core/async/stream.h"
+#include "core/audio/pcm_chunk.h"
 #include "core/services/audio/mic_recording_service.h"
-#include "core/services/audio/pcm_chunk.h"
 
 namespace tandiq {
 

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
-#include <QDir>
-
+#include "core/platform/owner_only_files.h"
 #include "core/services/audio/file_mic_recording.h"
 
 namespace tandiq {
@@ -18,7 +17,7 @@ FileMicRecordingService::FileMicRecordingService(std::shared_ptr<MicCaptureServi
 
 QCoro::Task<std::shared_ptr<MicRecording>> FileMicRecordingService::start() {
     const QString folder = applicationSupport_() + QStringLiteral("/recordings");
-    if (!QDir().mkpath(folder)) {
+    if (!makeOwnerOnlyFolder(folder)) {
         throw std::runtime_error("Could not create the recordings folder " + folder.toStdString());
     }
     const auto now = clock_->now();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/stream.h"
-#include "core/services/audio/pcm_chunk.h"
+#include "core/audio/pcm_chunk.h"
 
 namespace tandiq {
 

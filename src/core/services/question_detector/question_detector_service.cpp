@@ -93,7 +93,10 @@ QStringList secondWords(const QString& verb) {
 }
 
 int wordCount(const QString& text) {
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    // Unicode's white space, as trimmed() takes it: a no-break space
+    // separates words too.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QString trimmed = text.trimmed();
     // Splitting "" gives one (empty) word, as a split of an empty text does.
     return static_cast<int>(trimmed.split(spaces).size());

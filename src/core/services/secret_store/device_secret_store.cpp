@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,11 +9,10 @@
 #include <QStringDecoder>
 
 #include "core/async/escaped_exception.h"
+#include "core/platform/owner_only_files.h"
 
 namespace tandiq {
 namespace {
-
-constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -73,17 +71,16 @@ QCoro::Task<> DeviceSecretStore::write(QString key, QString value) {
     const std::shared_ptr<const SecretCipher> cipher = cipher_;
     const QString path = fileFor(key);
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makeOwnerOnlyFolder(folder)) {
         throw std::runtime_error("Could not create the secrets folder");
     }
-    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
     const QByteArray sealed = co_await cipher->protectFor(nameFor(key), value.toUtf8());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw std::runtime_error("Could not write the secret file: " +
                                  file.errorString().toStdString());
     }
-    file.setPermissions(kOwnerOnly);
+    file.setPermissions(kOwnerOnlyFile);
     if (file.write(sealed) != sealed.size() || !file.commit()) {
         throw std::runtime_error("Could not write the secret file: " +
                                  file.errorString().toStdString());

@@ -4,7 +4,7 @@
 
 #include "core/async/shared_completion.h"
 #include "core/async/stream.h"
-#include "core/services/audio/pcm_chunk.h"
+#include "core/audio/pcm_chunk.h"
 #include "core/services/speaker_id/enroll_event.h"
 
 namespace tandiq {

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "core/async/stream.h"
-#include "core/services/audio/pcm_chunk.h"
+#include "core/audio/pcm_chunk.h"
 #include "core/services/speaker_id/voice_match.h"
 #include "core/services/speech_to_text/stt_event.h"
 

@@ -32,7 +32,7 @@ void TranscriptionStream::listen() {
     if (options_.flushes) {
         flushSubscription_ = options_.flushes->listen([weak = weak_from_this()](const auto&) {
             const auto stream = weak.lock();
-            if (!stream || stream->cancelled_) {
+            if (!stream || stream->cancelled_ || stream->portClosed_) {
                 return;
             }
             if (!stream->workerPort_) {
@@ -148,7 +148,7 @@ void TranscriptionStream::onReady(SpeechRequestPort port) {
         },
         [weak = weak_from_this()](std::exception_ptr error) {
             const auto stream = weak.lock();
-            if (stream && !stream->cancelled_) {
+            if (stream && !stream->cancelled_ && !stream->portClosed_) {
                 stream->events_.addError(error);
             }
         });
@@ -235,13 +235,15 @@ void TranscriptionStream::fail(const QString& message) {
 
 void TranscriptionStream::closePort() {
     portClosed_ = true;
-    // Nothing is emitted after the port closes; waiting decodes end empty.
+    // Nothing is emitted after the port closes (after an error in
+    // particular): the queue is dropped before the waiting decodes end
+    // empty, so that ending them cannot let what waited behind them out.
+    chain_.clear();
     auto pending = std::move(pendingDecodes_);
     pendingDecodes_.clear();
     for (auto& [number, complete] : pending) {
         complete(QString());
     }
-    chain_.clear();
 }
 
 }  // namespace tandiq

@@ -7,6 +7,7 @@
 #include "core/services/audio/file_mic_recording_service.h"
 #include "support/event_loop_helpers.h"
 #include "support/fake_clock.h"
+#include "support/file_modes.h"
 #include "support/run_task.h"
 
 namespace tandiq {
@@ -53,6 +54,18 @@ TEST_F(MicRecordingTest, AppendsEveryChunkByteForByteIntoATimeNamedFile) {
     EXPECT_EQ(mic->cancels, 1);
     EXPECT_EQ(contents(recording->path()), first + second);
     EXPECT_TRUE(runTask(recording->stop()));  // a second stop changes nothing
+}
+
+TEST_F(MicRecordingTest, TheRecordingAndItsFoldersAreTheUsersAlone) {
+    // With no umask, a mode left to it would come out readable by everyone.
+    const test::ScopedUmask noUmask(0);
+    const auto recording = runTask(service.start());
+    mic->controller.add(QByteArray("\x01\x00", 2));
+    test::processPostedEvents();
+    EXPECT_TRUE(runTask(recording->stop()));
+    EXPECT_EQ(test::modeOf(folder.path() + "/profile"), 0700);
+    EXPECT_EQ(test::modeOf(folder.path() + "/profile/recordings"), 0700);
+    EXPECT_EQ(test::modeOf(recording->path()), 0600);
 }
 
 TEST_F(MicRecordingTest, NothingRecordedDeletesTheFileAndAnswersFalse) {

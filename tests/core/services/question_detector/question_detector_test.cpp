@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         Line{u"so describe your ideal team and how you would build it and um", true},
         Line{u"1. What is 2+2", true},  // digits become spaces
         Line{u"We shipped it on time! Great work everyone", false},
-        Line{u"Is it true that you led the team", true}, Line{u"Whom did you report to", true}),
+        Line{u"Is it true that you led the team", true}, Line{u"Whom did you report to", true},
+        // Unicode white space separates words: no-break, em and ideographic spaces.
+        Line{u"Why\u00a0is\u00a0that?", true}, Line{u"Why\u2003is\u3000that?", true},
+        Line{u"Why\u00a0that?", false}),
     [](const ::testing::TestParamInfo<Line>& info) { return "line" + std::to_string(info.index); });
 
 TEST(Continues, NeedsAShortGapANewLineAndAPendingLineUnder150Words) {
@@ -76,6 +79,7 @@ TEST(Continues, NeedsAShortGapANewLineAndAPendingLineUnder150Words) {
     EXPECT_TRUE(detector.continues(line, words.join(QStringLiteral(" \n ")), 1.0));
     words.append(QStringLiteral("w"));
     EXPECT_FALSE(detector.continues(line, words.join(u' '), 1.0));
+    EXPECT_FALSE(detector.continues(line, words.join(u'\u00a0'), 1.0));  // a no-break space
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/services/secret_store/device_secret_store.h"
 #include "core/services/secret_store/unavailable_secret_cipher.h"
+#include "support/file_modes.h"
 #include "support/reported_exceptions.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
@@ -29,16 +30,14 @@ TEST_F(DeviceSecretStoreTest, ReadsNoneForAKeyNeverWrittenAndDeletesItQuietly) {
 }
 
 TEST_F(DeviceSecretStoreTest, WritesIntoAFreshProfileAndReadsBack) {
+    // With no umask, a mode left to it would come out readable by everyone.
+    const test::ScopedUmask noUmask(0);
     ASSERT_FALSE(QFileInfo::exists(folder.path() + "/secrets"));
     runTask(store.write(QStringLiteral("voiceprint.velvane"), QStringLiteral("héllo ✓")));
     EXPECT_EQ(runTask(store.read(QStringLiteral("voiceprint.velvane"))),
               std::optional<QString>(QStringLiteral("héllo ✓")));
-    const QFileInfo secrets(folder.path() + "/secrets");
-    EXPECT_TRUE(secrets.isDir());
-    EXPECT_EQ(secrets.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
-    const QFileInfo file(folder.path() + "/secrets/voiceprint.velvane.bin");
-    ASSERT_TRUE(file.exists());
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(test::modeOf(folder.path() + "/secrets"), 0700);
+    EXPECT_EQ(test::modeOf(folder.path() + "/secrets/voiceprint.velvane.bin"), 0600);
 }
 
 TEST_F(DeviceSecretStoreTest, TheFileHoldsOnlySealedBytesNeverTheText) {

@@ -386,6 +386,43 @@ TEST_F(TranscriptionServiceTest, AudioErrorsPassThroughAndTheStreamGoesOn) {
     test::runTask(recorder.subscription.cancel());
 }
 
+TEST_F(TranscriptionServiceTest, NothingFollowsAWorkerError) {
+    listening->settings = ListeningSettings{.denoise = false, .cloud = true};
+    StreamController<std::monostate> flushes;
+    ASSERT_TRUE(listenOnFakeWorker(flushes.stream()));
+    worker.ready();
+    ASSERT_TRUE(waitUntil([&] { return audio.hasListener(); }));
+    // A segment waits for the device's decode, with an utterance and a
+    // flush queued behind it, when the worker fails.
+    worker.reply(speech_reply::CloudSegment{0, std::vector<float>(100), 0.0, 1.0, std::nullopt});
+    ASSERT_TRUE(waitUntil([&] { return cloud.requests.size() == 1; }));
+    cloud.answer(0, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return countOf<speech_request::Decode>(worker.requests()) == 1; }));
+    worker.reply(speech_reply::Utterance{u"queued"_qs, 2, 3, std::nullopt});
+    worker.reply(speech_reply::Flushed{});
+    worker.reply(speech_reply::Failed{u"worker crashed"_qs});
+    ASSERT_TRUE(waitUntil([&] { return !recorder.errors.empty(); }));
+    flushes.add({});
+    audio.addError(std::runtime_error("microphone gone"));
+    processPostedEvents();
+    EXPECT_EQ(recorder.values, std::vector<SttEvent>{SttReady{}});
+    EXPECT_EQ(recorder.errors, std::vector<std::string>{"SpeechToTextException: worker crashed"});
+    test::runTask(recorder.subscription.cancel());
+}
+
+TEST_F(TranscriptionServiceTest, NothingFollowsAFailedStart) {
+    StreamController<std::monostate> flushes;
+    recorder.listenTo(service([](SpeechJob, SpeechReplyPort) {
+                          throw std::runtime_error("no thread");
+                      }).transcribe(audio.stream(), flushes.stream()));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.errors.empty(); }));
+    flushes.add({});
+    processPostedEvents();
+    EXPECT_TRUE(recorder.values.empty());
+    EXPECT_EQ(recorder.errors, std::vector<std::string>{"SpeechToTextException: no thread"});
+    test::runTask(recorder.subscription.cancel());
+}
+
 TEST_F(TranscriptionServiceTest, AStreamNobodyListensToGoesWithItsLastHandle) {
     // What the stream holds (its audio here) goes with it.
     auto held = std::make_shared<int>(0);

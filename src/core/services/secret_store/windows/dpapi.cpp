@@ -67,7 +67,7 @@ Dpapi::Bytes Dpapi::run(const Bytes& bytes, Direction direction) {
         direction == Direction::protect ? "DPAPI encrypt failed" : "DPAPI decrypt failed";
     const Functions& api = functions();
     if (api.protect == nullptr || api.unprotect == nullptr || api.localFree == nullptr) {
-        throw std::logic_error(failure);
+        throw std::runtime_error(failure);
     }
     // The scratch input buffer goes when the call ends, whatever its outcome.
     const std::size_t length = bytes.empty() ? 1 : bytes.size();
@@ -82,7 +82,7 @@ Dpapi::Bytes Dpapi::run(const Bytes& bytes, Direction direction) {
             ? api.protect(&input, nullptr, nullptr, nullptr, nullptr, kUiForbidden, &output)
             : api.unprotect(&input, nullptr, nullptr, nullptr, nullptr, kUiForbidden, &output);
     if (succeeded == 0) {
-        throw std::logic_error(failure);
+        throw std::runtime_error(failure);
     }
     Bytes result(output.bytes, output.bytes + output.size);
     api.localFree(output.bytes);

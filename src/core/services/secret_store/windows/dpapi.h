@@ -13,9 +13,9 @@ class Dpapi {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    // Throws std::logic_error "DPAPI encrypt failed" when the call fails.
+    // Throws std::runtime_error "DPAPI encrypt failed" when the call fails.
     static Bytes protect(const Bytes& bytes);
-    // Throws std::logic_error "DPAPI decrypt failed" for bytes that were not
+    // Throws std::runtime_error "DPAPI decrypt failed" for bytes that were not
     // protected for this user or that were changed.
     static Bytes unprotect(const Bytes& bytes);
 

@@ -25,7 +25,10 @@ TEST(DpapiTest, RoundTripsForTheCurrentUserWithoutTheClearText) {
     }
 }
 
-TEST(DpapiTest, ADamagedOrForeignBlobFailsToDecrypt) {
+// A blob that does not open is a runtime failure, never a programming
+// error: the secret store reads a std::runtime_error as an unreadable secret
+// and reports anything else as an escaped fault.
+TEST(DpapiTest, ADamagedOrForeignBlobFailsToDecryptAsARuntimeError) {
     const Dpapi::Bytes sealed = Dpapi::protect(bytesOf("voiceprint"));
     for (std::size_t i = 0; i < sealed.size(); i += 7) {
         Dpapi::Bytes changed = sealed;
@@ -34,14 +37,14 @@ TEST(DpapiTest, ADamagedOrForeignBlobFailsToDecrypt) {
             const Dpapi::Bytes opened = Dpapi::unprotect(changed);
             // A change in a part the blob does not check must not change the secret.
             EXPECT_EQ(opened, bytesOf("voiceprint")) << "byte " << i;
-        } catch (const std::logic_error& error) {
+        } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "DPAPI decrypt failed");
         }
     }
     Dpapi::Bytes cut(sealed.begin(), sealed.begin() + static_cast<long>(sealed.size() / 2));
-    EXPECT_THROW(Dpapi::unprotect(cut), std::logic_error);
-    EXPECT_THROW(Dpapi::unprotect(bytesOf("not a protected blob at all")), std::logic_error);
-    EXPECT_THROW(Dpapi::unprotect({}), std::logic_error);
+    EXPECT_THROW(Dpapi::unprotect(cut), std::runtime_error);
+    EXPECT_THROW(Dpapi::unprotect(bytesOf("not a protected blob at all")), std::runtime_error);
+    EXPECT_THROW(Dpapi::unprotect({}), std::runtime_error);
 }
 
 }  // namespace

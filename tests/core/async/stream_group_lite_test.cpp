@@ -1,4 +1,4 @@
-#include "app/router/stream_group_lite.h"
+#include "core/async/stream_group_lite.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,7 @@ TEST(StreamGroupLite, MergesDataEventsInArrivalOrderAndIgnoresErrorsAndEnds) {
     test::processPostedEvents();
     EXPECT_EQ(errors, 0);
     EXPECT_FALSE(done);
+    test::runTask(subscription.cancel());
 }
 
 TEST(StreamGroupLite, ListensWithTheFirstListenerAndLetsGoWithTheLast) {
@@ -59,6 +60,7 @@ TEST(StreamGroupLite, ListensWithTheFirstListenerAndLetsGoWithTheLast) {
     a.add(2);
     ASSERT_TRUE(test::waitUntil([&] { return third.size() == 1; }));
     EXPECT_EQ(third.front(), 2);
+    test::runTask(three.cancel());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/services/audio/pcm_chunk.h"
+#include "core/audio/pcm_chunk.h"
 
 namespace tandiq {
 

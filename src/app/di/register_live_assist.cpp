@@ -1,0 +1,86 @@
+#include "app/di/register_live_assist.h"
+
+#include "app/startup/account_controls.h"
+#include "core/async/clock.h"
+#include "core/database/app_database.h"
+#include "features/live_assist/data/live_assist_repository_impl.h"
+#include "features/live_assist/presentation/live_assist_cubit.h"
+
+namespace tandiq {
+
+namespace {
+
+// The live holder as start-up sees it.
+class LiveAssistHolderControl final : public LiveAssistControl {
+public:
+    explicit LiveAssistHolderControl(std::shared_ptr<LiveAssistCubit> cubit)
+        : cubit_(std::move(cubit)) {}
+
+    QCoro::Task<> setPracticeMode(bool on) override { return cubit_->setPracticeMode(on); }
+    QCoro::Task<> leaveAccount() override { return cubit_->leaveAccount(); }
+    QCoro::Task<> restart() override { return cubit_->restart(); }
+
+private:
+    std::shared_ptr<LiveAssistCubit> cubit_;
+};
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& locator) {
+    locator.registerFactory<UseCase>([](ServiceLocator& services) {
+        return std::make_shared<UseCase>(services.get<LiveAssistRepository>());
+    });
+}
+
+}  // namespace
+
+void registerLiveAssist(ServiceLocator& locator) {
+    locator.registerLazySingleton<LiveAssistRepository>([](ServiceLocator& services) {
+        return std::make_shared<LiveAssistRepositoryImpl>(
+            LiveAssistRepositoryImpl::Services{
+                .loopcatch = services.get<LoopcatchService>(),
+                .speechToText = services.get<SpeechToTextService>(),
+                .llm = services.get<LlmService>(),
+                .database = services.get<AppDatabase>(),
+                .answerWindow = services.get<AnswerWindowService>(),
+                .documentParser = services.get<DocumentParserService>(),
+                .micRecording = services.get<MicRecordingService>(),
+                .voiceProfile = services.get<VoiceProfile>(),
+                .micCapture = services.get<MicCaptureService>(),
+                .capabilities = services.get<DeviceCapabilities>(),
+            },
+            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+    });
+    registerUseCase<StartListening>(locator);
+    locator.registerFactory<DetectQuestion>([](ServiceLocator& services) {
+        return std::make_shared<DetectQuestion>(services.get<QuestionDetectorService>());
+    });
+    registerUseCase<GenerateAnswer>(locator);
+    registerUseCase<SetCompactWindow>(locator);
+    registerUseCase<LoadInterviewPrep>(locator);
+    registerUseCase<SaveInterviewPrep>(locator);
+    registerUseCase<ReadJobDescription>(locator);
+    registerUseCase<ToggleAnswerWindow>(locator);
+    locator.registerFactory<WatchHotkeys>([](ServiceLocator& services) {
+        return std::make_shared<WatchHotkeys>(services.get<HotkeyService>());
+    });
+    locator.registerLazySingleton<LiveAssistCubit>([](ServiceLocator& services) {
+        return LiveAssistCubit::create(
+            LiveAssistCubit::UseCases{
+                .startListening = services.get<StartListening>(),
+                .detectQuestion = services.get<DetectQuestion>(),
+                .generateAnswer = services.get<GenerateAnswer>(),
+                .setCompactWindow = services.get<SetCompactWindow>(),
+                .loadInterviewPrep = services.get<LoadInterviewPrep>(),
+                .saveInterviewPrep = services.get<SaveInterviewPrep>(),
+                .readJobDescription = services.get<ReadJobDescription>(),
+                .toggleAnswerWindow = services.get<ToggleAnswerWindow>(),
+                .watchHotkeys = services.get<WatchHotkeys>(),
+            },
+            services.get<ListeningGuard>());
+    });
+    locator.registerLazySingleton<LiveAssistControl>([](ServiceLocator& services) {
+        return std::make_shared<LiveAssistHolderControl>(services.get<LiveAssistCubit>());
+    });
+}
+
+}  // namespace tandiq

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/database/app_database.h"
+#include "core/profile/profile.h"
+#include "features/live_assist/domain/live_entities.h"
+
+namespace tandiq {
+
+inline constexpr int kLiveContextBudget = 11800;
+inline constexpr int kLiveSectionLimit = 2500;
+inline constexpr int kEarlierAnswerLimit = 400;
+inline constexpr int kDocumentReadLimit = 1048576;
+
+// The first `length` UTF-16 code units of `text`, nothing added.
+QString cutText(const QString& text, qsizetype length);
+
+// The profile as the live answer reads it from the context documents, with
+// its glossary.
+struct LiveProfile {
+    Profile profile;
+    QStringList glossary;
+};
+
+// The résumé's skills (none when absent or unreadable), the stories (none
+// when unreadable), the résumé text and the notes, each cut to the read
+// limit. `resumeSkills` is the "resume_skills" document's content, when there
+// is one.
+LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
+                        const std::optional<QString>& resumeSkills);
+
+// The profile of the documents last asked for, made again only when one of
+// them changed: the glossary of a long résumé takes milliseconds, and every
+// question of an interview reads the same documents.
+class LiveProfileCache {
+public:
+    const LiveProfile& profileFor(const std::vector<ContextDocument>& documents,
+                                  const std::optional<QString>& resumeSkills);
+
+private:
+    std::optional<std::vector<ContextDocument>> documents_;
+    std::optional<QString> resumeSkills_;
+    LiveProfile profile_;
+};
+
+// The context text sent with a question: skills, glossary, stories, the
+// earlier answers and recent lines, the interview facts, the job
+// description, the notes and the résumé, in that order, cut to the budget.
+QString liveContext(const LiveProfile& known, const InterviewPrep& prep,
+                    const std::vector<EarlierAnswer>& earlier, const QStringList& recentLines);
+
+}  // namespace tandiq

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <vector>
+
+#include "features/live_assist/domain/live_entities.h"
+
+namespace tandiq {
+
+// The answer cards as a list for the screen, newest first. Each new state's
+// cards are applied row by row: a streamed piece changes its one row, a new
+// card inserts one row, cleared cards are removed; the model is never reset.
+class AnswerCardsModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { IdRole = Qt::UserRole + 1, QuestionRole, AnswerRole, StatusRole, ErrorRole };
+
+    explicit AnswerCardsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Cards keep their order relative to each other, so rows are matched by id.
+    void apply(const std::vector<QaItem>& cards);
+
+    // "streaming", "done" or "failed".
+    static QString statusName(AnswerStatus status);
+
+private:
+    std::vector<QaItem> cards_;
+};
+
+}  // namespace tandiq

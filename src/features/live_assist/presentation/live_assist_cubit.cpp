@@ -1,0 +1,460 @@
+#include "features/live_assist/presentation/live_assist_cubit.h"
+
+#include <algorithm>
+
+#include "core/async/detach.h"
+
+namespace tandiq {
+
+namespace {
+
+const QString kNotReady =
+    QStringLiteral("Add a job description, or tick \"I don't have a job description\".");
+
+template <class Value>
+QCoro::Task<> ignoring(QCoro::Task<Value> task) {
+    co_await std::move(task);
+}
+
+}  // namespace
+
+std::shared_ptr<LiveAssistCubit> LiveAssistCubit::create(UseCases useCases,
+                                                         std::shared_ptr<ListeningGuard> guard) {
+    std::shared_ptr<LiveAssistCubit> cubit(
+        new LiveAssistCubit(std::move(useCases), std::move(guard)));
+    const std::weak_ptr<LiveAssistCubit> weak = cubit;
+    cubit->hotkeys_ =
+        cubit->useCases_.watchHotkeys->call().listen([weak](const HotkeyAction& action) {
+            if (const auto self = weak.lock()) {
+                self->onHotkey(action);
+            }
+        });
+    detach(cubit->loadPrep());
+    return cubit;
+}
+
+LiveAssistCubit::LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard)
+    : Cubit(LiveAssistState{}), useCases_(std::move(useCases)), guard_(std::move(guard)) {}
+
+void LiveAssistCubit::start() {
+    if (leaving_ || state().isActive()) {
+        return;
+    }
+    const InterviewPrep prep = state().prep;
+    if (!prep.readyToStart()) {
+        publish({.error = kNotReady});
+        return;
+    }
+    detach(ignoring(useCases_.saveInterviewPrep->call(prep)));
+    detach(guard_->sessionStarted());
+    for (auto& [id, running] : answers_) {
+        detach(running.subscription.cancel());
+    }
+    answers_.clear();
+    pending_.reset();
+    publish({.speechUnavailable = false,
+             .status = LiveStatus::starting,
+             .transcript = std::vector<TranscriptLine>{},
+             .items = std::vector<QaItem>{}});
+
+    const quint64 serial = ++listenSerial_;
+    const std::weak_ptr<LiveAssistCubit> weak = sharedFromThis<LiveAssistCubit>();
+    listen_ = useCases_.startListening->call(prep).listen(
+        [weak](const Result<ListenEvent>& event) {
+            if (const auto self = weak.lock()) {
+                self->onListenEvent(event);
+            }
+        },
+        {},
+        [weak, serial] {
+            const auto self = weak.lock();
+            if (self && self->listenSerial_ == serial) {
+                self->listen_.reset();
+            }
+        });
+}
+
+QCoro::Task<> LiveAssistCubit::stop() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    co_await endListening();
+    co_await guard_->sessionStopped();
+}
+
+void LiveAssistCubit::onListenEvent(const Result<ListenEvent>& event) {
+    if (event.isFailure()) {
+        detach(fail(event.failure()));
+        return;
+    }
+    onHeard(event.value());
+}
+
+void LiveAssistCubit::onHeard(const ListenEvent& event) {
+    if (std::holds_alternative<ListeningReady>(event)) {
+        publish({.status = LiveStatus::listening});
+    } else if (std::holds_alternative<ListeningCloudUnavailable>(event)) {
+        publish({.speechUnavailable = true});
+    } else {
+        if (state().speechUnavailable) {
+            publish({.speechUnavailable = false});
+        }
+        onUtterance(std::get<Heard>(event));
+    }
+}
+
+void LiveAssistCubit::onUtterance(const Heard& heard) {
+    std::vector<TranscriptLine> lines = state().transcript;
+    const TranscriptLine line{heard.text, heard.speaker};
+    if (heard.speaker == SpeakerLabel::you) {
+        lines.push_back(line);
+        setTranscript(std::move(lines));
+        pending_.reset();
+        return;
+    }
+    if (heard.speaker == SpeakerLabel::unknown) {
+        lines.push_back(line);
+        setTranscript(std::move(lines));
+        pending_ = PendingLine{heard.end, std::nullopt, heard.text};
+        return;
+    }
+    const DetectQuestion& detector = *useCases_.detectQuestion;
+    if (pending_ && !lines.empty() &&
+        detector.continues(heard.text, pending_->text, heard.start - pending_->end)) {
+        const QString merged = pending_->text + QLatin1Char(' ') + heard.text;
+        std::optional<int> cardId = pending_->cardId;
+        lines.back() = TranscriptLine{merged, heard.speaker};
+        setTranscript(std::move(lines));
+        if (!cardId) {
+            if (detector.call(merged)) {
+                cardId = answer(merged);
+            }
+        } else {
+            reask(*cardId, merged);
+        }
+        pending_ = PendingLine{heard.end, cardId, merged};
+        return;
+    }
+    lines.push_back(line);
+    setTranscript(std::move(lines));
+    std::optional<int> cardId;
+    if (detector.call(heard.text)) {
+        cardId = answer(heard.text);
+    }
+    pending_ = PendingLine{heard.end, cardId, heard.text};
+}
+
+int LiveAssistCubit::answer(QString text) {
+    const int id = nextId_++;
+    std::vector<QaItem> items;
+    items.reserve(state().items.size() + 1);
+    items.push_back(QaItem{id, text, QString(), AnswerStatus::streaming, std::nullopt});
+    items.insert(items.end(), state().items.begin(), state().items.end());
+    publish({.items = std::move(items)});
+    streamAnswer(id, std::move(text));
+    return id;
+}
+
+void LiveAssistCubit::streamAnswer(int id, QString question) {
+    const quint64 serial = ++answerSerial_;
+    const std::weak_ptr<LiveAssistCubit> weak = sharedFromThis<LiveAssistCubit>();
+    Stream<Result<QString>> pieces =
+        useCases_.generateAnswer->call(question, state().prep, earlier(), recentLines(question));
+    Subscription subscription = pieces.listen(
+        [weak, id](const Result<QString>& piece) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (piece.isOk()) {
+                const QString chunk = piece.value();
+                self->update(id, [&chunk](const QaItem& card) {
+                    QaItem next = card;
+                    next.answer += chunk;
+                    return next;
+                });
+            } else {
+                const QString message = piece.failure().message();
+                self->update(id, [&message](const QaItem& card) {
+                    QaItem next = card;
+                    next.status = AnswerStatus::failed;
+                    next.error = message;
+                    return next;
+                });
+            }
+        },
+        {},
+        [weak, id, serial] {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            const auto found = self->answers_.find(id);
+            if (found != self->answers_.end() && found->second.serial == serial) {
+                self->answers_.erase(found);
+            }
+            self->update(id, [](const QaItem& card) {
+                QaItem next = card;
+                if (next.status == AnswerStatus::streaming) {
+                    next.status = AnswerStatus::done;
+                }
+                return next;
+            });
+        });
+    answers_[id] = AnswerStream{std::move(subscription), serial};
+}
+
+void LiveAssistCubit::update(int id, const std::function<QaItem(const QaItem&)>& change) {
+    if (isClosed()) {
+        return;
+    }
+    std::vector<QaItem> items = state().items;
+    for (QaItem& card : items) {
+        if (card.id == id) {
+            card = change(card);
+        }
+    }
+    publish({.items = std::move(items), .error = state().error});
+}
+
+void LiveAssistCubit::reask(int id, QString question) {
+    const auto found = answers_.find(id);
+    if (found != answers_.end()) {
+        detach(found->second.subscription.cancel());
+        answers_.erase(found);
+    }
+    update(id, [&question, id](const QaItem&) {
+        return QaItem{id, question, QString(), AnswerStatus::streaming, std::nullopt};
+    });
+    streamAnswer(id, std::move(question));
+}
+
+void LiveAssistCubit::reanswer() {
+    if (!state().items.empty()) {
+        const QaItem newest = state().items.front();
+        reask(newest.id, newest.question);
+    }
+}
+
+void LiveAssistCubit::answerLatest() {
+    if (state().status == LiveStatus::listening && pending_ && !pending_->cardId) {
+        const QString text = pending_->text;
+        const int id = answer(text);
+        if (pending_) {
+            pending_->cardId = id;
+        }
+    }
+}
+
+std::vector<EarlierAnswer> LiveAssistCubit::earlier() const {
+    std::vector<EarlierAnswer> kept;
+    for (const QaItem& card : state().items) {
+        if (card.status == AnswerStatus::done) {
+            kept.push_back(EarlierAnswer{card.answer, card.question});
+            if (kept.size() == kEarlierAnswers) {
+                break;
+            }
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    return kept;
+}
+
+QStringList LiveAssistCubit::recentLines(const QString& question) const {
+    QStringList texts;
+    for (const TranscriptLine& line : state().transcript) {
+        if (line.text != question) {
+            texts.push_back(line.text);
+        }
+    }
+    return texts.size() > kRecentLines ? texts.mid(texts.size() - kRecentLines) : texts;
+}
+
+void LiveAssistCubit::setTranscript(std::vector<TranscriptLine> lines) {
+    if (lines.size() > LiveAssistState::kMaxTranscriptLines) {
+        lines.erase(lines.begin(), lines.end() - LiveAssistState::kMaxTranscriptLines);
+    }
+    publish({.transcript = std::move(lines)});
+}
+
+void LiveAssistCubit::onHotkey(HotkeyAction action) {
+    if (!hotkeysOn_) {
+        return;
+    }
+    switch (action) {
+        case HotkeyAction::toggleListening:
+            if (state().isActive()) {
+                detach(stop());
+            } else {
+                start();
+            }
+            break;
+        case HotkeyAction::answerLatest:
+            answerLatest();
+            break;
+        case HotkeyAction::reanswer:
+            reanswer();
+            break;
+        case HotkeyAction::toggleWindow:
+            detach(toggleWindow());
+            break;
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::toggleWindow() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    QCoro::Task<Result<Unit>> toggle = useCases_.toggleAnswerWindow->call();
+    const Result<Unit> toggled = co_await std::move(toggle);
+    if (toggled.isFailure()) {
+        publish({.error = toggled.failure().message()});
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    if (listen_) {
+        const quint64 serial = listenSerial_;
+        Subscription running = *listen_;
+        co_await running.cancel();
+        if (listenSerial_ == serial) {
+            listen_.reset();
+        }
+    }
+    detach(guard_->sessionStopped());
+    publish(
+        {.speechUnavailable = false, .status = LiveStatus::failure, .error = failure.message()});
+}
+
+QCoro::Task<> LiveAssistCubit::endListening() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    if (listen_) {
+        const quint64 serial = listenSerial_;
+        Subscription running = *listen_;
+        co_await running.cancel();
+        if (listenSerial_ == serial) {
+            listen_.reset();
+        }
+    }
+    pending_.reset();
+    publish({.speechUnavailable = false,
+             .status = LiveStatus::idle,
+             .transcript = std::vector<TranscriptLine>{},
+             .items = std::vector<QaItem>{}});
+}
+
+QCoro::Task<> LiveAssistCubit::toggleCompact() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    const bool target = !state().compact;
+    QCoro::Task<Result<Unit>> resize = useCases_.setCompactWindow->call(target);
+    const Result<Unit> resized = co_await std::move(resize);
+    if (resized.isFailure()) {
+        publish({.error = resized.failure().message()});
+    } else {
+        publish({.compact = target});
+    }
+}
+
+void LiveAssistCubit::updatePrep(InterviewPrep prep) {
+    publish({.prep = std::move(prep)});
+}
+
+QCoro::Task<> LiveAssistCubit::attachJobDescription(QString path) {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const QString fileName = path.mid(cut + 1);
+    QCoro::Task<Result<QString>> read = useCases_.readJobDescription->call(path);
+    const Result<QString> text = co_await std::move(read);
+    if (text.isFailure()) {
+        publish({.error = text.failure().message()});
+        co_return;
+    }
+    InterviewPrep prep = state().prep;
+    prep.jobDescription = text.value();
+    prep.jobDescriptionFile = fileName;
+    prep.noJobDescription = false;
+    publish({.prep = std::move(prep)});
+}
+
+QCoro::Task<> LiveAssistCubit::refreshVoiceProfile() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    const bool has = co_await std::move(ask);
+    if (!isClosed() && has != state().hasVoiceProfile) {
+        publish({.hasVoiceProfile = has, .error = state().error});
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::loadPrep() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    QCoro::Task<Result<InterviewPrep>> load = useCases_.loadInterviewPrep->call();
+    const InterviewPrep prep = (co_await std::move(load)).valueOr(InterviewPrep{});
+    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    const bool has = co_await std::move(ask);
+    if (!isClosed()) {
+        publish({.hasVoiceProfile = has, .prep = prep, .error = state().error});
+    }
+}
+
+QCoro::Task<bool> LiveAssistCubit::appResumed() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    QCoro::Task<bool> ask = guard_->appResumed();
+    const bool interrupted = co_await std::move(ask);
+    if (interrupted && !isClosed() && listen_) {
+        useCases_.startListening->resume();
+    }
+    co_return interrupted;
+}
+
+QCoro::Task<> LiveAssistCubit::setPracticeMode(bool practice) {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    hotkeysOn_ = !practice;
+    if (practice && state().isActive()) {
+        co_await stop();
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::leaveAccount() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    leaving_ = true;
+    std::map<int, AnswerStream> running = std::move(answers_);
+    answers_.clear();
+    for (auto& [id, answer] : running) {
+        co_await answer.subscription.cancel();
+    }
+    const bool wasListening = listen_.has_value();
+    co_await endListening();
+    if (wasListening) {
+        co_await guard_->sessionStopped();
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::restart() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    std::exception_ptr error;
+    try {
+        co_await loadPrep();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    leaving_ = false;
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<> LiveAssistCubit::close() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    co_await hotkeys_.cancel();
+    if (listen_) {
+        Subscription running = *listen_;
+        listen_.reset();
+        co_await running.cancel();
+    }
+    std::map<int, AnswerStream> running = std::move(answers_);
+    answers_.clear();
+    for (auto& [id, answer] : running) {
+        co_await answer.subscription.cancel();
+    }
+    closeStates();
+}
+
+}  // namespace tandiq

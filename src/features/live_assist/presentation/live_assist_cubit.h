@@ -1,0 +1,103 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/async/cubit.h"
+#include "core/services/hotkeys/hotkey_action.h"
+#include "core/services/listening_guard/listening_guard.h"
+#include "features/live_assist/domain/live_use_cases.h"
+#include "features/live_assist/presentation/live_assist_state.h"
+
+namespace tandiq {
+
+// The one live-assist holder of the process: runs one listening period at a
+// time, builds the interviewer's questions from the heard lines, streams an
+// answer card per question, answers the global hotkeys and holds the prep.
+// It survives account switches; start-up drives it through practice mode and
+// the account's leave and enter hooks.
+class LiveAssistCubit final : public Cubit<LiveAssistState> {
+public:
+    struct UseCases {
+        std::shared_ptr<StartListening> startListening;
+        std::shared_ptr<DetectQuestion> detectQuestion;
+        std::shared_ptr<GenerateAnswer> generateAnswer;
+        std::shared_ptr<SetCompactWindow> setCompactWindow;
+        std::shared_ptr<LoadInterviewPrep> loadInterviewPrep;
+        std::shared_ptr<SaveInterviewPrep> saveInterviewPrep;
+        std::shared_ptr<ReadJobDescription> readJobDescription;
+        std::shared_ptr<ToggleAnswerWindow> toggleAnswerWindow;
+        std::shared_ptr<WatchHotkeys> watchHotkeys;
+    };
+
+    static constexpr int kEarlierAnswers = 3;
+    static constexpr int kRecentLines = 4;
+
+    // Subscribes to the hotkeys and starts loading the stored prep.
+    static std::shared_ptr<LiveAssistCubit> create(UseCases useCases,
+                                                   std::shared_ptr<ListeningGuard> guard);
+
+    void start();
+    QCoro::Task<> stop();
+    // Opens a card for `text` and answers its id.
+    int answer(QString text);
+    void answerLatest();
+    void reanswer();
+    QCoro::Task<> toggleCompact();
+    void updatePrep(InterviewPrep prep);
+    QCoro::Task<> attachJobDescription(QString path);
+    QCoro::Task<> refreshVoiceProfile();
+    QCoro::Task<> loadPrep();
+    void appPaused() {}
+    QCoro::Task<bool> appResumed();
+    QCoro::Task<> setPracticeMode(bool practice);
+    QCoro::Task<> leaveAccount();
+    QCoro::Task<> restart();
+    QCoro::Task<> close() override;
+
+private:
+    // The last line a following one may continue.
+    struct PendingLine {
+        double end = 0;
+        std::optional<int> cardId;
+        QString text;
+    };
+    struct AnswerStream {
+        Subscription subscription;
+        quint64 serial = 0;
+    };
+
+    LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard);
+
+    void onHotkey(HotkeyAction action);
+    void onListenEvent(const Result<ListenEvent>& event);
+    void onHeard(const ListenEvent& event);
+    void onUtterance(const Heard& heard);
+    void streamAnswer(int id, QString question);
+    void update(int id, const std::function<QaItem(const QaItem&)>& change);
+    void reask(int id, QString question);
+    std::vector<EarlierAnswer> earlier() const;
+    QStringList recentLines(const QString& question) const;
+    void setTranscript(std::vector<TranscriptLine> lines);
+    QCoro::Task<> fail(Failure failure);
+    QCoro::Task<> endListening();
+    QCoro::Task<> toggleWindow();
+    void publish(LiveAssistChange change) { emit(state().copyWith(std::move(change))); }
+
+    UseCases useCases_;
+    std::shared_ptr<ListeningGuard> guard_;
+    Subscription hotkeys_;
+    std::optional<Subscription> listen_;
+    // Raised with every new listen subscription, so a late end of an older
+    // stream never clears the current one.
+    quint64 listenSerial_ = 0;
+    std::map<int, AnswerStream> answers_;
+    quint64 answerSerial_ = 0;
+    int nextId_ = 0;
+    bool leaving_ = false;
+    bool hotkeysOn_ = true;
+    std::optional<PendingLine> pending_;
+};
+
+}  // namespace tandiq
