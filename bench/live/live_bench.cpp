@@ -33,6 +33,7 @@
 #include "features/live_assist/data/live_context.h"
 #include "features/live_assist/listen_fakes.h"
 #include "features/live_assist/live_fakes.h"
+#include "features/live_assist/live_holder.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
 #include "support/benchmark_main.h"
 #include "support/drive_task.h"
@@ -127,22 +128,9 @@ void BM_ContextForAFullProfileCached(benchmark::State& state) {
 }
 BENCHMARK(BM_ContextForAFullProfileCached)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-std::shared_ptr<LiveAssistCubit> holderOver(std::shared_ptr<LiveAssistRepository> repository,
-                                            std::shared_ptr<HotkeyService> hotkeys) {
-    return LiveAssistCubit::create(
-        LiveAssistCubit::UseCases{
-            .startListening = std::make_shared<StartListening>(repository),
-            .detectQuestion =
-                std::make_shared<DetectQuestion>(std::make_shared<QuestionDetectorService>()),
-            .generateAnswer = std::make_shared<GenerateAnswer>(repository),
-            .setCompactWindow = std::make_shared<SetCompactWindow>(repository),
-            .loadInterviewPrep = std::make_shared<LoadInterviewPrep>(repository),
-            .saveInterviewPrep = std::make_shared<SaveInterviewPrep>(repository),
-            .readJobDescription = std::make_shared<ReadJobDescription>(repository),
-            .toggleAnswerWindow = std::make_shared<ToggleAnswerWindow>(repository),
-            .watchHotkeys = std::make_shared<WatchHotkeys>(std::move(hotkeys)),
-        },
-        std::make_shared<test::CountingGuard>());
+std::shared_ptr<LiveAssistCubit> holderOver(std::shared_ptr<LiveAssistRepository> repository) {
+    return test::liveHolderOver(repository, std::make_shared<test::FakeHotkeys>(),
+                                std::make_shared<test::CountingGuard>());
 }
 
 void BM_PieceToHolderState(benchmark::State& state) {
@@ -150,7 +138,7 @@ void BM_PieceToHolderState(benchmark::State& state) {
     std::vector<double> latenciesMs;
     for (auto _ : state) {
         auto repository = std::make_shared<test::FakeLiveRepository>();
-        auto holder = holderOver(repository, std::make_shared<test::FakeHotkeys>());
+        auto holder = holderOver(repository);
         InterviewPrep prep;
         prep.noJobDescription = true;
         holder->updatePrep(prep);
@@ -196,17 +184,34 @@ public:
     QCoro::Task<QString> pdfText(QByteArray) override { co_return QString(); }
 };
 
-void BM_UtteranceToAnswerRequest(benchmark::State& state) {
-    constexpr int kQuestions = 200;
-    std::vector<double> latenciesMs;
-    for (auto _ : state) {
-        QTemporaryDir folder;
-        auto executor = makeUserDatabaseExecutor(folder.path());
-        auto db = std::make_shared<AppDatabase>(executor);
-        auto speech = std::make_shared<test::ScriptedTranscription>();
-        auto llm = std::make_shared<NotingLlm>();
-        auto mic = std::make_shared<test::FakeMicCapture>();
-        auto repository = std::make_shared<LiveAssistRepositoryImpl>(
+// A listening period over the real repository and a database in a temporary
+// folder, with scripted transcription and an AI endpoint that never replies;
+// listening has started and the transcription is ready.
+struct ListeningOverDatabase {
+    ListeningOverDatabase() {
+        InterviewPrep prep;
+        prep.noJobDescription = true;
+        holder->updatePrep(prep);
+        holder->start();
+        runUntil([&] { return speech->events.hasListener(); });
+        speech->events.add(SttReady{});
+    }
+
+    void end() {
+        bench::drive(holder->stop());
+        bench::drive(holder->close());
+        bench::drive(executor->close());
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<UserDatabaseExecutor> executor = makeUserDatabaseExecutor(folder.path());
+    std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(executor);
+    std::shared_ptr<test::ScriptedTranscription> speech =
+        std::make_shared<test::ScriptedTranscription>();
+    std::shared_ptr<NotingLlm> llm = std::make_shared<NotingLlm>();
+    std::shared_ptr<test::FakeMicCapture> mic = std::make_shared<test::FakeMicCapture>();
+    std::shared_ptr<LiveAssistRepositoryImpl> repository =
+        std::make_shared<LiveAssistRepositoryImpl>(
             LiveAssistRepositoryImpl::Services{
                 .loopcatch = std::make_shared<test::FakeLoopcatch>(),
                 .speechToText = speech,
@@ -221,26 +226,25 @@ void BM_UtteranceToAnswerRequest(benchmark::State& state) {
                 .capabilities = nullptr,
             },
             std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
-        auto holder = holderOver(repository, std::make_shared<test::FakeHotkeys>());
-        InterviewPrep prep;
-        prep.noJobDescription = true;
-        holder->updatePrep(prep);
-        holder->start();
-        runUntil([&] { return speech->events.hasListener(); });
-        speech->events.add(SttReady{});
+    std::shared_ptr<LiveAssistCubit> holder = holderOver(repository);
+};
+
+void BM_UtteranceToAnswerRequest(benchmark::State& state) {
+    constexpr int kQuestions = 200;
+    std::vector<double> latenciesMs;
+    for (auto _ : state) {
+        ListeningOverDatabase live;
         for (int question = 0; question < kQuestions; ++question) {
-            const std::size_t before = llm->asked.size();
+            const std::size_t before = live.llm->asked.size();
             const Steady::time_point start = Steady::now();
-            speech->say(
+            live.speech->say(
                 QStringLiteral("What is the difference between queue %1 and a log?").arg(question),
                 SpeakerLabel::interviewer, question * 10.0, question * 10.0 + 2);
-            runUntil([&] { return llm->asked.size() > before; });
+            runUntil([&] { return live.llm->asked.size() > before; });
             latenciesMs.push_back(
-                std::chrono::duration<double, std::milli>(llm->asked.back() - start).count());
+                std::chrono::duration<double, std::milli>(live.llm->asked.back() - start).count());
         }
-        bench::drive(holder->stop());
-        bench::drive(holder->close());
-        bench::drive(executor->close());
+        live.end();
     }
     reportMs(state, latenciesMs);
 }
@@ -265,34 +269,7 @@ void BM_TwoHourPeriod(benchmark::State& state) {
     constexpr int kLines = 2 * 3600 / 4;
     constexpr int kPieces = 60;
     for (auto _ : state) {
-        QTemporaryDir folder;
-        auto executor = makeUserDatabaseExecutor(folder.path());
-        auto db = std::make_shared<AppDatabase>(executor);
-        auto speech = std::make_shared<test::ScriptedTranscription>();
-        auto llm = std::make_shared<NotingLlm>();
-        auto mic = std::make_shared<test::FakeMicCapture>();
-        auto repository = std::make_shared<LiveAssistRepositoryImpl>(
-            LiveAssistRepositoryImpl::Services{
-                .loopcatch = std::make_shared<test::FakeLoopcatch>(),
-                .speechToText = speech,
-                .llm = llm,
-                .database = db,
-                .answerWindow = std::make_shared<test::FakeAnswerWindow>(),
-                .documentParser = std::make_shared<NoDocuments>(),
-                .micRecording = std::make_shared<test::GatedMicRecordingService>(
-                    mic, folder.path(), std::make_shared<SystemClock>()),
-                .voiceProfile = std::make_shared<test::FixedVoiceProfile>(),
-                .micCapture = mic,
-                .capabilities = nullptr,
-            },
-            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
-        auto holder = holderOver(repository, std::make_shared<test::FakeHotkeys>());
-        InterviewPrep prep;
-        prep.noJobDescription = true;
-        holder->updatePrep(prep);
-        holder->start();
-        runUntil([&] { return speech->events.hasListener(); });
-        speech->events.add(SttReady{});
+        ListeningOverDatabase live;
         // The first quarter hour settles the database and the allocator.
         double memoryBefore = 0;
         double cpuBefore = 0;
@@ -303,33 +280,33 @@ void BM_TwoHourPeriod(benchmark::State& state) {
             }
             const double at = line * 4.0;
             if (line % 3 == 0) {
-                const std::size_t before = llm->asked.size();
-                speech->say(QStringLiteral("What would you change in design number %1?").arg(line),
-                            SpeakerLabel::interviewer, at, at + 2);
-                runUntil([&] { return llm->asked.size() > before; });
-                StreamController<QString>& reply = llm->replies.back();
+                const std::size_t before = live.llm->asked.size();
+                live.speech->say(
+                    QStringLiteral("What would you change in design number %1?").arg(line),
+                    SpeakerLabel::interviewer, at, at + 2);
+                runUntil([&] { return live.llm->asked.size() > before; });
+                StreamController<QString>& reply = live.llm->replies.back();
                 for (int piece = 0; piece < kPieces; ++piece) {
                     reply.add(QStringLiteral("word "));
                 }
                 reply.close();
-                runUntil(
-                    [&] { return holder->state().items.front().status == AnswerStatus::done; });
+                runUntil([&] {
+                    return live.holder->state().items.front().status == AnswerStatus::done;
+                });
             } else {
-                speech->say(QStringLiteral("I led the migration of service %1 to Kafka").arg(line),
-                            line % 3 == 1 ? SpeakerLabel::you : SpeakerLabel::interviewer, at,
-                            at + 3);
+                live.speech->say(
+                    QStringLiteral("I led the migration of service %1 to Kafka").arg(line),
+                    line % 3 == 1 ? SpeakerLabel::you : SpeakerLabel::interviewer, at, at + 3);
                 QCoreApplication::processEvents();
             }
         }
         runUntil([&] {
-            return holder->state().transcript.size() == LiveAssistState::kMaxTranscriptLines;
+            return live.holder->state().transcript.size() == LiveAssistState::kMaxTranscriptLines;
         });
         const double hours = (kLines - 225) * 4.0 / 3600;
         state.counters["memory_growth_mb"] = residentMb() - memoryBefore;
         state.counters["cpu_s_per_audio_hour"] = (cpuSeconds() - cpuBefore) / hours;
-        bench::drive(holder->stop());
-        bench::drive(holder->close());
-        bench::drive(executor->close());
+        live.end();
     }
 }
 BENCHMARK(BM_TwoHourPeriod)->Iterations(1)->Unit(benchmark::kSecond);

@@ -4,6 +4,7 @@
 
 #include "features/live_assist/presentation/live_assist_cubit.h"
 #include "live_fakes.h"
+#include "live_holder.h"
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 
@@ -13,20 +14,7 @@ namespace tandiq::test {
 // question detector.
 struct LiveWorld {
     LiveWorld() {
-        cubit = LiveAssistCubit::create(
-            LiveAssistCubit::UseCases{
-                .startListening = std::make_shared<StartListening>(repository),
-                .detectQuestion =
-                    std::make_shared<DetectQuestion>(std::make_shared<QuestionDetectorService>()),
-                .generateAnswer = std::make_shared<GenerateAnswer>(repository),
-                .setCompactWindow = std::make_shared<SetCompactWindow>(repository),
-                .loadInterviewPrep = std::make_shared<LoadInterviewPrep>(repository),
-                .saveInterviewPrep = std::make_shared<SaveInterviewPrep>(repository),
-                .readJobDescription = std::make_shared<ReadJobDescription>(repository),
-                .toggleAnswerWindow = std::make_shared<ToggleAnswerWindow>(repository),
-                .watchHotkeys = std::make_shared<WatchHotkeys>(hotkeys),
-            },
-            guard);
+        cubit = liveHolderOver(repository, hotkeys, guard);
         processPostedEvents();
     }
     ~LiveWorld() { runTask(cubit->close()); }

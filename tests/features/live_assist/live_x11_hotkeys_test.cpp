@@ -6,6 +6,7 @@
 #include "core/services/hotkeys/x11_hotkey_platform.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
 #include "live_fakes.h"
+#include "live_holder.h"
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 
@@ -36,20 +37,7 @@ TEST(LiveX11Hotkeys, F7StartsAndStopsListeningAndF10TogglesTheWindow) {
     auto hotkeys =
         std::make_shared<DesktopHotkeyService>(std::make_shared<X11HotkeyPlatform>(display));
     auto repository = std::make_shared<FakeLiveRepository>();
-    auto holder = LiveAssistCubit::create(
-        LiveAssistCubit::UseCases{
-            .startListening = std::make_shared<StartListening>(repository),
-            .detectQuestion =
-                std::make_shared<DetectQuestion>(std::make_shared<QuestionDetectorService>()),
-            .generateAnswer = std::make_shared<GenerateAnswer>(repository),
-            .setCompactWindow = std::make_shared<SetCompactWindow>(repository),
-            .loadInterviewPrep = std::make_shared<LoadInterviewPrep>(repository),
-            .saveInterviewPrep = std::make_shared<SaveInterviewPrep>(repository),
-            .readJobDescription = std::make_shared<ReadJobDescription>(repository),
-            .toggleAnswerWindow = std::make_shared<ToggleAnswerWindow>(repository),
-            .watchHotkeys = std::make_shared<WatchHotkeys>(hotkeys),
-        },
-        std::make_shared<CountingGuard>());
+    auto holder = liveHolderOver(repository, hotkeys, std::make_shared<CountingGuard>());
     processPostedEvents();
     InterviewPrep prep;
     prep.noJobDescription = true;

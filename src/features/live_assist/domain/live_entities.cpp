@@ -13,6 +13,8 @@ constexpr std::array<std::pair<InterviewRound, const char*>, 4> kRoundNames{{
     {InterviewRound::other, "other"},
 }};
 
+}  // namespace
+
 QString speakerName(SpeakerLabel speaker) {
     switch (speaker) {
         case SpeakerLabel::you:
@@ -24,8 +26,6 @@ QString speakerName(SpeakerLabel speaker) {
     }
     return QStringLiteral("unknown");
 }
-
-}  // namespace
 
 QString roundName(InterviewRound round) {
     for (const auto& [value, name] : kRoundNames) {

@@ -17,6 +17,9 @@ QString roundName(InterviewRound round);
 // The round of a name; none for any other text.
 std::optional<InterviewRound> roundOfName(const QString& name);
 
+// "you", "interviewer", "unknown": how a line's speaker is shown.
+QString speakerName(SpeakerLabel speaker);
+
 // What the candidate tells about the interview before listening.
 struct InterviewPrep {
     QString company;

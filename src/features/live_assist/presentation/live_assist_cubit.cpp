@@ -308,7 +308,8 @@ QCoro::Task<> LiveAssistCubit::toggleWindow() {
     }
 }
 
-QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
+// A listen subscription started while the old one was being cancelled stays.
+QCoro::Task<> LiveAssistCubit::cancelListening() {
     const auto self = sharedFromThis<LiveAssistCubit>();
     if (listen_) {
         const quint64 serial = listenSerial_;
@@ -318,6 +319,11 @@ QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
             listen_.reset();
         }
     }
+}
+
+QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    co_await cancelListening();
     detach(guard_->sessionStopped());
     publish(
         {.speechUnavailable = false, .status = LiveStatus::failure, .error = failure.message()});
@@ -325,14 +331,7 @@ QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
 
 QCoro::Task<> LiveAssistCubit::endListening() {
     const auto self = sharedFromThis<LiveAssistCubit>();
-    if (listen_) {
-        const quint64 serial = listenSerial_;
-        Subscription running = *listen_;
-        co_await running.cancel();
-        if (listenSerial_ == serial) {
-            listen_.reset();
-        }
-    }
+    co_await cancelListening();
     pending_.reset();
     publish({.speechUnavailable = false,
              .status = LiveStatus::idle,

@@ -80,6 +80,8 @@ private:
     std::vector<EarlierAnswer> earlier() const;
     QStringList recentLines(const QString& question) const;
     void setTranscript(std::vector<TranscriptLine> lines);
+    // Cancels the running listen subscription, if any.
+    QCoro::Task<> cancelListening();
     QCoro::Task<> fail(Failure failure);
     QCoro::Task<> endListening();
     QCoro::Task<> toggleWindow();

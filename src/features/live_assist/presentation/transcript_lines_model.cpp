@@ -4,25 +4,6 @@
 
 namespace tandiq {
 
-namespace {
-
-QString speakerText(const std::optional<SpeakerLabel>& speaker) {
-    if (!speaker) {
-        return QString();
-    }
-    switch (*speaker) {
-        case SpeakerLabel::you:
-            return QStringLiteral("you");
-        case SpeakerLabel::interviewer:
-            return QStringLiteral("interviewer");
-        case SpeakerLabel::unknown:
-            return QStringLiteral("unknown");
-    }
-    return QString();
-}
-
-}  // namespace
-
 TranscriptLinesModel::TranscriptLinesModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int TranscriptLinesModel::rowCount(const QModelIndex& parent) const {
@@ -38,7 +19,7 @@ QVariant TranscriptLinesModel::data(const QModelIndex& index, int role) const {
         case TextRole:
             return line.text;
         case SpeakerRole:
-            return speakerText(line.speaker);
+            return line.speaker ? speakerName(*line.speaker) : QString();
         case LineRole:
             return line.toString();
         default:
