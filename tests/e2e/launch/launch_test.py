@@ -28,34 +28,56 @@ from runner_process_test import Display, check, install, wait_for  # noqa: E402
 EMAIL = "launch@example.com"
 # One thread: the OCR's thread pool crawls on a busy machine.
 OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+# The theme's accent, the colour of the program's main buttons.
+ACCENT = "#FFB547"
+
+
+def ocr(display, window, picture, *output):
+    """Saves the window's picture and runs OCR over it at twice its size: the
+    program's small interface text reads far more reliably enlarged."""
+    display.run("import", "-window", window, picture)
+    check(os.path.isfile(picture), f"no screenshot {picture}")
+    enlarged = picture + ".x2.png"
+    subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
+    return subprocess.run(["tesseract", enlarged, "-", "--psm", "3", *output],
+                          capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
 
 
 def screen_text(display, window, picture):
-    """The window's picture, saved, and the words read off it."""
-    display.run("import", "-window", window, picture)
-    check(os.path.isfile(picture), f"no screenshot {picture}")
-    result = subprocess.run(["tesseract", picture, "-", "--psm", "3"], capture_output=True,
-                            text=True, timeout=60, env=OCR_ENV)
-    return " ".join(result.stdout.split())
+    """The words read off the window's picture."""
+    return " ".join(ocr(display, window, picture).split())
 
 
 def wait_for_text(display, window, picture, words, what):
     return wait_for(lambda: words in screen_text(display, window, picture), what=what)
 
 
-def click_word(display, window, picture, word):
-    """Clicks the middle of `word` where it reads on the window's picture."""
-    display.run("import", "-window", window, picture)
-    rows = subprocess.run(["tesseract", picture, "-", "--psm", "3", "tsv"], capture_output=True,
-                          text=True, timeout=60, env=OCR_ENV).stdout.splitlines()
+def word_box(display, window, picture, word):
+    """Where `word` reads on the window's picture: left, top, width, height."""
+    rows = ocr(display, window, picture, "tsv").splitlines()
     for row in rows[1:]:
         fields = row.split("\t")
         if len(fields) == 12 and fields[11] == word:
-            left, top, width, height = (int(v) for v in fields[6:10])
-            display.run("xdotool", "mousemove", "--window", window, str(left + width // 2),
-                        str(top + height // 2), "click", "1")
-            return
+            # Read off the picture at twice the window's size.
+            return tuple(int(v) // 2 for v in fields[6:10])
     raise AssertionError(f"no {word!r} on the window")
+
+
+def click_accent_button_after(display, window, picture, word):
+    """Clicks the accent-coloured button in the row of `word`, right of it.
+    OCR misreads the dark label on the accent colour, so the button is found
+    by its colour in that row instead."""
+    left, top, _, height = word_box(display, window, picture, word)
+    strip_top = max(0, top - height * 2)
+    strip = f"2000x{height * 5}+{left}+{strip_top}"
+    box = subprocess.run(["convert", picture, "-crop", strip, "+repage", "-fuzz", "5%", "-fill",
+                          "black", "+opaque", ACCENT, "-format", "%@", "info:"],
+                         capture_output=True, text=True, check=True, timeout=60).stdout
+    width, rest = box.split("x", 1)
+    height_found, x, y = (int(v) for v in rest.replace("+", " ").split())
+    check(int(width) > 20 and height_found > 10, f"no accent button by {word!r}: {box}")
+    display.run("xdotool", "mousemove", "--window", window, str(left + x + int(width) // 2),
+                str(strip_top + y + height_found // 2), "click", "1")
 
 
 # Real key events (XTEST) to the focused window, as a keyboard gives them: the
@@ -134,8 +156,9 @@ def run(source_dir, build_dir, base_url, api_key):
                           what="the stand-in and then the program")
         window = display.window_of(int(tandiq.split()[0]))
 
-        wait_for_text(display, window, os.path.join(screenshots, "sign_in.png"), "Send code",
-                      "the sign-in page")
+        # The form's own words: OCR misreads the dark label on the amber button.
+        wait_for_text(display, window, os.path.join(screenshots, "sign_in.png"),
+                      "Welcome back. Enter your email", "the sign-in page")
         create_account(base_url, api_key)
         log = os.path.join(standin_dir, "standin.log")
         before = line_count(log)
@@ -149,8 +172,9 @@ def run(source_dir, build_dir, base_url, api_key):
         press(display, "Return")
         # A new account is asked for its resume first; skipping leads on.
         wait_for_text(display, window, os.path.join(screenshots, "profile_setup.png"),
-                      "Skip for now", "the resume prompt")
-        click_word(display, window, os.path.join(work, "skip.png"), "Skip")
+                      "Upload your resume first", "the resume prompt")
+        # "Skip for now" is the banner's accent button.
+        click_accent_button_after(display, window, os.path.join(work, "skip.png"), "Upload")
         wait_for_text(display, window, os.path.join(screenshots, "mode_picker.png"),
                       "What would you like to do?", "the mode picker")
 
