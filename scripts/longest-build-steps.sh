@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# longest-build-steps.sh <build folder> [count]: the build's longest steps, in
-# seconds, from Ninja's log (the newest entry of each output).
+# longest-build-steps.sh <build folder> [count]: the build's longest compile
+# steps (one translation unit each), in seconds, from Ninja's log (the newest
+# entry of each object file).
 set -euo pipefail
 log="$1/.ninja_log"
 count=${2:-10}
-awk -F'\t' '!/^#/ { took[$4] = ($2 - $1) / 1000 }
+awk -F'\t' '!/^#/ && $4 ~ /\.o(bj)?$/ { took[$4] = ($2 - $1) / 1000 }
   END { for (out in took) printf "%7.1f s  %s\n", took[out], out }' "$log" |
   sort -rn | head -n "$count"

@@ -27,7 +27,7 @@ report() {
   printf '  %s\n' "${phases[@]}"
   for build in build build-windows build-asan; do
     [ -f "$root/$build/.ninja_log" ] || continue
-    echo "Longest steps of $build/:"
+    echo "Longest compile steps of $build/:"
     "$root/scripts/longest-build-steps.sh" "$root/$build" 3 | sed 's/^/  /'
   done
 }
