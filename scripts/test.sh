@@ -5,7 +5,7 @@
 # UndefinedBehaviorSanitizer (build-asan/: only those test programs). Test
 # services (PulseAudio, the backend stand-in, Xvfb and Wine's prefix) are CTest
 # fixtures: ctest starts and stops them. At the end it prints each phase's
-# time and each build's longest step, so a change that slows CI shows in its
+# time and each build's longest compile steps, so a change that slows CI shows in its
 # own run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,7 +31,8 @@ report() {
     "$root/scripts/longest-build-steps.sh" "$root/$build" 3 | sed 's/^/  /'
   done
 }
-trap report EXIT
+# The report never changes the outcome: the test command's status stands.
+trap 'rc=$?; report || true; exit $rc' EXIT
 
 phase packages "$root/scripts/install-deps.sh"
 

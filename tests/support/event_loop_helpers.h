@@ -11,8 +11,10 @@ namespace tandiq::test {
 void processPostedEvents(int rounds = 5);
 
 // Runs the event loop until `condition` holds or `timeout` passes; returns
-// whether it holds.
+// whether it holds. The time-out is generous: a condition that holds returns
+// at once, and a loaded machine running the sanitizer build (which starts the
+// speech helper process and loads models at -O1) can take many seconds.
 bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 }  // namespace tandiq::test
