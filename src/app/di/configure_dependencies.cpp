@@ -16,7 +16,7 @@
 namespace tandiq {
 
 void configureDependencies(ServiceLocator& locator, AppModules modules) {
-    registerAppShell(locator);
+    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()));
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
                                     .installSync = syncBookkeepingInstaller(),
