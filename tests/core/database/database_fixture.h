@@ -13,6 +13,9 @@
 
 namespace tandiq::test {
 
+// The rows of `table` waiting in the sync outbox of the open database.
+qint64 queuedForSync(AppDatabase& database, const QString& table);
+
 // A real database in a temporary application-support folder: the executor on
 // "velvane", the database object over it, closed again after each test.
 class DatabaseTest : public ::testing::Test {

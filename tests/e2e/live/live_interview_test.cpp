@@ -1,6 +1,5 @@
 #include "features/practice/qstring_printer.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -14,11 +13,12 @@
 #include "app/startup/user_scope_account_scope.h"
 #include "core/database/app_database.h"
 #include "core/services/listening_settings/listening_settings_store.h"
+#include "database_fixture.h"
 #include "engine/channel/plugin_registrar_handle.h"
 #include "engine/host/event_loop_messenger.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
 #include "interview_script.h"
-#include "loopcatch/native/common/loopcatch_plugin_c_api.h"
+#include "loaded_plugin.h"
 #include "speech_test_files.h"
 #include "standin.h"
 #include "support/event_loop_helpers.h"
@@ -42,14 +42,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         standin = test::Standin::fromEnvironment();
-        // The plug-in library loaded as the engine loads it.
-        void* library = dlopen(LOOPCATCH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto registerPlugin = reinterpret_cast<LoopcatchPluginRegisterFunction>(
-            dlsym(library, LOOPCATCH_PLUGIN_REGISTER_NAME));
-        ASSERT_NE(registerPlugin, nullptr);
-        registrar = std::make_unique<channel::PluginRegistrarHandle>(*messenger);
-        registerPlugin(registrar->ref());
+        loopcatch::testing::RegisteredPlugin plugin =
+            loopcatch::testing::registerPluginLibrary(*messenger, LOOPCATCH_PLUGIN_PATH);
+        ASSERT_TRUE(plugin.handle) << plugin.failure;
+        registrar = std::move(plugin.handle);
         startup = StartupSequence::create(environment());
         runTask(startup->run());
     }
@@ -112,13 +108,7 @@ protected:
     }
 
     qint64 queued(const QString& table) {
-        const auto db = locator.get<AppDatabase>();
-        return runTask(
-                   db->customSelect(
-                       QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE tbl = ?"), {table}))
-            .front()
-            .at(0)
-            .toInt64();
+        return test::queuedForSync(*locator.get<AppDatabase>(), table);
     }
 
     QTemporaryDir folder;
