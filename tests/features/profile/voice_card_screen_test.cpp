@@ -29,7 +29,9 @@ protected:
     // The card in a page-sized window, loaded.
     void show(QSize size = {720, 560}) {
         ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
-                                               "Item { VoiceProfileCard { x: 24; y: 24; "
+                                               "import Tandiq.Style\n"
+                                               "Rectangle { color: AppTheme.backdrop\n"
+                                               "VoiceProfileCard { x: 24; y: 24; "
                                                "width: parent.width - 48 } }"),
                              size),
                   nullptr)

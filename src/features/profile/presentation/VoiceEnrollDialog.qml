@@ -23,8 +23,9 @@ Dialog {
 
     objectName: "voiceEnrollDialog"
     width: Math.min(600, (parent ? parent.width : 600) - 2 * AppTheme.spacingL)
-    height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) - 2 * AppTheme.spacingL)
     closePolicy: T.Popup.CloseOnEscape
+    // Without a title the waiting line sits in the middle of the box.
+    topPadding: waitingView ? AppTheme.spacingXl : AppTheme.spacingL
     focus: true
     title: consentView ? AppLocalizations.voiceConsentTitle
            : recordingView ? AppLocalizations.voiceReadAloud
@@ -69,7 +70,11 @@ Dialog {
     onRecordingViewChanged: Qt.callLater(focusAction) // qmllint disable type
     onRetryViewChanged: Qt.callLater(focusAction) // qmllint disable type
 
+    contentWidth: 520
+    contentHeight: views.implicitHeight
+
     ColumnLayout {
+        id: views
         width: dialog.availableWidth
 
         // Consent
