@@ -39,8 +39,9 @@ void VoiceProfile::componentComplete() {
     }
     QQmlEngine* engine = qmlEngine(this);
     ServiceScope* scope = engine ? ServiceScope::of(*engine) : nullptr;
-    if (!scope) {
-        qmlWarning(this) << "VoiceProfile needs the service scope";
+    if (!scope || !scope->locator().isRegistered<VoiceProfileCubit>()) {
+        // The card then keeps showing that it loads.
+        qmlWarning(this) << "VoiceProfile needs a service scope that makes VoiceProfileCubit";
         return;
     }
     std::shared_ptr<VoiceProfileCubit> cubit = scope->locator().get<VoiceProfileCubit>();
