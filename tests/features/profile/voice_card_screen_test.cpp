@@ -159,6 +159,18 @@ TEST_F(VoiceCardScreen, TheRecordingWarnsOfAQuietMicrophone) {
     quick.saveScreenshot("voice-dialog-too-quiet");
 }
 
+TEST_F(VoiceCardScreen, InALowWindowTheRecordingScrollsAndItsButtonsStayInView) {
+    show({720, 480});
+    click("voice-create");
+    click("voice-agree");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    QQuickItem* done = item("voice-finish");
+    const QPointF bottom = done->mapToScene(QPointF(0, done->height()));
+    EXPECT_LE(bottom.y(), 480);
+    EXPECT_GE(done->mapToScene(QPointF(0, 0)).y(), 0);
+    quick.saveScreenshot("voice-dialog-recording-low-window");
+}
+
 TEST_F(VoiceCardScreen, RefusedAndFailedRecordingsOfferToTryAgain) {
     show({900, 760});
     click("voice-create");

@@ -22,7 +22,10 @@ Dialog {
     readonly property bool waitingView: !consentView && !recordingView && !retryView
 
     objectName: "voiceEnrollDialog"
-    width: Math.min(600, (parent ? parent.width : 600) - 2 * AppTheme.spacingL)
+    // The window's overlay, which the dialog is centred in.
+    readonly property Item overlay: T.Overlay.overlay
+
+    width: Math.min(600, (overlay ? overlay.width : 600) - 2 * AppTheme.spacingL)
     closePolicy: T.Popup.CloseOnEscape
     // Without a title the waiting line sits in the middle of the box.
     topPadding: waitingView ? AppTheme.spacingXl : AppTheme.spacingL
@@ -70,118 +73,26 @@ Dialog {
     onRecordingViewChanged: Qt.callLater(focusAction) // qmllint disable type
     onRetryViewChanged: Qt.callLater(focusAction) // qmllint disable type
 
-    contentWidth: 520
-    contentHeight: views.implicitHeight
 
-    ColumnLayout {
-        id: views
-        width: dialog.availableWidth
+    // A window too low for the whole view scrolls the view.
+    height: Math.min(implicitHeight, (overlay ? overlay.height : implicitHeight) - 2 * AppTheme.spacingL)
+    contentItem: Flickable {
+        contentWidth: width
+        contentHeight: contentItem.childrenRect.height
+        implicitWidth: 520
+        implicitHeight: contentHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        T.ScrollBar.vertical: ScrollBar {}
 
-        // Consent
-        Label {
-            objectName: "voice-consent"
-            Layout.fillWidth: true
-            visible: dialog.consentView
-            text: AppLocalizations.voiceConsentBody
-            wrapMode: Text.Wrap
-            lineHeight: AppTheme.bodyMediumLineHeight
-        }
-
-        // Recording
-        ColumnLayout {
-            objectName: "voice-recording"
-            Layout.fillWidth: true
-            visible: dialog.recordingView
-            spacing: AppTheme.spacingM
-
-            Label {
-                Layout.fillWidth: true
-                text: AppLocalizations.voiceReadHint
-                color: AppTheme.muted
-                wrapMode: Text.Wrap
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: passage.implicitHeight + 2 * AppTheme.spacingM
-                radius: AppTheme.fieldRadius
-                color: AppTheme.accentTint10
-                border.width: AppTheme.hairline
-                border.color: AppTheme.accentTint35
-                Label {
-                    id: passage
-                    anchors.fill: parent
-                    anchors.margins: AppTheme.spacingM
-                    text: AppLocalizations.voicePassage
-                    font: AppTheme.bodyLarge
-                    lineHeight: AppTheme.bodyLargeLineHeight
-                    wrapMode: Text.Wrap
-                }
-            }
-            RowLayout {
-                visible: !dialog.voice.started
-                spacing: AppTheme.spacingS
-                BusyIndicator { running: parent.visible }
-                Label { text: AppLocalizations.voiceGettingReady; color: AppTheme.muted }
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                visible: dialog.voice.started
-                spacing: AppTheme.spacingS
-                ProgressBar {
-                    objectName: "voice-progress"
-                    Layout.fillWidth: true
-                    implicitHeight: 8
-                    value: dialog.voice.progress
-                }
-                Label {
-                    text: AppLocalizations.voiceProgress(String(dialog.voice.speechSeconds),
-                                                         String(dialog.voice.totalSeconds))
-                    color: AppTheme.muted
-                    font: AppTheme.bodySmall
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: AppTheme.spacingM
-                    Label { text: AppLocalizations.voiceMicLevel; font: AppTheme.bodySmall }
-                    ProgressBar {
-                        objectName: "voice-level"
-                        Layout.fillWidth: true
-                        implicitHeight: 6
-                        value: dialog.voice.meter
-                        barColor: dialog.voice.tooQuiet || dialog.voice.tooLoud
-                                  ? AppTheme.warning : AppTheme.success
-                    }
-                }
-                Label {
-                    objectName: "voice-level-warning"
-                    Layout.fillWidth: true
-                    visible: dialog.voice.tooQuiet || dialog.voice.tooLoud
-                    text: dialog.voice.tooQuiet ? AppLocalizations.voiceTooQuietLive
-                                                : AppLocalizations.voiceTooLoudLive
-                    color: AppTheme.warning
-                    font: AppTheme.bodySmall
-                    wrapMode: Text.Wrap
-                }
-            }
-        }
-
-        // Refused or failed
-        Label {
-            objectName: "voice-retry"
-            Layout.fillWidth: true
-            visible: dialog.retryView
-            text: dialog.voice.step === VoiceProfile.Rejected
-                  ? dialog.problemText() : AppLocalizations.voiceFailed(dialog.voice.error)
-            wrapMode: Text.Wrap
-        }
-
-        // Waiting for the voiceprint
-        RowLayout {
-            objectName: "voice-waiting"
-            visible: dialog.waitingView
-            spacing: AppTheme.spacingM
-            BusyIndicator { running: parent.visible }
-            Label { text: AppLocalizations.voiceMaking }
+        VoiceEnrollViews {
+            width: parent.width
+            voice: dialog.voice
+            consentView: dialog.consentView
+            recordingView: dialog.recordingView
+            retryView: dialog.retryView
+            waitingView: dialog.waitingView
+            problemText: dialog.problemText()
         }
     }
 

@@ -156,7 +156,7 @@ Frame {
         id: deleteDialog
         objectName: "voiceDeleteDialog"
         title: AppLocalizations.voiceTitle
-        width: Math.min(440, (parent ? parent.width : 440) - 2 * AppTheme.spacingL)
+        width: Math.min(440, (T.Overlay.overlay ? T.Overlay.overlay.width : 440) - 2 * AppTheme.spacingL)
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         focus: true
 
