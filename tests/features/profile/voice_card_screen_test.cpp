@@ -80,6 +80,22 @@ TEST_F(VoiceCardScreen, WithoutAProfileTheCardOffersToCreateOne) {
     quick.saveScreenshot("voice-card-none");
 }
 
+TEST_F(VoiceCardScreen, TheKeyboardReachesCreateAndOpensTheDialog) {
+    show({900, 760});
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-create")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+    // Tab leaves the agreeing button for Cancel; Enter there closes.
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-agree")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Backtab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-cancel")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::none; }));
+    EXPECT_TRUE(speakerId->enrolments.empty());
+}
+
 TEST_F(VoiceCardScreen, WithAProfileTheCardShowsItsDateAndTheSensitivity) {
     runTask(voiceprints->save(voiceprintOf(1)));
     show();
