@@ -2,7 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Mode
+import Tandiq.Profile
 import Tandiq.Shell
+import Tandiq.Style
 import Tandiq.Ui
 
 // Stands for the profile screen until its feature lands; like the real one it
@@ -15,8 +17,16 @@ PlaceholderPage {
     // follows a résumé given meanwhile.
     Component.onCompleted: ProfileResume.load()
 
-    ProfileSetupBanner {
+    Column {
         width: parent.width
-        hasResume: ProfileResume.hasResume
+        spacing: AppTheme.spacingL
+
+        ProfileSetupBanner {
+            width: parent.width
+            hasResume: ProfileResume.hasResume
+        }
+        VoiceProfileCard {
+            width: Math.min(parent.width, 640)
+        }
     }
 }
