@@ -82,8 +82,10 @@ public:
         }
         PracticeSession session;
         session.id = sessionId;
-        session.report = DailyReport{};
-        session.report->summary = QStringLiteral("%1 answers").arg(answers.size());
+        session.report = reportToGive.value_or(DailyReport{});
+        if (!reportToGive) {
+            session.report->summary = QStringLiteral("%1 answers").arg(answers.size());
+        }
         co_return session;
     }
 
@@ -116,6 +118,8 @@ public:
     std::optional<Failure> questionFailure;
     std::optional<Failure> scoreFailure;
     std::optional<Failure> reportFailure;
+    // The report to give instead of one that counts the answers.
+    std::optional<DailyReport> reportToGive;
 
     static PracticeQuestion questionNumbered(qint64 id) {
         PracticeQuestion asked;

@@ -17,7 +17,8 @@ Item {
     objectName: "PracticeSessionPage"
 
     required property PageScope scope
-    readonly property PracticeSessionViewModel session: scope.holder as PracticeSessionViewModel
+    // Null once the visit is over and the page fades out.
+    readonly property PracticeSessionViewModel session: scope ? scope.holder as PracticeSessionViewModel : null
     readonly property int phase: session ? session.phase : PracticeSessionViewModel.LoadingQuestion
     readonly property bool showsQuestion: phase === PracticeSessionViewModel.Answering
                                           || phase === PracticeSessionViewModel.Scoring
@@ -60,32 +61,54 @@ Item {
                 answerField.forceActiveFocus();
             }
         }
-        function onPhaseChanged() {
-            if (page.phase === PracticeSessionViewModel.Answering && page.session.typing) {
-                answerField.forceActiveFocus();
-            } else if (page.phase === PracticeSessionViewModel.Answering) {
-                doneButton.forceActiveFocus();
-            } else if (page.phase === PracticeSessionViewModel.Feedback) {
-                nextButton.forceActiveFocus();
-            } else if (page.phase === PracticeSessionViewModel.Failed) {
-                retryButton.forceActiveFocus();
-            } else if (page.phase === PracticeSessionViewModel.Done) {
-                backButton.forceActiveFocus();
-            }
+        function onPhaseChanged() { page.focusPhase(); }
+    }
+
+    // Each phase puts the focus on its main action, so the keyboard goes on
+    // from there.
+    function focusPhase() {
+        if (!session) {
+            return;
+        }
+        if (phase === PracticeSessionViewModel.Answering && session.typing) {
+            answerField.forceActiveFocus();
+        } else if (phase === PracticeSessionViewModel.Answering) {
+            doneButton.forceActiveFocus();
+        } else if (phase === PracticeSessionViewModel.Feedback) {
+            nextButton.forceActiveFocus();
+        } else if (phase === PracticeSessionViewModel.Failed) {
+            retryButton.forceActiveFocus();
+        } else if (phase === PracticeSessionViewModel.Done) {
+            backButton.forceActiveFocus();
         }
     }
 
-    Component.onCompleted: showDraft()
-
-    AwayObserver {
-        anchors.fill: parent
-        onAway: function() { if (page.session) page.session.appPaused(); }
-        onBack: function() {
+    Component.onCompleted: {
+        showDraft();
+        // Once the page is in the window: focus taken while it is being made is lost.
+        focusLater.start();
+        observer.onAway = function() {
+            if (page.session) {
+                page.session.appPaused();
+            }
+        };
+        observer.onBack = function() {
             if (page.session) {
                 page.session.appResumed();
             }
             return false;
-        }
+        };
+    }
+
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: page.focusPhase()
+    }
+
+    AwayObserver {
+        id: observer
+        anchors.fill: parent
 
         ColumnLayout {
             anchors.fill: parent

@@ -38,38 +38,30 @@ LitCard {
 
         Repeater {
             model: card.lines
-            delegate: Loader {
+            delegate: Label {
                 id: row
                 required property int section
                 required property bool heading
-                required property string text
+                required property string line
                 required property string skill
                 required property string average
                 required property int level
 
-                width: column.width
-                sourceComponent: heading ? headingLine : bulletLine
+                readonly property string sectionTitle: section === ReportLinesModel.BySkill ? AppLocalizations.practiceBySkill
+                    : section === ReportLinesModel.WeakPoints ? AppLocalizations.practiceWeakPoints
+                    : section === ReportLinesModel.PrepareTomorrow ? AppLocalizations.practicePrepareTomorrow
+                    : section === ReportLinesModel.KeySkillsProgress ? AppLocalizations.practiceKeyProgress
+                    : AppLocalizations.practiceLevelUps
+                readonly property string bulletText: section === ReportLinesModel.KeySkillsProgress
+                    ? AppLocalizations.practiceKeyProgressLine(skill, average, level) : line
 
-                Component {
-                    id: headingLine
-                    Label {
-                        topPadding: AppTheme.spacingM
-                        font: AppTheme.titleSmall
-                        text: row.section === ReportLinesModel.BySkill ? AppLocalizations.practiceBySkill
-                            : row.section === ReportLinesModel.WeakPoints ? AppLocalizations.practiceWeakPoints
-                            : row.section === ReportLinesModel.PrepareTomorrow ? AppLocalizations.practicePrepareTomorrow
-                            : row.section === ReportLinesModel.KeySkillsProgress ? AppLocalizations.practiceKeyProgress
-                            : AppLocalizations.practiceLevelUps
-                    }
-                }
-                Component {
-                    id: bulletLine
-                    Bullet {
-                        line: row.section === ReportLinesModel.KeySkillsProgress
-                              ? AppLocalizations.practiceKeyProgressLine(row.skill, row.average, row.level)
-                              : row.text
-                    }
-                }
+                // A section's heading, or one of its bullets.
+                width: column.width
+                topPadding: heading ? AppTheme.spacingM : AppTheme.spacingXs
+                font: heading ? AppTheme.titleSmall : AppTheme.bodyMedium
+                lineHeight: AppTheme.bodyMediumLineHeight
+                wrapMode: Text.Wrap
+                text: heading ? sectionTitle : "\u2022  " + bulletText
             }
         }
     }

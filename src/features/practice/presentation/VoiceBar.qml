@@ -4,7 +4,6 @@ import QtQuick.Controls
 import Tandiq.L10n
 import Tandiq.Practice
 import Tandiq.Style
-import Tandiq.Ui
 
 // What the voice pipeline is doing, the read-aloud switch and "Type
 // instead", side by side and wrapping when narrow.

@@ -35,7 +35,7 @@ QVariant ReportLinesModel::data(const QModelIndex& index, int role) const {
             return static_cast<int>(line.section);
         case HeadingRole:
             return line.heading;
-        case TextRole:
+        case LineRole:
             return line.text;
         case SkillRole:
             return line.skill;
@@ -49,7 +49,7 @@ QVariant ReportLinesModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ReportLinesModel::roleNames() const {
-    return {{SectionRole, "section"}, {HeadingRole, "heading"}, {TextRole, "text"},
+    return {{SectionRole, "section"}, {HeadingRole, "heading"}, {LineRole, "line"},
             {SkillRole, "skill"},     {AverageRole, "average"}, {LevelRole, "level"}};
 }
 

@@ -23,7 +23,7 @@ public:
     enum Role {
         SectionRole = Qt::UserRole + 1,
         HeadingRole,
-        TextRole,
+        LineRole,
         SkillRole,
         AverageRole,
         LevelRole
