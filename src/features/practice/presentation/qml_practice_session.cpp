@@ -7,6 +7,11 @@
 
 namespace tandiq::qml {
 
+// QML's enums name the holder's in the same order.
+static_assert(static_cast<int>(SessionPhase::failed) == PracticeSessionViewModel::Failed);
+static_assert(static_cast<int>(VoiceStatus::unavailable) ==
+              PracticeSessionViewModel::VoiceUnavailable);
+
 PracticeSessionViewModel::PracticeSessionViewModel(std::shared_ptr<PracticeSessionCubit> cubit,
                                                    QObject* parent)
     : QObject(parent),
