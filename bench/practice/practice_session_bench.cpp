@@ -4,26 +4,29 @@
 // timed apart: `ours` is the whole time less the AI's reply, printed beside the
 // AI's reply time (goal: ours at most 10 ms p95); `holder` is ours less the
 // practice engine's scoring (its database writes), the session holder and the
-// view model alone. The AI answers in process
-// with the stand-in's scoring rule unless TANDIQ_AI_REPLY_MS makes it wait
-// that long, as a loopback stand-in would.
+// view model alone. The AI is the stand-in over loopback when
+// TANDIQ_STANDIN_DIR names a running one (a fresh account signs in), else
+// its scoring rule answered in process.
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <QCoroTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
 #include <memory>
 
+#include "backend_test_kit.h"
 #include "core/async/clock.h"
 #include "core/database/scope/database_module.h"
+#include "core/services/llm/edge_llm_service.h"
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/practice_fakes.h"
 #include "features/practice/presentation/qml_practice_session.h"
 #include "features/practice/session_fakes.h"
+#include "standin.h"
 #include "support/benchmark_main.h"
 #include "support/drive_task.h"
+#include "support/run_task.h"
 
 namespace {
 
@@ -40,28 +43,60 @@ void runUntil(const std::function<bool()>& condition) {
     }
 }
 
-// The AI endpoint with the stand-in's replies for a question and a score;
+std::optional<test::Standin> runningStandin() {
+    const QString dir = qEnvironmentVariable("TANDIQ_STANDIN_DIR");
+    QFile url(dir + "/url");
+    QFile key(dir + "/apikey");
+    if (dir.isEmpty() || !url.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return test::Standin{QString::fromUtf8(url.readAll()).trimmed(),
+                         QString::fromUtf8(key.readAll()).trimmed()};
+}
+
+// A fresh account signed in to the stand-in, and its AI client.
+struct StandinAi {
+    explicit StandinAi(const test::Standin& standin) : kit(standin.baseUrl, standin.apiKey) {
+        test::runTask(kit.client->initialize());
+        const QString email = test::Standin::uniqueEmail("practice-bench");
+        test::runTask(kit.client->auth().signInWithOtp(email, std::nullopt, true));
+        test::runTask(kit.client->auth().verifyOtp(email, standin.lastCode(email)));
+        llm = std::make_shared<EdgeLlmService>(
+            AppConfig{QString(), standin.baseUrl, standin.apiKey, QString()}, kit.client,
+            std::make_shared<HttpClient>());
+    }
+    test::ClientKit kit;
+    std::shared_ptr<LlmService> llm;
+};
+
+// The AI's practice replies, from the stand-in when one runs, else the
+// stand-in's replies for this bench's question and answer made in process;
 // the time inside each call is kept.
 class TimedAi : public test::PracticeOnlyLlm {
 public:
-    QCoro::Task<QString> practice(QString task, QString) override {
+    explicit TimedAi(std::shared_ptr<LlmService> standin) : standin_(std::move(standin)) {}
+
+    QCoro::Task<QString> practice(QString task, QString context) override {
         const Steady::time_point start = Steady::now();
-        if (const int wait = qEnvironmentVariableIntValue("TANDIQ_AI_REPLY_MS"); wait > 0) {
-            QTimer timer;
-            timer.setSingleShot(true);
-            timer.start(wait);
-            co_await qCoro(timer).waitForTimeout();
+        QString reply;
+        if (standin_) {
+            QCoro::Task<QString> asking = standin_->practice(task, context);
+            reply = co_await std::move(asking);
+        } else {
+            reply =
+                task == QStringLiteral("practice_question")
+                    ? QStringLiteral(R"({"question": "Level 1 question on SQL: joins?",)"
+                                     R"( "level": 1, "skill": "SQL"})")
+                    : QStringLiteral(R"({"score": 4, "good": ["Answered in 4 words"],)"
+                                     R"( "missed": ["More on SQL"], "weakPoint": "SQL in depth"})");
         }
-        QString reply =
-            task == QStringLiteral("practice_question")
-                ? QStringLiteral(R"({"question": "Level 1 question on SQL: joins?", "level": 1,)"
-                                 R"( "skill": "SQL"})")
-                : QStringLiteral(R"({"score": 4, "good": ["Answered in 4 words"],)"
-                                 R"( "missed": ["More on SQL"], "weakPoint": "SQL in depth"})");
         lastReplyMs = msSince(start);
         co_return reply;
     }
     double lastReplyMs = 0;
+
+private:
+    std::shared_ptr<LlmService> standin_;
 };
 
 // Scoring in the practice engine, timed: the answer and its score stored in
@@ -92,7 +127,10 @@ void DoneToFeedbackShown(benchmark::State& state) {
     auto db = std::make_shared<AppDatabase>(executor);
     auto profiles = std::make_shared<test::FakeProfiles>();
     profiles->profile.skills.push_back(test::technicalSkill(QStringLiteral("SQL")));
-    auto ai = std::make_shared<TimedAi>();
+    const std::optional<test::Standin> server = runningStandin();
+    std::unique_ptr<StandinAi> account = server ? std::make_unique<StandinAi>(*server) : nullptr;
+    auto ai = std::make_shared<TimedAi>(account ? account->llm : nullptr);
+    state.SetLabel(server ? "AI: the stand-in over loopback" : "AI: in process");
     auto repository = std::make_shared<PracticeRepositoryImpl>(
         db, ai, profiles, std::make_shared<SeededPracticeRandom>(7),
         std::make_shared<SystemClock>(), std::make_shared<test::RecordingSleeper>());
