@@ -21,7 +21,8 @@ LitCard {
     Column {
         id: column
         width: parent.width
-        spacing: AppTheme.spacingXs
+        // Bullet lines bring their own small gap.
+        spacing: 0
 
         Label {
             text: AppLocalizations.practiceReportTitle
@@ -38,7 +39,7 @@ LitCard {
 
         Repeater {
             model: card.lines
-            delegate: Label {
+            delegate: Column {
                 id: row
                 required property int section
                 required property bool heading
@@ -47,21 +48,27 @@ LitCard {
                 required property string average
                 required property int level
 
-                readonly property string sectionTitle: section === ReportLinesModel.BySkill ? AppLocalizations.practiceBySkill
-                    : section === ReportLinesModel.WeakPoints ? AppLocalizations.practiceWeakPoints
-                    : section === ReportLinesModel.PrepareTomorrow ? AppLocalizations.practicePrepareTomorrow
-                    : section === ReportLinesModel.KeySkillsProgress ? AppLocalizations.practiceKeyProgress
-                    : AppLocalizations.practiceLevelUps
-                readonly property string bulletText: section === ReportLinesModel.KeySkillsProgress
-                    ? AppLocalizations.practiceKeyProgressLine(skill, average, level) : line
-
-                // A section's heading, or one of its bullets.
                 width: column.width
-                topPadding: heading ? AppTheme.spacingM : AppTheme.spacingXs
-                font: heading ? AppTheme.titleSmall : AppTheme.bodyMedium
-                lineHeight: AppTheme.bodyMediumLineHeight
-                wrapMode: Text.Wrap
-                text: heading ? sectionTitle : "\u2022  " + bulletText
+
+                // A section's heading...
+                Label {
+                    visible: row.heading
+                    topPadding: AppTheme.spacingM
+                    font: AppTheme.titleSmall
+                    text: row.section === ReportLinesModel.BySkill ? AppLocalizations.practiceBySkill
+                        : row.section === ReportLinesModel.WeakPoints ? AppLocalizations.practiceWeakPoints
+                        : row.section === ReportLinesModel.PrepareTomorrow ? AppLocalizations.practicePrepareTomorrow
+                        : row.section === ReportLinesModel.KeySkillsProgress ? AppLocalizations.practiceKeyProgress
+                        : AppLocalizations.practiceLevelUps
+                }
+                // ...or one of its lines.
+                BulletLine {
+                    visible: !row.heading
+                    width: parent.width
+                    text: row.section === ReportLinesModel.KeySkillsProgress
+                          ? AppLocalizations.practiceKeyProgressLine(row.skill, row.average, row.level)
+                          : row.line
+                }
             }
         }
     }
