@@ -16,6 +16,8 @@ Item {
     // Above and below the message; the sides have the larger room of the
     // spacing scale.
     readonly property real verticalPadding: 14
+    // The bar, once a message was shown.
+    property Item bar: null
 
     anchors.fill: parent
 
@@ -31,7 +33,9 @@ Item {
             Typeface.ensureRegistered();
             current.text = text;
             current.shown = true;
-            bar.active = true;
+            if (!host.bar) {
+                host.bar = barComponent.createObject(host);
+            }
             hideTimer.restart();
         }
         function onHideRequested() {
@@ -46,15 +50,16 @@ Item {
         onTriggered: current.shown = false
     }
 
-    Loader {
-        id: bar
-        active: false
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: AppTheme.spacingXl
+    // Made on first use rather than by a Loader: Qt 6.4's Loader refuses
+    // to make a bound component (it gives it a context of its own).
+    Component {
+        id: barComponent
 
-        sourceComponent: Rectangle {
+        Rectangle {
             objectName: "snackBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: AppTheme.spacingXl
             visible: current.shown
             width: Math.min(host.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
             height: label.implicitHeight + 2 * host.verticalPadding

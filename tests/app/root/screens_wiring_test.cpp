@@ -63,7 +63,10 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_FALSE(spec->holder.has_value()) << "no page makes a holder yet";
+        // The session screen's holder is made, and its session begun, as the page shows.
+        const bool holds = page == QStringLiteral("PracticeSessionPage");
+        EXPECT_EQ(spec->holder.has_value(), holds) << page.toStdString();
+        EXPECT_EQ(holds && spec->holder->createAtOnce, holds) << page.toStdString();
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }
