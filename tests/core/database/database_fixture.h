@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -12,6 +13,9 @@
 #include "core/database/sqlite/sql_row.h"
 
 namespace tandiq::test {
+
+// The moment the database tests write as "now" and as row times.
+inline const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
 
 // A real database in a temporary application-support folder: the executor on
 // "velvane", the database object over it, closed again after each test.
