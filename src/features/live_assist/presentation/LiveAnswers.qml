@@ -30,6 +30,9 @@ Item {
         model: area.live ? LiveAssist.cards : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // A header that starts or stops lying over the list changes the
+        // margin: the newest card stays whole in view.
+        onTopMarginChanged: contentY = originY - topMargin
 
         delegate: Item {
             id: row
@@ -72,6 +75,7 @@ Item {
         contentHeight: prepColumn.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        onTopMarginChanged: contentY = -topMargin
 
         Column {
             id: prepColumn

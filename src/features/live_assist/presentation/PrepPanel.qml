@@ -169,20 +169,27 @@ Rectangle {
             width: parent.width
             spacing: AppTheme.spacingS
             OutlinedButton {
+                id: upload
                 objectName: "prepUpload"
                 text: AppLocalizations.prepUpload
                 iconName: "upload"
                 enabled: !LiveAssist.noJobDescription
                 onClicked: fileDialog.open()
             }
-            Chip {
-                objectName: "prepJdFile"
+            // The chip centred on the button's line.
+            Item {
                 visible: LiveAssist.jobDescriptionFile.length > 0 && LiveAssist.hasJobDescription
-                anchors.verticalCenter: undefined
-                text: AppLocalizations.prepJdFrom(LiveAssist.jobDescriptionFile)
-                removable: true
-                removeToolTip: AppLocalizations.prepRemoveJd
-                onRemoveClicked: LiveAssist.removeJobDescription()
+                width: fileChip.implicitWidth
+                height: upload.height
+                Chip {
+                    id: fileChip
+                    objectName: "prepJdFile"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: AppLocalizations.prepJdFrom(LiveAssist.jobDescriptionFile)
+                    removable: true
+                    removeToolTip: AppLocalizations.prepRemoveJd
+                    onRemoveClicked: LiveAssist.removeJobDescription()
+                }
             }
         }
 

@@ -138,14 +138,32 @@ Item {
                         text: part.isCode ? "" : card.pointHtml(part.lead, part.text)
                     }
                 }
-                CodeBlock {
+                // Made only for a code part (loaded from its file: Qt 6.4's
+                // Loader refuses inline components of bound files).
+                Loader {
                     id: code
+                    active: part.isCode
                     visible: part.isCode
                     width: parent.width
-                    height: visible ? implicitHeight : 0
-                    language: part.language
-                    code: part.isCode ? part.text : ""
-                    tight: card.tight
+                    source: "CodeBlock.qml"
+                }
+                Binding {
+                    when: code.item !== null
+                    target: code.item
+                    property: "language"
+                    value: part.language
+                }
+                Binding {
+                    when: code.item !== null
+                    target: code.item
+                    property: "code"
+                    value: part.text
+                }
+                Binding {
+                    when: code.item !== null
+                    target: code.item
+                    property: "tight"
+                    value: card.tight
                 }
             }
         }

@@ -107,7 +107,8 @@ TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
         EXPECT_NEAR(pane->height(), (content->height() - 1) / 4, 1) << size.width();
         EXPECT_EQ(pane->width(), content->width()) << size.width();
     }
-    quick().click(shown("transcriptPane")->findChild<QQuickItem*>("transcriptToggle"));
+    quick().click(shownBelow(shown("transcriptPane"), "transcriptToggle").value(0));
+    EXPECT_FALSE(QuickHarness::isShown(item("transcriptPane")));
     EXPECT_NE(shown("transcriptToggleBar"), nullptr);
 }
 
