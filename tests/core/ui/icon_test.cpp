@@ -17,11 +17,32 @@ using testing::QuickHarness;
 
 // Every icon of the kit, by the name the screens give it.
 const QStringList kNames = {
-    QStringLiteral("soundWave"),  QStringLiteral("history"),      QStringLiteral("badge"),
-    QStringLiteral("school"),     QStringLiteral("target"),       QStringLiteral("swap"),
-    QStringLiteral("logout"),     QStringLiteral("chevronsLeft"), QStringLiteral("chevronsRight"),
-    QStringLiteral("more"),       QStringLiteral("document"),     QStringLiteral("voice"),
-    QStringLiteral("trendingUp"), QStringLiteral("arrowRight"),   QStringLiteral("close"),
+    QStringLiteral("soundWave"),
+    QStringLiteral("history"),
+    QStringLiteral("badge"),
+    QStringLiteral("school"),
+    QStringLiteral("target"),
+    QStringLiteral("swap"),
+    QStringLiteral("logout"),
+    QStringLiteral("chevronsLeft"),
+    QStringLiteral("chevronsRight"),
+    QStringLiteral("more"),
+    QStringLiteral("document"),
+    QStringLiteral("voice"),
+    QStringLiteral("trendingUp"),
+    QStringLiteral("arrowRight"),
+    QStringLiteral("close"),
+    // The live screen's.
+    QStringLiteral("openInFull"),
+    QStringLiteral("pictureInPicture"),
+    QStringLiteral("keyboard"),
+    QStringLiteral("stop"),
+    QStringLiteral("upload"),
+    QStringLiteral("lightbulb"),
+    QStringLiteral("copy"),
+    QStringLiteral("chevronsUp"),
+    QStringLiteral("chevronsDown"),
+    QStringLiteral("triangleRight"),
 };
 
 // What an icon left on the black backdrop inside its square.
