@@ -3,7 +3,10 @@
 //   piece handed to the holder to the frame that shows it (goal p95: at most
 //   16 ms), median and p95 over 200 pieces;
 // - the heap the answer list with 200 cards takes against the same 200 texts
-//   in a plain ListView of Text, both in the same window (goal: at most 1.5x).
+//   in a plain ListView of Text, both in the same window (goal: at most 1.5x):
+//   what each list adds, and the process's whole heap with each shown. Both
+//   lists make only the rows in view; a lit card is by far the costliest part
+//   (a painted item), so only the newest card has one.
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -116,16 +119,22 @@ void BM_FrameWhileAnswerStreamsInto50Cards(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileAnswerStreamsInto50Cards)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The heap a scene adds once shown and drawn, over an empty scene.
-double sceneMb(LiveScene& scene, const QByteArray& qml) {
+// The heap a scene adds once shown and drawn, over an empty scene; and the
+// whole heap in use with it.
+struct SceneHeap {
+    double addedMb = 0;
+    double totalMb = 0;
+};
+SceneHeap sceneHeap(LiveScene& scene, const QByteArray& qml) {
     scene.quick.load("import QtQuick\nItem {}", {1280, 800});
     nextFrame(scene.quick.window());
     const double before = heapMb();
     if (!scene.quick.load(qml, {1280, 800})) {
-        return -1;
+        return {-1, -1};
     }
     nextFrame(scene.quick.window());
-    return heapMb() - before;
+    const double after = heapMb();
+    return {after - before, after};
 }
 
 void BM_Memory200CardsAgainst200Texts(benchmark::State& state) {
@@ -144,17 +153,21 @@ void BM_Memory200CardsAgainst200Texts(benchmark::State& state) {
         "import QtQuick\nimport Tandiq.LiveAssist\nLiveAnswers { anchors.fill: parent }";
     // Both kinds once first, so that neither pays for the fonts and the
     // types' first load.
-    sceneMb(scene, plain);
-    sceneMb(scene, cards);
-    double plainMb = 0;
-    double cardsMb = 0;
+    sceneHeap(scene, plain);
+    sceneHeap(scene, cards);
+    SceneHeap texts;
+    SceneHeap answerCards;
     for (auto _ : state) {
-        plainMb = sceneMb(scene, plain);
-        cardsMb = sceneMb(scene, cards);
+        texts = sceneHeap(scene, plain);
+        answerCards = sceneHeap(scene, cards);
     }
-    state.counters["texts_mb"] = plainMb;
-    state.counters["cards_mb"] = cardsMb;
-    state.counters["ratio"] = plainMb > 0 ? cardsMb / plainMb : 0;
+    // The list's own heap, and the process's heap with each list shown.
+    state.counters["texts_added_mb"] = texts.addedMb;
+    state.counters["cards_added_mb"] = answerCards.addedMb;
+    state.counters["added_ratio"] = texts.addedMb > 0 ? answerCards.addedMb / texts.addedMb : 0;
+    state.counters["texts_heap_mb"] = texts.totalMb;
+    state.counters["cards_heap_mb"] = answerCards.totalMb;
+    state.counters["heap_ratio"] = texts.totalMb > 0 ? answerCards.totalMb / texts.totalMb : 0;
 }
 BENCHMARK(BM_Memory200CardsAgainst200Texts)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -28,13 +28,22 @@ Item {
     implicitHeight: body.implicitHeight + 2 * padding
     height: implicitHeight
 
-    // The two frames cross-fade when the card stops being the newest.
-    LitCard {
+    // The two frames cross-fade when the card stops being the newest. The
+    // lit frame is made only while it shows: it is costly to keep.
+    property real litOpacity: newest ? 1 : 0
+    Behavior on litOpacity { NumberAnimation { duration: card.frameMillis } }
+    Loader {
+        id: litFrame
         anchors.fill: parent
-        active: card.streaming
-        opacity: card.newest ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: card.frameMillis } }
+        active: card.litOpacity > 0
+        opacity: card.litOpacity
+        source: "qrc:/tandiq/Tandiq/Ui/LitCard.qml"
+    }
+    Binding {
+        when: litFrame.item !== null
+        target: litFrame.item
+        property: "active"
+        value: card.streaming
     }
     Rectangle {
         anchors.fill: parent
@@ -42,9 +51,8 @@ Item {
         color: AppTheme.cardFill
         border.width: AppTheme.hairline
         border.color: AppTheme.outline
-        opacity: card.newest ? 0 : 1
+        opacity: 1 - card.litOpacity
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: card.frameMillis } }
     }
 
     AnswerPartsModel {
