@@ -186,6 +186,27 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_FALSE(live().state().prep.jobDescriptionFile.has_value());
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepJdFile")); }));
 
+    // The upload button opens the open-file dialog; Escape cancels it.
+    quick().click(shown("prepUpload"));
+    const auto dialogShown = [&] {
+        for (QQuickItem* at : quick().window()->contentItem()->childItems()) {
+            for (QQuickItem* inside : at->childItems()) {
+                // A popup's item belongs to the popup, here the dialog.
+                const QObject* owner = inside->parent();
+                if (owner &&
+                    QString::fromLatin1(owner->metaObject()->className()).contains("FileDialog") &&
+                    inside->isVisible()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(dialogShown));
+    quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !dialogShown(); }));
+    EXPECT_EQ(live().repository->readPaths.size(), 1u) << "a cancel reads nothing";
+
     // Removing the text brings the tip back; ticking no-JD makes it ready.
     live().cubit->updatePrep(InterviewPrep{});
     EXPECT_NE(shown("prepTip"), nullptr);
