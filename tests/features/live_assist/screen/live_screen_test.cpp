@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 
+#include "features/live_assist/presentation/qml_live_assist.h"
 #include "features/live_assist/presentation/tap_watcher.h"
 #include "ui_support/find_item.h"
 
@@ -345,6 +347,32 @@ TEST(LiveTapWatcher, TwelvePixelsIsATapThirteenADrag) {
     EXPECT_TRUE(TapWatcher::isTap({10, 10}, {22, 10}));
     EXPECT_FALSE(TapWatcher::isTap({10, 10}, {23, 10}));
     EXPECT_TRUE(TapWatcher::isTap({0, 0}, {0, 0}));
+}
+
+}  // namespace
+}  // namespace tandiq::test
+
+namespace tandiq::test {
+namespace {
+
+// The snack bar's feed: a message once per arrival; the same message again
+// only after another change cleared it.
+TEST(LiveQmlObject, AnErrorIsRaisedOnceUntilAnotherChangeClearsIt) {
+    LiveWorld world;
+    qml::LiveAssist object(world.cubit, ReviewNoticeCubit::create());
+    QSignalSpy raised(&object, &qml::LiveAssist::errorRaised);
+    world.cubit->start();  // no job description yet: refused with a message
+    processPostedEvents();
+    world.cubit->start();
+    processPostedEvents();
+    ASSERT_EQ(raised.size(), 1);
+    EXPECT_FALSE(raised.first().first().toString().isEmpty());
+    object.setCompany(QStringLiteral("Acme"));
+    processPostedEvents();
+    world.cubit->start();
+    processPostedEvents();
+    EXPECT_EQ(raised.size(), 2);
+    EXPECT_EQ(world.state().prep.company, "Acme") << "edits go through the holder";
 }
 
 }  // namespace
