@@ -94,16 +94,19 @@ Rectangle {
                     FocusRing { control: line; cornerRadius: parent.radius }
                 }
                 contentItem: Text {
+                    readonly property bool italic: row.speaker === "you" || row.speaker === "unknown"
+                    readonly property string escaped: row.text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                                                              .replace(/>/g, "&gt;")
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: AppTheme.bodyMedium.pixelSize
-                    font.italic: row.speaker === "you" || row.speaker === "unknown"
+                    font: AppTheme.bodyMedium
                     color: AppTheme.muted
                     lineHeight: AppTheme.bodyMediumLineHeight
+                    // The tag upright in amber, the words in italics when they
+                    // are the candidate's or unclear.
                     text: (line.tag.length > 0
                            ? "<b><font color=\"" + AppTheme.accent + "\">" + line.tag + "</font></b>&nbsp; " : "")
-                          + row.text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                          + (italic ? "<i>" + escaped + "</i>" : escaped)
                 }
             }
         }

@@ -291,6 +291,8 @@ TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
     live().startReady();
     live().send(ListeningReady{});
     live().hear(QStringLiteral("We run everything on Kubernetes"), 0, 2);
+    live().hear(QStringLiteral("I mostly wrote the deploy scripts"), 10, 12, SpeakerLabel::you);
+    live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
     live().failListen(QStringLiteral("Speech stopped"));
     quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
     QQuickItem* line = shown("transcriptLine0");
@@ -304,6 +306,8 @@ TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
     EXPECT_TRUE(waitFor([&] {
         return card->mapToScene({0, 0}).y() >= panel->mapToScene({0, panel->height() + 12}).y();
     }));
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_failed_with_transcript_1280x800");
 }
 
 TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
