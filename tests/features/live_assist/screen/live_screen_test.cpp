@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QSignalSpy>
 
 #include "features/live_assist/presentation/qml_live_assist.h"
@@ -26,6 +27,19 @@ QList<QQuickItem*> shownBelow(QQuickItem* root, const QString& name) {
 
 TEST_F(LiveScreen, StatusTextLightAndRoleLineFollowTheHolder) {
     open({1280, 800});
+    // The page reports the application going away and coming back.
+    QQuickItem* page = shown("liveAssistPage");
+    for (const char* hook : {"onAway", "onBack"}) {
+        EXPECT_TRUE(page->property(hook).value<QJSValue>().isCallable()) << hook;
+    }
+    live().guard->resumedAnswer = true;  // as if listening had been interrupted
+    QMetaObject::invokeMethod(page, "back");
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* bar = item("snackBar");
+        return bar && QuickHarness::isShown(bar) &&
+               bar->property("text").toString() == "Listening paused while you were away";
+    }));
+    live().guard->resumedAnswer = false;
     EXPECT_TRUE(textIs("statusText", "Not listening"));
     EXPECT_NE(shown("startButton"), nullptr);
     EXPECT_NE(shown("prepPanel"), nullptr);
