@@ -14,6 +14,7 @@ ScreensHarness::ScreensHarness() {
     };
     registerScreens(locator_, module);
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
+    locator_.registerSingleton<LiveAssistCubit>(live.cubit);
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
 }

@@ -6,6 +6,7 @@
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
+#include "features/live_assist/live_world.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/quick_harness.h"
 
@@ -13,7 +14,7 @@ namespace tandiq::testing {
 
 // The real screens (Main.qml and everything below it) over a service locator
 // with the real mode, profile-setup, router and sign-in holders, the sign-in
-// holder over a fake backend.
+// holder over a fake backend, and the real live holder over fakes.
 class ScreensHarness {
 public:
     ScreensHarness();
@@ -42,6 +43,9 @@ public:
     bool waitForPath(const QString& path);
     // The item named `name` once it is shown.
     QQuickItem* waitForShown(const QString& name);
+
+    // The live page's holder and the fakes under it, which the test drives.
+    test::LiveWorld live;
 
 private:
     ServiceLocator locator_;

@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "features/auth/presentation/auth_pages.h"
+#include "features/live_assist/presentation/live_pages.h"
 #include "features/practice/presentation/practice_pages.h"
 #include "features/practice/presentation/practice_session_cubit.h"
 #include "features/practice/presentation/practice_session_page.h"
@@ -10,6 +11,7 @@ namespace tandiq {
 
 void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
+    registerLiveAssistPages(pages);
     registerPracticePages(pages);
     // The locator outlives the registry, one of its singletons.
     registerPracticeSessionPage(pages,

@@ -13,11 +13,6 @@ Item {
     property int displayMillis: 4000
     readonly property bool showing: current.shown
     readonly property string text: current.text
-    // Above and below the message; the sides have the larger room of the
-    // spacing scale.
-    readonly property real verticalPadding: 14
-    // The bar, once a message was shown.
-    property Item bar: null
 
     anchors.fill: parent
 
@@ -33,9 +28,7 @@ Item {
             Typeface.ensureRegistered();
             current.text = text;
             current.shown = true;
-            if (!host.bar) {
-                host.bar = barComponent.createObject(host);
-            }
+            bar.active = true;
             hideTimer.restart();
         }
         function onHideRequested() {
@@ -50,35 +43,33 @@ Item {
         onTriggered: current.shown = false
     }
 
-    // Made on first use rather than by a Loader: Qt 6.4's Loader refuses
-    // to make a bound component (it gives it a context of its own).
-    Component {
-        id: barComponent
+    // Loaded from its own file: Qt 6.4's Loader refuses inline components of
+    // files with bound component behaviour.
+    Loader {
+        id: bar
+        active: false
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: AppTheme.spacingXl
+        source: "SnackBar.qml"
+    }
 
-        Rectangle {
-            objectName: "snackBar"
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: AppTheme.spacingXl
-            visible: current.shown
-            width: Math.min(host.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
-            height: label.implicitHeight + 2 * host.verticalPadding
-            radius: AppTheme.snackRadius
-            color: AppTheme.surface
-
-            Text {
-                id: label
-                anchors.fill: parent
-                anchors.margins: host.verticalPadding
-                anchors.leftMargin: AppTheme.spacingL
-                anchors.rightMargin: AppTheme.spacingL
-                text: current.text
-                textFormat: Text.PlainText
-                font: AppTheme.bodyMedium
-                color: AppTheme.text
-                wrapMode: Text.Wrap
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
+    Binding {
+        when: bar.item !== null
+        target: bar.item
+        property: "text"
+        value: current.text
+    }
+    Binding {
+        when: bar.item !== null
+        target: bar.item
+        property: "visible"
+        value: current.shown
+    }
+    Binding {
+        when: bar.item !== null
+        target: bar.item
+        property: "maxWidth"
+        value: host.width - 2 * AppTheme.spacingL
     }
 }

@@ -97,7 +97,7 @@ TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     EXPECT_EQ(screens.mode().state(), AppMode::practice) << "leaving for /mode keeps the mode";
     screens.quick().click(item("liveTile"));
     ASSERT_TRUE(screens.waitForPath("/"));
-    EXPECT_EQ(titleShown(), "Live");
+    EXPECT_NE(shown("liveAssistPage"), nullptr);
     EXPECT_EQ(item("navItem0")->property("label").toString(), "Live");
     EXPECT_EQ(item("navItem2")->property("label").toString(), "Profile");
     EXPECT_EQ(item("navItem3"), nullptr);
@@ -370,11 +370,11 @@ TEST_F(HomeShellScreen, ProfileSetupBannerSaysContinueOnceTheProfileHasAResume) 
 
 TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
     startSignedIn(AppMode::live, "/", {1280, 800});
+    EXPECT_NE(shown("liveAssistPage"), nullptr) << "the live screen, which has no title";
     const struct {
         const char* location;
         const char* title;
     } cases[] = {
-        {"/", "Live"},
         {"/history", "History"},
         {"/history/7", "History"},
         {"/profile", "Profile"},

@@ -28,6 +28,11 @@ const QStringList kNames = {
     QStringLiteral("mic"),           QStringLiteral("micOff"),
     QStringLiteral("hourglassTop"),  QStringLiteral("hourglassBottom"),
     QStringLiteral("speakerOn"),     QStringLiteral("speakerOff"),
+    QStringLiteral("openInFull"),    QStringLiteral("pictureInPicture"),
+    QStringLiteral("keyboard"),      QStringLiteral("stop"),
+    QStringLiteral("upload"),        QStringLiteral("lightbulb"),
+    QStringLiteral("copy"),          QStringLiteral("chevronsUp"),
+    QStringLiteral("chevronsDown"),  QStringLiteral("triangleRight"),
 };
 
 // What an icon left on the black backdrop inside its square.

@@ -7,6 +7,13 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
+    // A kit icon drawn before the text; none when empty.
+    property string iconName
+    // The colour of the text and of the icon.
+    readonly property color contentColor: control.flat
+           ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+           : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -18,16 +25,27 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
+    // The icon sits in the text's left padding, right before the centred
+    // text.
     contentItem: Text {
+        leftPadding: control.iconName.length > 0 ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
         text: control.text
         font: control.font
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: control.flat
-               ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
-               : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+        color: control.contentColor
+
+        Icon {
+            visible: control.iconName.length > 0
+            x: Math.max(0, (parent.width - parent.leftPadding - parent.contentWidth) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            width: AppTheme.smallIconSize + 2
+            height: width
+            name: control.iconName
+            color: control.contentColor
+        }
     }
 
     background: Rectangle {
