@@ -1,13 +1,15 @@
 #include "app/di/register_pages.h"
 
+#include "app/di/register_practice_screens.h"
 #include "features/auth/presentation/auth_pages.h"
 #include "features/practice/presentation/practice_pages.h"
 
 namespace tandiq {
 
-void registerFeaturePages(PageRegistry& pages) {
+void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
     registerPracticePages(pages);
+    registerPracticeScreenPages(pages, practiceScreenHolders(services));
 }
 
 }  // namespace tandiq

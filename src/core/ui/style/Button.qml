@@ -18,16 +18,58 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
-    contentItem: Text {
-        text: control.text
-        font: control.font
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        color: control.flat
-               ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
-               : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+    // An icon of the kit before the text; while `iconBusy` a small spinner
+    // stands in its place.
+    property string iconName
+    property bool iconBusy: false
+
+    readonly property color labelColor: flat
+        ? (enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+        : (enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+
+    // No ids inside: contentItem is deferred.
+    readonly property bool hasIcon: iconName.length > 0
+    readonly property real iconRoom: hasIcon ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
+
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+
+        Row {
+            anchors.centerIn: parent
+            spacing: AppTheme.spacingS
+
+            Item {
+                visible: control.hasIcon
+                anchors.verticalCenter: parent.verticalCenter
+                width: AppTheme.smallIconSize + 2
+                height: width
+                Icon {
+                    anchors.fill: parent
+                    visible: !control.iconBusy
+                    name: control.iconName
+                    color: control.labelColor
+                }
+                BusyIndicator {
+                    objectName: "iconSpinner"
+                    anchors.centerIn: parent
+                    color: control.labelColor
+                    visible: control.iconBusy
+                    running: control.iconBusy
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.parent.width - control.iconRoom)
+                text: control.text
+                font: control.font
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: control.labelColor
+            }
+        }
     }
 
     background: Rectangle {
