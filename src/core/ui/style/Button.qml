@@ -32,7 +32,9 @@ T.Button {
     readonly property real iconRoom: hasIcon ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
 
     contentItem: Item {
-        implicitWidth: children[0].implicitWidth
+        // The icon's room and the text's own width (not the row's, whose
+        // text is cut to this item's width).
+        implicitWidth: control.iconRoom + children[0].children[1].implicitWidth
         implicitHeight: children[0].implicitHeight
 
         Row {

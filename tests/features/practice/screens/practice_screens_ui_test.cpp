@@ -53,6 +53,10 @@ Rectangle {
         }));
     }
 
+    void resize(QSize size) {
+        quick.resize(size);
+        quick.root()->setSize(size);
+    }
     QQuickItem* item(const QString& name) { return quick.find(name); }
     bool shown(const QString& name) { return QuickHarness::isShown(item(name)); }
     QString text(const QString& name) {
@@ -106,16 +110,21 @@ TEST_F(PracticeScreenUi, HomeShowsProgressKeySkillsAndStartsTheChosenLength) {
     // Opened from the keyboard: every skill, the hint and the add field.
     item("skillsHeader")->forceActiveFocus();
     quick.pressKey(Qt::Key_Space);
-    ASSERT_TRUE(waitFor([&] { return shown("skillChip:SQL"); }));
+    // Shown, and laid out beside the key skill before it is pressed.
+    ASSERT_TRUE(waitFor([&] {
+        return shown("skillChip:SQL") &&
+               item("skillChip:SQL")->x() != item("skillChip:Kubernetes")->x();
+    }));
     quick.click(item("skillChip:SQL"));
     ASSERT_TRUE(
         waitFor([&] { return text("skillsHeaderText") == "Technical skills (3) · 2 key"; }));
+    EXPECT_EQ(item("skillChip:SQL")->property("isKey"), true);
     quick.click(item("keySkillField"));
     quick.typeText(QStringLiteral("Rust"));
     quick.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return shown("skillChip:Rust"); }));
     EXPECT_EQ(text("keySkillField"), QString()) << "emptied once added";
-    quick.resize({600, 900});
+    resize({600, 900});
     quick.saveScreenshot(QStringLiteral("practice_home_open_600x900"));
 
     quick.click(item("segment2"));
