@@ -42,7 +42,7 @@ Rectangle {
         anchors.fill: parent
         Component.onCompleted: setSource(pageUrl, { scope: testScope })
     }
-    SnackBarHost {}
+    SnackBarHost { objectName: "snackHost" }
 })",
                              size),
                   nullptr)
@@ -203,6 +203,28 @@ TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
     quick.click(item("addTopic"));
     ASSERT_TRUE(waitFor([&] { return item("topicTile:System design") != nullptr; }));
     EXPECT_EQ(text("topicField"), QString());
+}
+
+TEST_F(PracticeScreenUi, AFailingHomeShowsItsMessageInASnackBarAndTheNoSkillsCard) {
+    profiles->readFailure = StorageFailure(QStringLiteral("Profile unreadable."));
+    show(QStringLiteral("PracticeHomePage"), plain());
+    ASSERT_TRUE(waitFor([&] { return item("snackHost")->property("showing").toBool(); }));
+    EXPECT_EQ(item("snackHost")->property("text"), "Profile unreadable.");
+    EXPECT_TRUE(shown("noSkills"));
+}
+
+TEST_F(PracticeScreenUi, TopicsAreChosenFromTheKeyboard) {
+    addTopic(QStringLiteral("Joins"));
+    show(QStringLiteral("TopicsPage"), plain());
+    quick.click(item("topicField"));
+    quick.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(item("addTopic")->hasActiveFocus());
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(item("topicCheck")->hasActiveFocus());
+    quick.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return text("selectionHint") == "1 topic selected"; }));
+    quick.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(item("removeTopic")->hasActiveFocus());
 }
 
 TEST_F(PracticeScreenUi, TopicsWithoutTopicsOfferPractice) {
