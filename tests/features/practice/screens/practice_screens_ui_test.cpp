@@ -259,6 +259,14 @@ TEST_F(PracticeScreenUi, HistoryListsSessionsAndOpensADay) {
 
     quick.click(item(openRow));
     EXPECT_EQ(lastGo(), QStringLiteral("/practice/history/%1").arg(open));
+
+    // From the keyboard: the rows take the focus in turn and Space opens one.
+    const QString finishedRow = QStringLiteral("historyRow:%1").arg(finished);
+    item(openRow)->forceActiveFocus();
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(item(finishedRow)->hasActiveFocus());
+    quick.pressKey(Qt::Key_Space);
+    EXPECT_EQ(lastGo(), QStringLiteral("/practice/history/%1").arg(finished));
 }
 
 TEST_F(PracticeScreenUi, ADayShowsItsReportAndQuestions) {
