@@ -3,6 +3,7 @@
 #include "app/di/register_pages.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "ui_support/quiet_practice.h"
 
 namespace tandiq::testing {
 
@@ -15,6 +16,7 @@ ScreensHarness::ScreensHarness() {
     registerScreens(locator_, module);
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
     locator_.registerSingleton<LiveAssistCubit>(live.cubit);
+    registerQuietPractice(locator_);
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
 }

@@ -8,6 +8,7 @@
 #include "app/di/register_pages.h"
 #include "app/di/register_platform_services.h"
 #include "app/di/register_practice.h"
+#include "app/di/register_practice_screens.h"
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
@@ -37,6 +38,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerProfile(locator);
     registerVoiceProfile(locator);
     registerPractice(locator);
+    registerPracticeScreenHolders(locator);
     registerLiveAssist(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});

@@ -1,21 +1,16 @@
 #include "app/di/register_pages.h"
 
-#include "core/di/service_locator.h"
+#include "app/di/register_practice_screens.h"
 #include "features/auth/presentation/auth_pages.h"
 #include "features/live_assist/presentation/live_pages.h"
 #include "features/practice/presentation/practice_pages.h"
-#include "features/practice/presentation/practice_session_cubit.h"
-#include "features/practice/presentation/practice_session_page.h"
 
 namespace tandiq {
 
 void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
     registerLiveAssistPages(pages);
-    registerPracticePages(pages);
-    // The locator outlives the registry, one of its singletons.
-    registerPracticeSessionPage(pages,
-                                [&services] { return services.get<PracticeSessionCubit>(); });
+    registerPracticePages(pages, practiceScreenHolders(services));
 }
 
 }  // namespace tandiq

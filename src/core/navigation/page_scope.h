@@ -46,8 +46,13 @@ public:
     // Closes the holder, if one was made; later reads of `holder` make none.
     void close();
 
+    // Asks the router to go to `location` (a page's own navigation); a
+    // closed page asks nothing.
+    Q_INVOKABLE void go(const QString& location);
+
 Q_SIGNALS:
     void closedChanged();
+    void goRequested(const QString& location);
 
 private:
     PageMatch match_;

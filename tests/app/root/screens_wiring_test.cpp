@@ -58,15 +58,18 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     collectPages(appRoutes().inShell, names);
     EXPECT_TRUE(names.contains("SignInPage"));
     EXPECT_TRUE(names.contains("PracticeHomePage"));
+    const QStringList withHolders{"PracticeHomePage", "TopicsPage", "PracticeHistoryPage",
+                                  "PracticeDayPage", "PracticeSessionPage"};
     for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(spec->holder.has_value(), withHolders.contains(page)) << page.toStdString();
         // The session screen's holder is made, and its session begun, as the page shows.
-        const bool holds = page == QStringLiteral("PracticeSessionPage");
-        EXPECT_EQ(spec->holder.has_value(), holds) << page.toStdString();
-        EXPECT_EQ(holds && spec->holder->createAtOnce, holds) << page.toStdString();
+        if (page == QStringLiteral("PracticeSessionPage")) {
+            EXPECT_TRUE(spec->holder->createAtOnce);
+        }
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

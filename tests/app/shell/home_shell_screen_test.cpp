@@ -380,14 +380,23 @@ TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
         {"/profile", "Profile"},
         {"/practice", "Today's practice"},
         {"/practice/topics", "Topics to improve"},
-        {"/practice/history", "History"},
-        {"/practice/history/2", "History"},
     };
     for (const auto& c : cases) {
         screens.router().go(c.location);
         ASSERT_TRUE(screens.waitForPath(screens.router().path())) << c.location;
         EXPECT_EQ(titleShown(), c.title) << c.location;
     }
+    // The practice history and a day have no heading of their own: without
+    // sessions the history says so, and a day that cannot be read says why.
+    screens.router().go("/practice/history");
+    ASSERT_TRUE(screens.waitForPath("/practice/history"));
+    QQuickItem* empty = shown("historyEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("text").toString(),
+              "No practice sessions yet. Start one from Practice.");
+    screens.router().go("/practice/history/2");
+    ASSERT_TRUE(screens.waitForPath("/practice/history/2"));
+    EXPECT_NE(shown("dayMissing"), nullptr);
     EXPECT_FALSE(QuickHarness::isShown(item("profileSetupBanner")));
 }
 

@@ -7,13 +7,6 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
-    // A kit icon drawn before the text; none when empty.
-    property string iconName
-    // The colour of the text and of the icon.
-    readonly property color contentColor: control.flat
-           ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
-           : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
-
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -25,26 +18,59 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
-    // The icon sits in the text's left padding, right before the centred
-    // text.
-    contentItem: Text {
-        leftPadding: control.iconName.length > 0 ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
-        text: control.text
-        font: control.font
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        color: control.contentColor
+    // An icon of the kit before the text; while `iconBusy` a small spinner
+    // stands in its place.
+    property string iconName
+    property bool iconBusy: false
 
-        Icon {
-            visible: control.iconName.length > 0
-            x: Math.max(0, (parent.width - parent.leftPadding - parent.contentWidth) / 2)
-            anchors.verticalCenter: parent.verticalCenter
-            width: AppTheme.smallIconSize + 2
-            height: width
-            name: control.iconName
-            color: control.contentColor
+    readonly property color labelColor: flat
+        ? (enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+        : (enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+
+    // No ids inside: contentItem is deferred.
+    readonly property bool hasIcon: iconName.length > 0
+    readonly property real iconRoom: hasIcon ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
+
+    contentItem: Item {
+        // The icon's room and the text's own width (not the row's, whose
+        // text is cut to this item's width).
+        implicitWidth: control.iconRoom + children[0].children[1].implicitWidth
+        implicitHeight: children[0].implicitHeight
+
+        Row {
+            anchors.centerIn: parent
+            spacing: AppTheme.spacingS
+
+            Item {
+                visible: control.hasIcon
+                anchors.verticalCenter: parent.verticalCenter
+                width: AppTheme.smallIconSize + 2
+                height: width
+                Icon {
+                    anchors.fill: parent
+                    visible: !control.iconBusy
+                    name: control.iconName
+                    color: control.labelColor
+                }
+                BusyIndicator {
+                    objectName: "iconSpinner"
+                    anchors.centerIn: parent
+                    color: control.labelColor
+                    visible: control.iconBusy
+                    running: control.iconBusy
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.parent.width - control.iconRoom)
+                text: control.text
+                font: control.font
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: control.labelColor
+            }
         }
     }
 
