@@ -1,5 +1,6 @@
 #include "app/di/register_coaching.h"
 
+#include "app/di/live_assist_activity.h"
 #include "app/startup/account_controls.h"
 #include "core/async/clock.h"
 #include "core/database/app_database.h"
@@ -42,8 +43,9 @@ void registerCoaching(ServiceLocator& locator) {
         });
     });
     locator.registerLazySingleton<CoachingCubit>([](ServiceLocator& services) {
-        return CoachingCubit::create(services.get<CoachingRepository>(),
-                                     services.get<AuthService>(), services.get<LiveAssistCubit>());
+        return CoachingCubit::create(
+            services.get<CoachingRepository>(), services.get<AuthService>(),
+            std::make_shared<LiveAssistActivity>(services.get<LiveAssistCubit>()));
     });
     locator.registerFactory<SessionCoachingCubit>([](ServiceLocator& services) {
         return SessionCoachingCubit::create(services.get<CoachingRepository>());

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "app/di/live_assist_activity.h"
 #include "coaching_queue_fakes.h"
 #include "core/async/detach.h"
 #include "core/async/local_time.h"
@@ -28,7 +29,8 @@ protected:
         InterviewPrep prep;
         prep.noJobDescription = true;
         live->updatePrep(prep);
-        queue = CoachingCubit::create(repository, auth, live, clock);
+        queue = CoachingCubit::create(repository, auth, std::make_shared<LiveAssistActivity>(live),
+                                      clock);
         states = std::make_shared<std::vector<CoachingState>>();
         queue->stream().listen(
             [list = states](const CoachingState& state) { list->push_back(state); });
