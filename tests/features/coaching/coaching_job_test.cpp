@@ -144,6 +144,18 @@ TEST_F(CoachingJobTest, AMissingRecordingFailsTheSession) {
     EXPECT_EQ(status(id), QStringLiteral("failed"));
 }
 
+TEST_F(CoachingJobTest, ARecogniserErrorFailsTheSessionAndKeepsTheRecording) {
+    const qint64 id = addSession();
+    const QString path = *session(id).recordingPath;
+    speech->failWith = QStringLiteral("The speech model could not be loaded.");
+    const auto events = runToEnd(id);
+    EXPECT_EQ(failureOf(events), QStringLiteral("The speech model could not be loaded."));
+    EXPECT_EQ(status(id), QStringLiteral("failed"));
+    EXPECT_TRUE(QFile::exists(path));
+    runTask(repository->retry(id));
+    EXPECT_EQ(status(id), QStringLiteral("pending"));
+}
+
 TEST_F(CoachingJobTest, LiveLinesSkipTheTranscription) {
     const qint64 id = addSession({.status = QStringLiteral("liveLines"), .recorded = false});
     ask(id, QStringLiteral("Tell me about you"), 0);
