@@ -3,6 +3,7 @@
 #include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
+#include "app/di/register_coaching.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
@@ -32,7 +33,6 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                  });
     registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
     registerSpeech(locator);
-    registerStartupControls(locator);
     registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
@@ -40,6 +40,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerPractice(locator);
     registerPracticeScreenHolders(locator);
     registerLiveAssist(locator);
+    registerCoaching(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});
     registerScreenStartupControls(locator);
