@@ -14,6 +14,7 @@ ScreensHarness::ScreensHarness() {
     };
     registerScreens(locator_, module);
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
+    profile_->registerIn(locator_);
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
 }

@@ -23,6 +23,8 @@ Item {
         id: current
         property bool shown: false
         property string text: ""
+        // The action's label; empty for a message without one.
+        property string actionText: ""
     }
 
     Connections {
@@ -30,9 +32,18 @@ Item {
         function onShowRequested(text) {
             Typeface.ensureRegistered();
             current.text = text;
+            current.actionText = "";
             current.shown = true;
             bar.active = true;
             hideTimer.restart();
+        }
+        function onShowActionRequested(text, actionText) {
+            Typeface.ensureRegistered();
+            current.text = text;
+            current.actionText = actionText;
+            current.shown = true;
+            bar.active = true;
+            hideTimer.stop();
         }
         function onHideRequested() {
             hideTimer.stop();
@@ -56,17 +67,44 @@ Item {
         sourceComponent: Rectangle {
             objectName: "snackBar"
             visible: current.shown
-            width: Math.min(host.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
-            height: label.implicitHeight + 2 * host.verticalPadding
+            readonly property bool hasAction: current.actionText.length > 0
+            readonly property real actionsWidth: hasAction ? actions.implicitWidth + AppTheme.spacingS : 0
+            width: Math.min(host.width - 2 * AppTheme.spacingL,
+                            label.implicitWidth + actionsWidth + 2 * AppTheme.spacingL)
+            height: Math.max(label.implicitHeight + 2 * host.verticalPadding,
+                             hasAction ? actions.implicitHeight + 2 * AppTheme.spacingXs : 0)
             radius: AppTheme.snackRadius
             color: AppTheme.surface
+
+            Row {
+                id: actions
+                visible: parent.hasAction
+                anchors.right: parent.right
+                anchors.rightMargin: AppTheme.spacingS
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: AppTheme.spacingXs
+
+                Button {
+                    objectName: "snackBarAction"
+                    anchors.verticalCenter: parent.verticalCenter
+                    flat: true
+                    text: current.actionText
+                    onClicked: SnackBars.triggerAction()
+                }
+                IconButton {
+                    objectName: "snackBarDismiss"
+                    anchors.verticalCenter: parent.verticalCenter
+                    iconName: "close"
+                    onClicked: SnackBars.hideCurrent()
+                }
+            }
 
             Text {
                 id: label
                 anchors.fill: parent
                 anchors.margins: host.verticalPadding
                 anchors.leftMargin: AppTheme.spacingL
-                anchors.rightMargin: AppTheme.spacingL
+                anchors.rightMargin: AppTheme.spacingL + parent.actionsWidth
                 text: current.text
                 textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
