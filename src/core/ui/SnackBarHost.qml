@@ -25,6 +25,8 @@ Item {
         property string text: ""
         // The action's label; empty for a message without one.
         property string actionText: ""
+        // Whether the bar was made (on the first message).
+        property bool made: false
     }
 
     Connections {
@@ -34,7 +36,7 @@ Item {
             current.text = text;
             current.actionText = "";
             current.shown = true;
-            bar.active = true;
+            current.made = true;
             hideTimer.restart();
         }
         function onShowActionRequested(text, actionText) {
@@ -42,7 +44,7 @@ Item {
             current.text = text;
             current.actionText = actionText;
             current.shown = true;
-            bar.active = true;
+            current.made = true;
             hideTimer.stop();
         }
         function onHideRequested() {
@@ -57,15 +59,16 @@ Item {
         onTriggered: current.shown = false
     }
 
-    Loader {
-        id: bar
-        active: false
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: AppTheme.spacingXl
+    // A repeater rather than a loader: Qt 6.4's Loader refuses components
+    // declared in files with bound component behaviour.
+    Repeater {
+        model: current.made ? 1 : 0
 
-        sourceComponent: Rectangle {
+        delegate: Rectangle {
             objectName: "snackBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: AppTheme.spacingXl
             visible: current.shown
             readonly property bool hasAction: current.actionText.length > 0
             readonly property real actionsWidth: hasAction ? actions.implicitWidth + AppTheme.spacingS : 0

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(ProfileScreen, ThePageShowsEveryCardInTwoColumnsWhenWide) {
     open();
-    EXPECT_EQ(text("resumeSummary"), QStringLiteral("Ann Lee CV.pdf · 285 characters"));
+    EXPECT_EQ(text("resumeSummary"), QStringLiteral("Ann Lee CV.pdf · 286 characters"));
     EXPECT_EQ(text("skillsHeading"), QStringLiteral("Skills found in your resume: 5 skills"));
     EXPECT_EQ(item("experienceYears")->property("text").toString(), QStringLiteral("9"));
     EXPECT_EQ(screens.quick().findAll("storyRow").size(), 2);
@@ -122,6 +122,11 @@ TEST_F(ProfileScreen, OneListUpTo1024AndTwoColumnsAbove) {
         screens.quick().resize({width, 800});
         EXPECT_NE(shown("profileList"), nullptr) << width;
         EXPECT_FALSE(QuickHarness::isShown(item("profileColumns"))) << width;
+        EXPECT_TRUE(waitFor([&] {
+            QQuickItem* card = item("resumeCard");
+            return card && card->mapToScene({card->width(), 0}).x() <= width - 24;
+        })) << width
+            << ": the cards fit the window";
     }
     screens.quick().saveScreenshot("profile_599x800");
 }
@@ -223,8 +228,12 @@ TEST_F(ProfileScreen, YearsAndNotesAreSavedFromTheirFields) {
     }));
     EXPECT_EQ(years->property("text").toString(), QStringLiteral("75")) << "the field keeps it";
 
-    typeInto("notesField", "Open to relocation");
-    screens.quick().click(shown("saveNotes"));
+    // From the keyboard: the notes field, then Tab to "Save notes" and Space.
+    item("notesField")->forceActiveFocus();
+    screens.quick().typeText("Open to relocation");
+    screens.quick().pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(item("saveNotes")->hasActiveFocus());
+    screens.quick().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Notes saved"); }));
 }
 
@@ -240,14 +249,19 @@ TEST_F(ProfileScreen, UploadingOpensTheFileDialogAndTheAnalysisFollows) {
     open();
     QQuickItem* upload = shown("uploadResume");
     EXPECT_EQ(upload->property("text").toString(), QStringLiteral("Replace resume"));
-    screens.quick().click(upload);
-    QObject* dialog = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        dialog = screens.quick().root()->findChild<QObject*>("resumeFileDialog");
-        return dialog && dialog->property("visible").toBool();
-    }));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(pdf));
-    QMetaObject::invokeMethod(dialog, "accept");
+    upload->forceActiveFocus();
+    screens.quick().pressKey(Qt::Key_Space);
+    QObject* dialog = upload->parent()->findChild<QObject*>("resumeFileDialog");
+    for (QObject* at = upload; at && !dialog; at = at->parent()) {
+        dialog = at->findChild<QObject*>("resumeFileDialog");
+    }
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(waitFor([&] { return dialog->property("visible").toBool(); }));
+    // What choosing the file does (the dialog's own file list is Qt's).
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_TRUE(waitFor([&] { return !dialog->property("visible").toBool(); }));
+    QMetaObject::invokeMethod(screens.router().shellPages()->top()->holder(), "uploadResume",
+                              Q_ARG(QUrl, QUrl::fromLocalFile(pdf)));
     EXPECT_TRUE(waitFor([&] { return text("resumeSummary").startsWith("new.pdf · "); }));
     EXPECT_TRUE(waitFor([&] { return text("skillsHeading").endsWith(": 1 skill"); }));
     EXPECT_TRUE(waitFor([&] {

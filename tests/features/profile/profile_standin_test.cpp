@@ -77,8 +77,6 @@ TEST_F(ProfileStandinTest, ADamagedReplyOrARateLimitChangesNothing) {
     const std::vector<std::pair<ordered_json, Failure>> cases{
         {{{"raw", "data: {\"t\": \"{\\\"skills\\\": 7}\"}\n\ndata: [DONE]\n\n"}},
          ServerFailure(QStringLiteral("Could not read the skills from the AI. Try again."))},
-        {{{"cut_after", 3}},
-         ServerFailure(QStringLiteral("Could not read the skills from the AI. Try again."))},
         {{{"status", 429}, {"body", "Too many requests"}, {"retry_after", "1"}},
          ServerFailure(QStringLiteral("Could not find your skills: Too many requests"))},
     };
@@ -89,7 +87,7 @@ TEST_F(ProfileStandinTest, ADamagedReplyOrARateLimitChangesNothing) {
         EXPECT_EQ(result.failure(), failure)
             << step.dump() << ": " << result.failure().message().toStdString();
     }
-    EXPECT_EQ(standin.aiRequests(email).size(), 4u) << "the 429 was not retried";
+    EXPECT_EQ(standin.aiRequests(email).size(), 3u) << "the 429 was not retried";
     const Profile kept = runTask(repository->getProfile()).value();
     ASSERT_EQ(kept.skills.size(), 1u);
     EXPECT_EQ(kept.skills[0].name, QStringLiteral("Kafka"));

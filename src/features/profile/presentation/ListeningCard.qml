@@ -19,6 +19,8 @@ LitCard {
     component SettingSwitch: Switch {
         id: control
         property string subtitle
+        leftPadding: 0
+        rightPadding: 0
         contentItem: Column {
             leftPadding: 0
             rightPadding: control.indicator.width + control.spacing

@@ -38,9 +38,10 @@ LitCard {
         ScrollView {
             id: scroller
             width: parent.width
-            readonly property real padding: 32
-            height: Math.min(Math.max(notes.implicitHeight, card.minLines * metrics.lineSpacing + padding),
-                             card.maxLines * metrics.lineSpacing + padding)
+            // The field's own padding above and below its lines.
+            readonly property real fieldPadding: 32
+            height: Math.min(Math.max(notes.implicitHeight, card.minLines * metrics.lineSpacing + fieldPadding),
+                             card.maxLines * metrics.lineSpacing + fieldPadding)
 
             TextArea {
                 id: notes

@@ -97,11 +97,13 @@ LitCard {
                 }
             }
 
-            // Made anew after each analysis, so its search starts empty.
-            Loader {
-                width: parent.width
-                active: !card.screen.analyzing
-                sourceComponent: SkillsEditor {
+            // Made anew after each analysis, so its search starts empty. A
+            // repeater rather than a loader: Qt 6.4's Loader refuses
+            // components of files with bound component behaviour.
+            Repeater {
+                model: card.screen.analyzing ? 0 : 1
+                delegate: SkillsEditor {
+                    width: card.width - 2 * card.padding
                     screen: card.screen
                 }
             }

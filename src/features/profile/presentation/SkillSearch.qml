@@ -1,11 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tandiq.L10n
 import Tandiq.Profile
 import Tandiq.Style
-import Tandiq.Ui
 
 // Searches the skills as the candidate types: the matches as removable chips
 // (or "Not in your skills yet."), and unless a skill has exactly that name a

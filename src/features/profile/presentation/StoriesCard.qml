@@ -51,33 +51,34 @@ LitCard {
                 delegate: ItemDelegate {
                     id: row
                     required property string storyId
-                    required property string title
-                    required property string situation
-                    required property string task
-                    required property string action
-                    required property string result
-                    required property string summary
+                    required property string storyTitle
+                    required property string storySituation
+                    required property string storyTask
+                    required property string storyAction
+                    required property string storyResult
+                    required property string storySummary
                     objectName: "storyRow"
                     width: card.width - 2 * card.padding
                     leftPadding: 0
                     rightPadding: 0
-                    onClicked: storyDialog.edit(row.storyId, row.title, row.situation, row.task,
-                                                row.action, row.result)
+                    onClicked: storyDialog.edit(row.storyId, row.storyTitle, row.storySituation,
+                                                row.storyTask, row.storyAction, row.storyResult)
 
-                    contentItem: RowLayout {
+                    RowLayout {
+            anchors.fill: parent
                         spacing: AppTheme.spacingS
                         Column {
                             Layout.fillWidth: true
                             Label {
                                 width: parent.width
-                                text: row.title
+                                text: row.storyTitle
                                 font: AppTheme.titleSmall
                                 elide: Text.ElideRight
                             }
                             Label {
                                 objectName: "storySummary"
                                 width: parent.width
-                                text: row.summary
+                                text: row.storySummary
                                 color: AppTheme.muted
                                 font: AppTheme.bodySmall
                                 elide: Text.ElideRight
@@ -88,7 +89,7 @@ LitCard {
                             objectName: "deleteStory"
                             iconName: "delete"
                             toolTip: AppLocalizations.storyDelete
-                            onClicked: deleteDialog.ask(row.storyId, row.title)
+                            onClicked: deleteDialog.ask(row.storyId, row.storyTitle)
                         }
                     }
                 }
@@ -140,7 +141,8 @@ LitCard {
             open();
         }
 
-        contentItem: RowLayout {
+        RowLayout {
+            anchors.fill: parent
             spacing: AppTheme.spacingS
             Item { Layout.fillWidth: true }
             OutlinedButton {

@@ -5,7 +5,6 @@ import QtQuick.Layouts
 import Tandiq.L10n
 import Tandiq.Profile
 import Tandiq.Style
-import Tandiq.Ui
 
 // Adds or edits one story: title, situation, task, action and result, each up
 // to 600 characters. "Save story" keeps the dialog open with everything typed
@@ -106,7 +105,8 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: AppTheme.spacingM
 
         ScrollView {

@@ -36,7 +36,7 @@ class ProfileScreen : public QObject {
     Q_PROPERTY(bool hasResume READ hasResume NOTIFY profileChanged)
     Q_PROPERTY(QString resumeName READ resumeName NOTIFY profileChanged)
     Q_PROPERTY(QString resumeText READ resumeText NOTIFY profileChanged)
-    Q_PROPERTY(qint64 resumeLength READ resumeLength NOTIFY profileChanged)
+    Q_PROPERTY(int resumeLength READ resumeLength NOTIFY profileChanged)
     Q_PROPERTY(bool hasExperienceYears READ hasExperienceYears NOTIFY profileChanged)
     Q_PROPERTY(int experienceYears READ experienceYears NOTIFY profileChanged)
     Q_PROPERTY(QString notes READ notes NOTIFY profileChanged)
@@ -69,7 +69,7 @@ public:
     bool hasResume() const { return profile().resumeName.has_value(); }
     QString resumeName() const { return profile().resumeName.value_or(QString()); }
     QString resumeText() const { return profile().resumeText; }
-    qint64 resumeLength() const { return profile().resumeText.size(); }
+    int resumeLength() const { return static_cast<int>(profile().resumeText.size()); }
     bool hasExperienceYears() const { return profile().experienceYears.has_value(); }
     int experienceYears() const { return profile().experienceYears.value_or(0); }
     QString notes() const { return profile().notes; }

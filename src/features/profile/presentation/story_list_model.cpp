@@ -32,9 +32,11 @@ QVariant StoryListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> StoryListModel::roleNames() const {
-    return {{StoryIdRole, "storyId"}, {TitleRole, "title"},   {SituationRole, "situation"},
-            {TaskRole, "task"},       {ActionRole, "action"}, {ResultRole, "result"},
-            {SummaryRole, "summary"}};
+    // Prefixed, so a delegate's own properties (a button's action) are not hidden.
+    return {{StoryIdRole, "storyId"},          {TitleRole, "storyTitle"},
+            {SituationRole, "storySituation"}, {TaskRole, "storyTask"},
+            {ActionRole, "storyAction"},       {ResultRole, "storyResult"},
+            {SummaryRole, "storySummary"}};
 }
 
 void StoryListModel::setStories(const std::vector<Story>& stories) {

@@ -8,9 +8,9 @@
 
 namespace tandiq {
 
-// The profile's stories in stored order (roles storyId, title, situation,
-// task, action, result and summary: the result, or the action when the result
-// is empty). A new list changes only the rows that differ.
+// The profile's stories in stored order (roles storyId, storyTitle,
+// storySituation, storyTask, storyAction, storyResult and storySummary: the
+// result, or the action when the result is empty). A new list changes only the rows that differ.
 class StoryListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
