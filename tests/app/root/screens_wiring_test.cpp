@@ -63,7 +63,9 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_FALSE(spec->holder.has_value()) << "no page makes a holder yet";
+        // The profile page makes its holder as soon as it shows.
+        EXPECT_EQ(spec->holder.has_value(), page == "ProfilePage") << page.toStdString();
+        EXPECT_EQ(spec->holder && spec->holder->createAtOnce, page == "ProfilePage");
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

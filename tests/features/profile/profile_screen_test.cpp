@@ -165,11 +165,17 @@ TEST_F(ProfileScreen, RemovingASkillOffersUndo) {
     typeInto("skillSearchField", "terra");
     QQuickItem* match = shown("skillMatch");
     ASSERT_NE(match, nullptr);
-    screens.quick().click(match->findChild<QQuickItem*>("chipRemove"));
-    EXPECT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Removed Terraform"); }));
+    // From the keyboard: the match's remove button, then Space.
+    QQuickItem* remove = match->findChild<QQuickItem*>("chipRemove");
+    ASSERT_NE(remove, nullptr);
+    remove->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Removed Terraform"); }));
     EXPECT_EQ(storedSkills().size(), 4u);
     screens.quick().saveScreenshot("profile_skill_removed");
-    screens.quick().click(shown("snackBarAction"));
+    QQuickItem* undo = shown("snackBarAction");
+    ASSERT_NE(undo, nullptr);
+    screens.quick().click(undo);
     EXPECT_TRUE(waitFor([&] { return storedSkills().size() == 5u; }));
     EXPECT_EQ(storedSkills()[3].name, QStringLiteral("Terraform"));
 }
