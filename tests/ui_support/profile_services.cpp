@@ -49,7 +49,14 @@ ProfileServices::ProfileServices()
       database_(std::make_shared<AppDatabase>(executor_)) {}
 
 ProfileServices::~ProfileServices() {
-    test::runTask(executor_->close());
+    close();
+}
+
+void ProfileServices::close() {
+    if (!closed_) {
+        closed_ = true;
+        test::runTask(executor_->close());
+    }
 }
 
 void ProfileServices::registerIn(ServiceLocator& locator) {

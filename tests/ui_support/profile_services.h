@@ -32,7 +32,12 @@ public:
 class ProfileServices {
 public:
     ProfileServices();
+    // Closes the database unless close() did.
     ~ProfileServices();
+
+    // Closes the database, waiting on the event loop: call it while the
+    // screens still stand, so their animations end with a window.
+    void close();
 
     // Registers the database, the document parser, the AI client, the
     // listening settings and the profile's repository, use cases and holder.
@@ -47,6 +52,7 @@ private:
     std::shared_ptr<UserDatabaseExecutor> executor_;
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<ScreenSkillsLlm> llm_ = std::make_shared<ScreenSkillsLlm>();
+    bool closed_ = false;
 };
 
 }  // namespace tandiq::testing

@@ -19,6 +19,11 @@ ScreensHarness::ScreensHarness() {
     installScreens(quick_->engine(), locator_);
 }
 
+ScreensHarness::~ScreensHarness() {
+    // While the window stands: closing waits on the event loop.
+    profile_->close();
+}
+
 bool ScreensHarness::signInAs(const AuthUser& user) {
     auth_->signIn(user);
     return QuickHarness::waitFor(

@@ -18,6 +18,7 @@ namespace tandiq::testing {
 class ScreensHarness {
 public:
     ScreensHarness();
+    ~ScreensHarness();
 
     // Loads the main window at `size`; false with the errors in
     // quick().lastErrors() when it fails.

@@ -113,6 +113,11 @@ TEST_F(ProfileScreen, ThePageShowsEveryCardInTwoColumnsWhenWide) {
     EXPECT_GT(second->mapToScene({0, 0}).x(), first->mapToScene({0, 0}).x());
     EXPECT_DOUBLE_EQ(first->width(), second->width());
     screens.quick().saveScreenshot("profile_1280x800");
+
+    // Leaving, the page fades out with its screen still there.
+    screens.router().go("/history");
+    EXPECT_TRUE(screens.waitForPath("/history"));
+    EXPECT_TRUE(waitFor([&] { return item("resumeCard") == nullptr; }));
 }
 
 TEST_F(ProfileScreen, OneListUpTo1024AndTwoColumnsAbove) {
@@ -147,12 +152,29 @@ TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
 
     QQuickItem* field = item("skillSearchField");
     field->setProperty("text", QStringLiteral("Rust"));
-    field->forceActiveFocus();
     EXPECT_TRUE(waitFor([&] { return QuickHarness::isShown(item("skillNotFound")); }));
+    // The category from its drop-down, by keyboard: the last one is "Soft skills".
+    item("skillCategory")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    QObject* menu = item("skillCategory")->findChild<QObject*>("skillCategoryMenu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitFor([&] { return menu->property("opened").toBool(); }));
+    for (int step = 0; step < 7; ++step) {
+        screens.quick().pressKey(Qt::Key_Down);
+    }
+    screens.quick().pressKey(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        return item("skillCategory")->property("text").toString().startsWith("Soft skills");
+    }));
+    field->forceActiveFocus();
     screens.quick().pressKey(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return field->property("text").toString().isEmpty(); }))
         << "an added skill empties the field";
-    EXPECT_EQ(storedSkills().back(), (Skill{"Rust", "Added by you", QStringLiteral("technical")}));
+    EXPECT_EQ(storedSkills().back(), (Skill{"Rust", "Added by you", QStringLiteral("soft")}));
+    field->setProperty("text", QStringLiteral("Listening"));
+    EXPECT_TRUE(waitFor([&] { return QuickHarness::isShown(item("addSkillRow")); }));
+    EXPECT_TRUE(item("skillCategory")->property("text").toString().startsWith("Soft skills"))
+        << "the chosen category stays";
 
     // A refused name stays in the field.
     field->setProperty("text", QString(61, u'r'));
@@ -191,10 +213,17 @@ TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
         waitFor([&] { return snackBar() == QStringLiteral("Write at least what you did."); }));
     EXPECT_TRUE(QuickHarness::isShown(item("storyDialog")) || QuickHarness::isShown(dialogTitle));
     EXPECT_TRUE(item("saveStory")->isEnabled()) << "buttons come back";
-    typeInto("storyAction", "Cut scope with the product owner");
-    QTest::qWait(0);
+    // From the keyboard: Tab from the title through situation and task to
+    // the action, then Save story with Space.
+    item("storyTitle")->findChild<QQuickItem*>("storyArea")->forceActiveFocus();
+    for (int field = 0; field < 3; ++field) {
+        screens.quick().pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(item("storyAction")->findChild<QQuickItem*>("storyArea")->hasActiveFocus());
+    screens.quick().typeText("Cut scope with the product owner");
     screens.quick().saveScreenshot("profile_story_dialog");
-    screens.quick().click(item("saveStory"));
+    item("saveStory")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return screens.quick().findAll("storyRow").size() == 3; }));
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
 

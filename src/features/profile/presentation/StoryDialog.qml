@@ -83,6 +83,7 @@ Dialog {
         }
         TextArea {
             id: area
+            objectName: "storyArea"
             width: parent.width
             wrapMode: TextEdit.Wrap
             font: AppTheme.bodyMedium
