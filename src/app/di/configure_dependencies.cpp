@@ -11,12 +11,13 @@
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
+#include "app/di/register_voice_profile.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
 
 void configureDependencies(ServiceLocator& locator, AppModules modules) {
-    registerAppShell(locator);
+    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()));
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
                                     .installSync = syncBookkeepingInstaller(),
@@ -34,6 +35,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
+    registerVoiceProfile(locator);
     registerPractice(locator);
     registerLiveAssist(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),

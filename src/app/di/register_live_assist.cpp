@@ -76,7 +76,7 @@ void registerLiveAssist(ServiceLocator& locator) {
                 .toggleAnswerWindow = services.get<ToggleAnswerWindow>(),
                 .watchHotkeys = services.get<WatchHotkeys>(),
             },
-            services.get<ListeningGuard>());
+            services.get<ListeningGuard>(), services.get<MicrophoneUse>());
     });
     locator.registerLazySingleton<LiveAssistControl>([](ServiceLocator& services) {
         return std::make_shared<LiveAssistHolderControl>(services.get<LiveAssistCubit>());

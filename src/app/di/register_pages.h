@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/di/service_locator.h"
-
 namespace tandiq {
 
 class PageRegistry;
+class ServiceLocator;
 
-// Registers every feature's pages, one call per feature; pages whose visits
-// make a holder resolve it from `services`.
+// Registers every feature's pages, one call per feature; the holders of
+// their visits are made from `services`.
 void registerFeaturePages(PageRegistry& pages, ServiceLocator& services);
 
 }  // namespace tandiq

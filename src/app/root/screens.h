@@ -18,8 +18,7 @@ struct ScreensModule {
     // answers a failure, which leaves the flag false.
     ProfileSetupCubit::ReadResumeName readResumeName;
     // Registers the features' pages (registerFeaturePages of src/app/di);
-    // the application's own pages are registered beside them. A page whose
-    // visits make a holder resolves it from the locator given.
+    // the application's own pages are registered beside them.
     std::function<void(PageRegistry&, ServiceLocator&)> registerPages;
 };
 

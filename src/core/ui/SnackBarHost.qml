@@ -16,6 +16,8 @@ Item {
     // Above and below the message; the sides have the larger room of the
     // spacing scale.
     readonly property real verticalPadding: 14
+    // The bar, once a message was shown.
+    property Item bar: null
 
     anchors.fill: parent
 
@@ -25,8 +27,12 @@ Item {
         property string text: ""
         // The action's label; empty for a message without one.
         property string actionText: ""
-        // Whether the bar was made (on the first message).
-        property bool made: false
+    }
+
+    function makeBar() {
+        if (!host.bar) {
+            host.bar = barComponent.createObject(host);
+        }
     }
 
     Connections {
@@ -36,15 +42,16 @@ Item {
             current.text = text;
             current.actionText = "";
             current.shown = true;
-            current.made = true;
+            host.makeBar();
             hideTimer.restart();
         }
+        // A message with an action stays until dismissed or replaced.
         function onShowActionRequested(text, actionText) {
             Typeface.ensureRegistered();
             current.text = text;
             current.actionText = actionText;
             current.shown = true;
-            current.made = true;
+            host.makeBar();
             hideTimer.stop();
         }
         function onHideRequested() {
@@ -59,12 +66,12 @@ Item {
         onTriggered: current.shown = false
     }
 
-    // A repeater rather than a loader: Qt 6.4's Loader refuses components
-    // declared in files with bound component behaviour.
-    Repeater {
-        model: current.made ? 1 : 0
+    // Made on first use rather than by a Loader: Qt 6.4's Loader refuses
+    // to make a bound component (it gives it a context of its own).
+    Component {
+        id: barComponent
 
-        delegate: Rectangle {
+        Rectangle {
             objectName: "snackBar"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
@@ -78,6 +85,20 @@ Item {
                              hasAction ? actions.implicitHeight + 2 * AppTheme.spacingXs : 0)
             radius: AppTheme.snackRadius
             color: AppTheme.surface
+
+            Text {
+                id: label
+                anchors.fill: parent
+                anchors.margins: host.verticalPadding
+                anchors.leftMargin: AppTheme.spacingL
+                anchors.rightMargin: AppTheme.spacingL + parent.actionsWidth
+                text: current.text
+                textFormat: Text.PlainText
+                font: AppTheme.bodyMedium
+                color: AppTheme.text
+                wrapMode: Text.Wrap
+                verticalAlignment: Text.AlignVCenter
+            }
 
             Row {
                 id: actions
@@ -100,20 +121,6 @@ Item {
                     iconName: "close"
                     onClicked: SnackBars.hideCurrent()
                 }
-            }
-
-            Text {
-                id: label
-                anchors.fill: parent
-                anchors.margins: host.verticalPadding
-                anchors.leftMargin: AppTheme.spacingL
-                anchors.rightMargin: AppTheme.spacingL + parent.actionsWidth
-                text: current.text
-                textFormat: Text.PlainText
-                font: AppTheme.bodyMedium
-                color: AppTheme.text
-                wrapMode: Text.Wrap
-                verticalAlignment: Text.AlignVCenter
             }
         }
     }

@@ -63,9 +63,11 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        // The profile page makes its holder as soon as it shows.
-        EXPECT_EQ(spec->holder.has_value(), page == "ProfilePage") << page.toStdString();
-        EXPECT_EQ(spec->holder && spec->holder->createAtOnce, page == "ProfilePage");
+        // The session screen's and the profile page's holders are made as the page shows.
+        const bool holds =
+            page == QStringLiteral("PracticeSessionPage") || page == QStringLiteral("ProfilePage");
+        EXPECT_EQ(spec->holder.has_value(), holds) << page.toStdString();
+        EXPECT_EQ(holds && spec->holder->createAtOnce, holds) << page.toStdString();
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

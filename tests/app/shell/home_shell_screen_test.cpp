@@ -388,7 +388,6 @@ TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
         {"/practice/topics", "Topics to improve"},
         {"/practice/history", "History"},
         {"/practice/history/2", "History"},
-        {"/practice/session/1?minutes=20", "Practice"},
     };
     for (const auto& c : cases) {
         screens.router().go(c.location);

@@ -17,11 +17,17 @@ using testing::QuickHarness;
 
 // Every icon of the kit, by the name the screens give it.
 const QStringList kNames = {
-    QStringLiteral("soundWave"),  QStringLiteral("history"),      QStringLiteral("badge"),
-    QStringLiteral("school"),     QStringLiteral("target"),       QStringLiteral("swap"),
-    QStringLiteral("logout"),     QStringLiteral("chevronsLeft"), QStringLiteral("chevronsRight"),
-    QStringLiteral("more"),       QStringLiteral("document"),     QStringLiteral("voice"),
-    QStringLiteral("trendingUp"), QStringLiteral("arrowRight"),   QStringLiteral("close"),
+    QStringLiteral("soundWave"),     QStringLiteral("history"),
+    QStringLiteral("badge"),         QStringLiteral("school"),
+    QStringLiteral("target"),        QStringLiteral("swap"),
+    QStringLiteral("logout"),        QStringLiteral("chevronsLeft"),
+    QStringLiteral("chevronsRight"), QStringLiteral("more"),
+    QStringLiteral("document"),      QStringLiteral("voice"),
+    QStringLiteral("trendingUp"),    QStringLiteral("arrowRight"),
+    QStringLiteral("close"),         QStringLiteral("timer"),
+    QStringLiteral("mic"),           QStringLiteral("micOff"),
+    QStringLiteral("hourglassTop"),  QStringLiteral("hourglassBottom"),
+    QStringLiteral("speakerOn"),     QStringLiteral("speakerOff"),
 };
 
 // What an icon left on the black backdrop inside its square.

@@ -31,6 +31,7 @@ protected:
         locator.registerSingleton(std::make_shared<QuestionDetectorService>());
         locator.registerSingleton<HotkeyService>(hotkeys);
         locator.registerSingleton<ListeningGuard>(guard);
+        locator.registerSingleton(std::make_shared<MicrophoneUse>());
         registerLiveAssist(locator);
     }
     void TearDown() override {
@@ -54,7 +55,7 @@ TEST_F(RegisterLiveAssistTest, OneRepositoryAndHolderAndNewUseCases) {
     EXPECT_EQ(locator.get<LiveAssistCubit>(), locator.get<LiveAssistCubit>());
     EXPECT_NE(locator.get<GenerateAnswer>(), locator.get<GenerateAnswer>());
     EXPECT_NE(locator.get<DetectQuestion>(), locator.get<DetectQuestion>());
-    EXPECT_EQ(locator.resolveAll(), 13u + 1u + 9u + 2u);
+    EXPECT_EQ(locator.resolveAll(), 14u + 1u + 9u + 2u);
 }
 
 TEST_F(RegisterLiveAssistTest, HotkeysStartAndStopAPeriodThatIsStored) {

@@ -12,13 +12,6 @@ namespace {
 
 using test::runTask;
 
-const QString kReply = QStringLiteral(
-    R"({"skills":[{"name":"Kafka","evidence":"ran it","category":"tools"}],"experienceYears":8})");
-
-Skill skill(QString name, std::optional<QString> category = QStringLiteral("technical")) {
-    return Skill{std::move(name), QString(), std::move(category)};
-}
-
 // A repository whose skill saves can be made to fail, over the real one.
 class FailingSkillSaves final : public ProfileRepository {
 public:
@@ -88,8 +81,8 @@ TEST_F(ProfileCubitTest, LoadingAnalysesAResumeWhoseSkillsHaveNoCategory) {
     EXPECT_EQ(cubit->state(), ProfileState{});
     put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Kafka at Acme"));
     put("resume_skills", QStringLiteral("resume_skills"),
-        encodeSkills({skill("Go", std::nullopt)}));
-    llm->reply(kReply);
+        encodeSkills({test::skillOf("Go", std::nullopt)}));
+    llm->reply(test::kSkillsReply);
     runTask(cubit->load());
     EXPECT_EQ(statuses(), (std::vector{idle, analyzing, idle}));
     EXPECT_EQ(cubit->state().profile.skills.front().name, QStringLiteral("Kafka"));
@@ -106,7 +99,7 @@ TEST_F(ProfileCubitTest, LoadingAnalysesAResumeWhoseSkillsHaveNoCategory) {
 TEST_F(ProfileCubitTest, AnUploadGoesOnToTheAnalysisAndAFailedOneStops) {
     loaded();
     const QString pdf = file(QStringLiteral("cv.pdf"), test::samplePdf({"Kafka at Acme"}));
-    llm->reply(kReply);
+    llm->reply(test::kSkillsReply);
     runTask(cubit->uploadResume(pdf));
     EXPECT_EQ(statuses(), (std::vector{uploading, idle, analyzing, idle}));
     EXPECT_EQ(cubit->state().profile.resumeName, QStringLiteral("cv.pdf"));
@@ -142,34 +135,34 @@ TEST_F(ProfileCubitTest, SavesGoThroughTheirStatuses) {
 
 TEST_F(ProfileCubitTest, AddingASkillAnswersWhetherItWasSaved) {
     put("resume_skills", QStringLiteral("resume_skills"),
-        encodeSkills({skill("Kafka"), skill("Go")}));
+        encodeSkills({test::skillOf("Kafka"), test::skillOf("Go")}));
     loaded();
-    EXPECT_FALSE(runTask(cubit->addSkill(skill("   "))));
-    EXPECT_FALSE(runTask(cubit->addSkill(skill(QString(61, u'k')))));
-    EXPECT_FALSE(runTask(cubit->addSkill(skill(" kAFKA "))));
+    EXPECT_FALSE(runTask(cubit->addSkill(test::skillOf("   "))));
+    EXPECT_FALSE(runTask(cubit->addSkill(test::skillOf(QString(61, u'k')))));
+    EXPECT_FALSE(runTask(cubit->addSkill(test::skillOf(" kAFKA "))));
     EXPECT_EQ(statuses(), std::vector<ProfileStatus>{}) << "refused at once, nothing saved";
 
-    EXPECT_TRUE(runTask(cubit->addSkill(skill(QString(60, u'k'), QStringLiteral("soft")))));
+    EXPECT_TRUE(runTask(cubit->addSkill(test::skillOf(QString(60, u'k'), QStringLiteral("soft")))));
     EXPECT_EQ(cubit->state().profile.skills.back(),
               (Skill{QString(60, u'k'), QStringLiteral("Added by you"), QStringLiteral("soft")}));
 
     // A save that fails answers false, so the editor keeps what was typed.
     saves->failSaves = true;
-    EXPECT_FALSE(runTask(cubit->addSkill(skill("Rust"))));
+    EXPECT_FALSE(runTask(cubit->addSkill(test::skillOf("Rust"))));
     EXPECT_EQ(cubit->state().status, failure);
     EXPECT_EQ(cubit->state().error, QStringLiteral("Database error: disk I/O error"));
     EXPECT_EQ(stored().skills.size(), 3u);
 }
 
 TEST_F(ProfileCubitTest, RemovingASkillGivesTheListToUndoWithOnlyWhenSaved) {
-    const std::vector<Skill> skills{skill("Kafka"), skill("Go"),
-                                    skill("Kafka", QStringLiteral("tools"))};
+    const std::vector<Skill> skills{test::skillOf("Kafka"), test::skillOf("Go"),
+                                    test::skillOf("Kafka", QStringLiteral("tools"))};
     put("resume_skills", QStringLiteral("resume_skills"), encodeSkills(skills));
     loaded();
     const auto before = runTask(cubit->removeSkill(2));
     ASSERT_TRUE(before);
     EXPECT_EQ(*before, skills);
-    EXPECT_EQ(stored().skills, (std::vector<Skill>{skill("Kafka"), skill("Go")}))
+    EXPECT_EQ(stored().skills, (std::vector<Skill>{test::skillOf("Kafka"), test::skillOf("Go")}))
         << "that very entry, not the first of that name";
     runTask(cubit->restoreSkills(*before));
     EXPECT_EQ(stored().skills, skills);

@@ -61,6 +61,15 @@ private:
     std::deque<std::pair<QString, std::exception_ptr>> replies_;
 };
 
+// A skill of the given category ("technical" unless told).
+inline Skill skillOf(QString name, std::optional<QString> category = QStringLiteral("technical")) {
+    return Skill{std::move(name), QString(), std::move(category)};
+}
+
+// An AI reply with one skill (Kafka, "tools") and 8 years, inside other text.
+inline const QString kSkillsReply = QStringLiteral(
+    R"(Here you go: {"skills":[{"name":"Kafka","evidence":"ran it","category":"tools"}],"experienceYears":8} done)");
+
 // A real database, the real PDF reader and a scripted AI client under the
 // real repository; files for uploads go to a folder of the test's own.
 class ProfileTest : public DatabaseTest {

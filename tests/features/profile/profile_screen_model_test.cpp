@@ -15,10 +15,6 @@ namespace {
 using test::runTask;
 using test::waitUntil;
 
-Skill skill(QString name, QString category = QStringLiteral("technical")) {
-    return Skill{std::move(name), QString(), std::move(category)};
-}
-
 class ProfileScreenTest : public test::ProfileTest {
 protected:
     void SetUp() override {
@@ -105,7 +101,8 @@ TEST_F(ProfileScreenTest, ListsFollowTheProfileRowByRow) {
     QAbstractItemModelTester termsTester(screen->listeningTerms(),
                                          QAbstractItemModelTester::FailureReportingMode::Fatal);
     put("resume_skills", QStringLiteral("resume_skills"),
-        encodeSkills({skill("Kafka"), skill("Terraform", QStringLiteral("tools"))}));
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Terraform", QStringLiteral("tools"))}));
     load();
     EXPECT_EQ(screen->skillCount(), 2);
     EXPECT_EQ(screen->skills()->rowCount(), 2);
@@ -134,7 +131,8 @@ TEST_F(ProfileScreenTest, ListsFollowTheProfileRowByRow) {
 
 TEST_F(ProfileScreenTest, SkillsAreAddedAndRemovedWithUndo) {
     put("resume_skills", QStringLiteral("resume_skills"),
-        encodeSkills({skill("Kafka"), skill("Go"), skill("Kafka Streams")}));
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Go"), test::skillOf("Kafka Streams")}));
     load();
     QSignalSpy added(screen.get(), &qml::ProfileScreen::skillAddFinished);
     QSignalSpy removed(screen.get(), &qml::ProfileScreen::skillRemoved);
@@ -167,7 +165,8 @@ TEST_F(ProfileScreenTest, SkillsAreAddedAndRemovedWithUndo) {
 
 TEST_F(ProfileScreenTest, SkillMatchesFollowTheQuery) {
     put("resume_skills", QStringLiteral("resume_skills"),
-        encodeSkills({skill("Kafka"), skill("Kafka Streams"), skill("Go")}));
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Kafka Streams"), test::skillOf("Go")}));
     load();
     SkillMatches matches;
     QAbstractItemModelTester tester(&matches,

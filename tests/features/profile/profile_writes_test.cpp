@@ -17,9 +17,6 @@ namespace {
 
 using test::runTask;
 
-const QString kReply = QStringLiteral(
-    R"(Here you go: {"skills":[{"name":"Kafka","evidence":"ran it","category":"tools"}],"experienceYears":8} done)");
-
 Story story(QString id, QString title, QString action = QStringLiteral("Did it")) {
     return Story{std::move(id), std::move(title),  QString(),
                  QString(),     std::move(action), QString()};
@@ -39,7 +36,7 @@ protected:
 
 TEST_F(ProfileWritesTest, AnalysisStoresTheSkillsAndTheYearsFoundInTheReply) {
     put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Kafka at Acme"));
-    llm->reply(kReply);
+    llm->reply(test::kSkillsReply);
     const Result<Profile> result = analyze();
     ASSERT_TRUE(result.isOk()) << result.failure().message().toStdString();
     EXPECT_EQ(result.value().skills,
@@ -53,7 +50,7 @@ TEST_F(ProfileWritesTest, AnalysisStoresTheSkillsAndTheYearsFoundInTheReply) {
 TEST_F(ProfileWritesTest, AnalysisSendsTheFirst11000Characters) {
     for (const int length : {11000, 11001}) {
         put("resume", QStringLiteral("cv.pdf"), QString(length, u'a'));
-        llm->reply(kReply);
+        llm->reply(test::kSkillsReply);
         ASSERT_TRUE(analyze().isOk());
         EXPECT_EQ(llm->sent.back().size(), 11000) << length;
     }
@@ -62,11 +59,11 @@ TEST_F(ProfileWritesTest, AnalysisSendsTheFirst11000Characters) {
 TEST_F(ProfileWritesTest, TypedYearsAreNeverReplacedByTheAnalysis) {
     put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Kafka at Acme"));
     ASSERT_TRUE(saveYears(5).isOk());
-    llm->reply(kReply);
+    llm->reply(test::kSkillsReply);
     EXPECT_EQ(analyze().value().experienceYears, 5);
 
     ASSERT_TRUE(saveYears(std::nullopt).isOk());
-    llm->reply(kReply);
+    llm->reply(test::kSkillsReply);
     EXPECT_EQ(analyze().value().experienceYears, 8);
     EXPECT_EQ(row("experience_years")->name, QStringLiteral("resume"));
 }
