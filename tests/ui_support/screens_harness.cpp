@@ -17,8 +17,14 @@ ScreensHarness::ScreensHarness() {
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
     locator_.registerSingleton<LiveAssistCubit>(live.cubit);
     registerQuietPractice(locator_);
+    profile_->registerIn(locator_);
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
+}
+
+ScreensHarness::~ScreensHarness() {
+    // While the window stands: closing waits on the event loop.
+    profile_->close();
 }
 
 bool ScreensHarness::signInAs(const AuthUser& user) {

@@ -8,16 +8,19 @@
 #include "core/di/service_locator.h"
 #include "features/live_assist/live_world.h"
 #include "ui_support/fake_sign_in.h"
+#include "ui_support/profile_services.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq::testing {
 
 // The real screens (Main.qml and everything below it) over a service locator
 // with the real mode, profile-setup, router and sign-in holders, the sign-in
-// holder over a fake backend, and the real live holder over fakes.
+// holder over a fake backend, the real live holder over fakes, and the real
+// profile over a database of its own.
 class ScreensHarness {
 public:
     ScreensHarness();
+    ~ScreensHarness();
 
     // Loads the main window at `size`; false with the errors in
     // quick().lastErrors() when it fails.
@@ -34,6 +37,8 @@ public:
     AppModeCubit& mode() { return *locator_.get<AppModeCubit>(); }
     ProfileSetupCubit& profileSetup() { return *locator_.get<ProfileSetupCubit>(); }
     AppRouter& router() { return *locator_.get<AppRouter>(); }
+    // The profile page's database and AI client.
+    ProfileServices& profile() { return *profile_; }
 
     // The profile the profile-setup flag reads: none means no résumé.
     std::shared_ptr<std::optional<QString>> resumeName =
@@ -48,6 +53,8 @@ public:
     test::LiveWorld live;
 
 private:
+    // Made first and gone last: the locator's services use its database.
+    std::unique_ptr<ProfileServices> profile_ = std::make_unique<ProfileServices>();
     ServiceLocator locator_;
     std::shared_ptr<FakeSignIn> auth_ = std::make_shared<FakeSignIn>();
     std::unique_ptr<QuickHarness> quick_;

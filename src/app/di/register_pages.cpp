@@ -4,6 +4,7 @@
 #include "features/auth/presentation/auth_pages.h"
 #include "features/live_assist/presentation/live_pages.h"
 #include "features/practice/presentation/practice_pages.h"
+#include "features/profile/presentation/profile_pages.h"
 
 namespace tandiq {
 
@@ -11,6 +12,7 @@ void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
     registerLiveAssistPages(pages);
     registerPracticePages(pages, practiceScreenHolders(services));
+    registerProfilePages(pages, services);
 }
 
 }  // namespace tandiq

@@ -20,8 +20,7 @@ namespace {
 // own (the mode picker, the home shell, the router's error page) and the
 // stand-ins for screens whose features are not built yet.
 const char* const kShellPages[] = {
-    "ModePickerPage", "HomeShell",         "RouteErrorPage",
-    "HistoryPage",    "SessionDetailPage", "ProfilePage",
+    "ModePickerPage", "HomeShell", "RouteErrorPage", "HistoryPage", "SessionDetailPage",
 };
 
 std::shared_ptr<PageRegistry> allPages(

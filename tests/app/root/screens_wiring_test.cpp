@@ -58,8 +58,8 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     collectPages(appRoutes().inShell, names);
     EXPECT_TRUE(names.contains("SignInPage"));
     EXPECT_TRUE(names.contains("PracticeHomePage"));
-    const QStringList withHolders{"PracticeHomePage", "TopicsPage", "PracticeHistoryPage",
-                                  "PracticeDayPage", "PracticeSessionPage"};
+    const QStringList withHolders{"PracticeHomePage", "TopicsPage",          "PracticeHistoryPage",
+                                  "PracticeDayPage",  "PracticeSessionPage", "ProfilePage"};
     for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
         ASSERT_NE(spec, nullptr) << page.toStdString();

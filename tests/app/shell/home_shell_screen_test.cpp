@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include "app/mode/profile_resume_cubit.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq {
@@ -343,7 +342,7 @@ TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
     QQuickItem* button = shown("setupButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->property("text").toString(), "Skip for now");
-    EXPECT_EQ(titleShown(), "Profile");
+    EXPECT_NE(shown("ProfilePage"), nullptr);
     screens.router().go("/history");
     EXPECT_EQ(screens.router().path(), "/profile") << "setup keeps the user on the profile";
 
@@ -362,8 +361,16 @@ TEST_F(HomeShellScreen, ProfileSetupBannerSaysContinueOnceTheProfileHasAResume) 
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Skip for now"; }));
 
-    *screens.resumeName = QStringLiteral("cv.pdf");  // a résumé given on the profile screen
-    QCoro::Task<> reread = screens.locator().get<ProfileResumeCubit>()->load();
+    // A résumé stored meanwhile; the page's holder reads the profile again.
+    auto database = screens.profile().database();
+    QCoro::Task<qint64> store =
+        database->upsert(database->contextDocuments(),
+                         ContextDocumentsCompanion::insert("resume", "cv.pdf", "Ann Lee",
+                                                           QDateTime::currentDateTime()));
+    ASSERT_TRUE(waitFor([&] { return store.isReady(); }));
+    PageScope* page = screens.router().shellPages()->top();
+    ASSERT_NE(page, nullptr);
+    QMetaObject::invokeMethod(page->holder(), "load");
     EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Continue"; }));
     EXPECT_TRUE(screens.profileSetup().state()) << "the step lasts until the button ends it";
 }
@@ -377,7 +384,6 @@ TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
     } cases[] = {
         {"/history", "History"},
         {"/history/7", "History"},
-        {"/profile", "Profile"},
         {"/practice", "Today's practice"},
         {"/practice/topics", "Topics to improve"},
     };
