@@ -3,10 +3,13 @@
 #include "app/di/register_pages.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "features/history/presentation/history_cubit.h"
+#include "features/history/presentation/session_detail_cubit.h"
+#include "ui_support/empty_history.h"
 
 namespace tandiq::testing {
 
-ScreensHarness::ScreensHarness() {
+ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
     ScreensModule module;
     module.registerPages = registerFeaturePages;
     module.readResumeName = [name = resumeName]() -> QCoro::Task<Result<std::optional<QString>>> {
@@ -14,6 +17,14 @@ ScreensHarness::ScreensHarness() {
     };
     registerScreens(locator_, module);
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
+    locator_.registerFactory<HistoryCubit>([this](ServiceLocator&) {
+        return HistoryCubit::create(std::make_shared<GetSessions>(history),
+                                    std::make_shared<DeleteSession>(history));
+    });
+    locator_.registerFactory<SessionDetailCubit>([this](ServiceLocator&) {
+        return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(history),
+                                          std::make_shared<SummarizeSession>(history));
+    });
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
 }

@@ -6,6 +6,7 @@
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
+#include "features/history/domain/session_history_repository.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/quick_harness.h"
 
@@ -33,6 +34,10 @@ public:
     AppModeCubit& mode() { return *locator_.get<AppModeCubit>(); }
     ProfileSetupCubit& profileSetup() { return *locator_.get<ProfileSetupCubit>(); }
     AppRouter& router() { return *locator_.get<AppRouter>(); }
+
+    // The sessions the history pages show (none unless a test gives some);
+    // read each time a page makes its holder.
+    std::shared_ptr<SessionHistoryRepository> history;
 
     // The profile the profile-setup flag reads: none means no résumé.
     std::shared_ptr<std::optional<QString>> resumeName =

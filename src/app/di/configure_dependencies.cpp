@@ -3,6 +3,7 @@
 #include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
+#include "app/di/register_history.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
@@ -36,6 +37,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerProfile(locator);
     registerPractice(locator);
     registerLiveAssist(locator);
+    registerHistory(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});
     registerScreenStartupControls(locator);

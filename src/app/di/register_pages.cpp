@@ -1,13 +1,26 @@
 #include "app/di/register_pages.h"
 
+#include "core/di/service_locator.h"
+#include "core/l10n/app_localizations_delegate.h"
 #include "features/auth/presentation/auth_pages.h"
+#include "features/history/presentation/history_cubit.h"
+#include "features/history/presentation/history_pages.h"
+#include "features/history/presentation/session_detail_cubit.h"
 #include "features/practice/presentation/practice_pages.h"
 
 namespace tandiq {
 
-void registerFeaturePages(PageRegistry& pages) {
+void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
     registerPracticePages(pages);
+    // The locator outlives the registry, one of its singletons. The cards'
+    // texts come from the table the screens' localisation scope loads too.
+    registerHistoryPages(
+        pages, HistoryPageServices{
+                   .historyHolder = [&services] { return services.get<HistoryCubit>(); },
+                   .detailHolder = [&services] { return services.get<SessionDetailCubit>(); },
+                   .texts = AppLocalizationsDelegate::load(QStringLiteral("en")),
+               });
 }
 
 }  // namespace tandiq

@@ -20,11 +20,12 @@ namespace {
 // own (the mode picker, the home shell, the router's error page) and the
 // stand-ins for screens whose features are not built yet.
 const char* const kShellPages[] = {
-    "ModePickerPage", "HomeShell",         "RouteErrorPage", "LiveAssistPage",
-    "HistoryPage",    "SessionDetailPage", "ProfilePage",
+    "ModePickerPage", "HomeShell", "RouteErrorPage", "LiveAssistPage", "ProfilePage",
 };
 
-std::shared_ptr<PageRegistry> allPages(const std::function<void(PageRegistry&)>& registerPages) {
+std::shared_ptr<PageRegistry> allPages(
+    const std::function<void(PageRegistry&, ServiceLocator&)>& registerPages,
+    ServiceLocator& services) {
     auto pages = std::make_shared<PageRegistry>();
     for (const char* page : kShellPages) {
         pages->set(QString::fromLatin1(page),
@@ -33,7 +34,7 @@ std::shared_ptr<PageRegistry> allPages(const std::function<void(PageRegistry&)>&
                             std::nullopt});
     }
     if (registerPages) {
-        registerPages(*pages);
+        registerPages(*pages, services);
     }
     return pages;
 }
@@ -55,8 +56,8 @@ void registerScreens(ServiceLocator& locator, ScreensModule module) {
     locator.registerLazySingleton<ProfileResumeCubit>(
         [read](ServiceLocator&) { return ProfileResumeCubit::create(read); });
     locator.registerLazySingleton<PageRegistry>(
-        [registerPages = module.registerPages](ServiceLocator&) {
-            return allPages(registerPages);
+        [registerPages = module.registerPages](ServiceLocator& services) {
+            return allPages(registerPages, services);
         });
     locator.registerLazySingleton<AppRouter>([](ServiceLocator& services) {
         auto sources = std::make_shared<HolderRouterSources>(services.get<AuthCubit>(),

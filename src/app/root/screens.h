@@ -19,7 +19,7 @@ struct ScreensModule {
     ProfileSetupCubit::ReadResumeName readResumeName;
     // Registers the features' pages (registerFeaturePages of src/app/di);
     // the application's own pages are registered beside them.
-    std::function<void(PageRegistry&)> registerPages;
+    std::function<void(PageRegistry&, ServiceLocator&)> registerPages;
 };
 
 // Registers the screens' holders and views: AppModeCubit, ProfileSetupCubit

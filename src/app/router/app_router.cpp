@@ -14,6 +14,7 @@ AppRouter::AppRouter(std::shared_ptr<RouterSources> sources,
       pages_(std::move(pages)),
       shellPages_(new PageStackModel(this)) {
     refreshSubscription_ = sources_->changes().listen([this](const Unit&) { refresh(); });
+    connect(shellPages_, &PageStackModel::goRequested, this, &AppRouter::go);
     navigate(QStringLiteral("/"));
 }
 
@@ -85,6 +86,7 @@ void AppRouter::showRoot(const PageMatch& match) {
     }
     PageScope* leaving = rootPage_;
     rootPage_ = new PageScope(match, specFor(match.page), this);
+    connect(rootPage_, &PageScope::goRequested, this, &AppRouter::go);
     Q_EMIT rootPageChanged();
     if (leaving) {
         leaving->close();

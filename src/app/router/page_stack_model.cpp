@@ -75,7 +75,9 @@ void PageStackModel::show(const QList<PageMatch>& matches,
         beginInsertRows(QModelIndex(), static_cast<int>(kept),
                         static_cast<int>(matches.size() - 1));
         for (qsizetype i = kept; i < matches.size(); ++i) {
-            pages_.append(new PageScope(matches[i], specFor(matches[i].page), this));
+            auto* scope = new PageScope(matches[i], specFor(matches[i].page), this);
+            connect(scope, &PageScope::goRequested, this, &PageStackModel::goRequested);
+            pages_.append(scope);
         }
         endInsertRows();
     }

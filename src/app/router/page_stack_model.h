@@ -40,6 +40,8 @@ public:
 Q_SIGNALS:
     void countChanged();
     void topChanged();
+    // A page of the stack asked to go to `location`.
+    void goRequested(const QString& location);
 
 private:
     QList<PageScope*> pages_;

@@ -46,8 +46,13 @@ public:
     // Closes the holder, if one was made; later reads of `holder` make none.
     void close();
 
+    // A link of the page: asks the navigator that shows it to go to
+    // `location`, so a feature's page needs no router of its own.
+    Q_INVOKABLE void go(const QString& location) { Q_EMIT goRequested(location); }
+
 Q_SIGNALS:
     void closedChanged();
+    void goRequested(const QString& location);
 
 private:
     PageMatch match_;

@@ -58,12 +58,13 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     collectPages(appRoutes().inShell, names);
     EXPECT_TRUE(names.contains("SignInPage"));
     EXPECT_TRUE(names.contains("PracticeHomePage"));
+    const QStringList withHolders{"HistoryPage", "SessionDetailPage"};
     for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_FALSE(spec->holder.has_value()) << "no page makes a holder yet";
+        EXPECT_EQ(spec->holder.has_value(), withHolders.contains(page)) << page.toStdString();
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

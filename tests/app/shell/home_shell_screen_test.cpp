@@ -376,7 +376,6 @@ TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
     } cases[] = {
         {"/", "Live"},
         {"/history", "History"},
-        {"/history/7", "History"},
         {"/profile", "Profile"},
         {"/practice", "Today's practice"},
         {"/practice/topics", "Topics to improve"},

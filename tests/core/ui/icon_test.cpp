@@ -22,6 +22,8 @@ const QStringList kNames = {
     QStringLiteral("logout"),     QStringLiteral("chevronsLeft"), QStringLiteral("chevronsRight"),
     QStringLiteral("more"),       QStringLiteral("document"),     QStringLiteral("voice"),
     QStringLiteral("trendingUp"), QStringLiteral("arrowRight"),   QStringLiteral("close"),
+    QStringLiteral("arrowBack"),  QStringLiteral("chevronRight"), QStringLiteral("delete"),
+    QStringLiteral("refresh"),
 };
 
 // What an icon left on the black backdrop inside its square.

@@ -7,6 +7,9 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
+    // A kit icon drawn before the text; none when empty.
+    property string iconName
+
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -18,16 +21,47 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
-    contentItem: Text {
-        text: control.text
+    // The room the icon takes before the text (none without an icon).
+    readonly property real iconRoom: iconName.length > 0 ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
+    readonly property color labelColor: flat
+        ? (enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+        : (enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+
+    TextMetrics {
+        id: labelMetrics
         font: control.font
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        color: control.flat
-               ? (control.enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
-               : (control.enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
+        text: control.text
+    }
+
+    contentItem: Item {
+        // From the text's own width, not the elided one: the button's width
+        // follows from this.
+        implicitWidth: control.iconRoom + Math.ceil(labelMetrics.advanceWidth)
+        implicitHeight: Math.ceil(labelMetrics.height)
+
+        Row {
+            anchors.centerIn: parent
+            spacing: AppTheme.spacingS
+            Icon {
+                visible: control.iconName.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: visible ? AppTheme.smallIconSize + 2 : 0
+                height: width
+                name: control.iconName
+                color: control.labelColor
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, control.availableWidth - control.iconRoom)
+                text: control.text
+                font: control.font
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: control.labelColor
+            }
+        }
     }
 
     background: Rectangle {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+#include "core/l10n/app_localizations.h"
+#include "features/history/domain/session_history_entities.h"
+#include "features/history/presentation/row_list_model.h"
+
+namespace tandiq {
+
+// One card of the history list, its texts made once when the list arrives.
+struct SessionRow {
+    qint64 sessionId = 0;
+    QString title;
+    QString subtitle;
+
+    bool operator==(const SessionRow&) const = default;
+};
+
+// The history list, newest first; a reload after a delete removes that row.
+class SessionListModel : public RowListModel<SessionRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The history holder owns its list")
+
+public:
+    enum Role { SessionIdRole = Qt::UserRole + 1, TitleRole, SubtitleRole };
+
+    explicit SessionListModel(std::shared_ptr<const AppLocalizations> texts,
+                              QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void apply(const std::vector<SessionSummary>& sessions);
+
+private:
+    std::shared_ptr<const AppLocalizations> texts_;
+};
+
+}  // namespace tandiq
