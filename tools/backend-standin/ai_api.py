@@ -42,6 +42,7 @@ import threading
 import time
 
 from http_core import ApiError, CutStream, Response
+from coaching_replies import COACHING_REPLIES
 from practice_replies import PRACTICE_REPLIES
 
 HOLD_LIMIT_SECONDS = 60
@@ -63,6 +64,7 @@ def _summary_reply(body):
 # body and gives the whole reply text. Later features add their tasks here.
 TASK_REPLIES = {"summary": _summary_reply}
 TASK_REPLIES.update(PRACTICE_REPLIES)
+TASK_REPLIES.update(COACHING_REPLIES)
 
 
 def _pieces(text):

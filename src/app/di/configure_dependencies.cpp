@@ -3,6 +3,7 @@
 #include "app/di/register_ai.h"
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
+#include "app/di/register_coaching.h"
 #include "app/di/register_history.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
@@ -31,12 +32,12 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
                  });
     registerPlatformServices(locator, modules.platform, modules.applicationSupportFolder);
     registerSpeech(locator);
-    registerStartupControls(locator);
     registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
     registerPractice(locator);
     registerLiveAssist(locator);
+    registerCoaching(locator);
     registerHistory(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});

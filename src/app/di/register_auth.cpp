@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/startup/account_controls.h"
 #include "app/startup/user_scope_account_scope.h"
 #include "core/services/auth/supabase_auth_service.h"
 #include "core/services/secret_store/device_secret_store.h"
@@ -57,11 +56,6 @@ void registerAuth(ServiceLocator& locator, AuthModule module) {
                                  services.get<VerifySignInCode>(), services.get<SignOut>(),
                                  services.get<AccountScope>());
     });
-}
-
-void registerStartupControls(ServiceLocator& locator) {
-    locator.registerLazySingleton<CoachingControl>(
-        [](ServiceLocator&) { return std::make_shared<IdleCoachingControl>(); });
 }
 
 }  // namespace tandiq

@@ -32,10 +32,4 @@ struct AuthModule {
 // with the local store.
 void registerAuth(ServiceLocator& locator, AuthModule module);
 
-// The start-up's views of the subsystems that come later (coaching), in
-// their least form; each subsystem registers its own adapter instead of the
-// idle one when it lands (live assist has: registerLiveAssist). The mode holder's and the
-// profile-setup flag's views come with the screens.
-void registerStartupControls(ServiceLocator& locator);
-
 }  // namespace tandiq

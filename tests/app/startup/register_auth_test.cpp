@@ -34,13 +34,14 @@ protected:
                                   .secretCipher = [this](ServiceLocator&) { return cipher; },
                                   .applicationSupportFolder = [f = folder.path()] { return f; },
                               });
-        registerStartupControls(locator);
-        // Sync and live assist register their own controls; this wiring test
-        // takes the idle ones.
+        // Sync, live assist and coaching register their own controls; this
+        // wiring test takes the idle ones.
         locator.registerLazySingleton<SyncControl>(
             [](ServiceLocator&) { return std::make_shared<IdleSyncControl>(); });
         locator.registerLazySingleton<LiveAssistControl>(
             [](ServiceLocator&) { return std::make_shared<IdleLiveAssistControl>(); });
+        locator.registerLazySingleton<CoachingControl>(
+            [](ServiceLocator&) { return std::make_shared<IdleCoachingControl>(); });
         executor = makeUserDatabaseExecutor(folder.path());
         auto database = std::make_shared<AppDatabase>(executor);
         locator.registerLazySingleton<UserDatabaseExecutor>(

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "core/database/tables/context_documents.h"
+#include "core/skills/skill.h"
+
+namespace tandiq {
+
+// The longest profile text sent with a review request.
+inline constexpr int kMaxProfileText = 6000;
+
+// The candidate as the reviewer reads them, from the profile's context
+// documents: years of experience, skills, stories, glossary and résumé, each
+// section only when it has something to say. A missing or damaged document
+// leaves its section out; a skills document that fails for another reason
+// than its format throws.
+QString coachingProfile(const std::vector<ContextDocument>& documents);
+
+// The profile's skills; none when the document is missing or cannot be read.
+std::vector<Skill> coachingSkills(const std::vector<ContextDocument>& documents);
+
+}  // namespace tandiq
