@@ -21,6 +21,7 @@ ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
         return HistoryCubit::create(std::make_shared<GetSessions>(history),
                                     std::make_shared<DeleteSession>(history));
     });
+    locator_.registerSingleton<SessionCoachingSources>(coaching);
     locator_.registerFactory<SessionDetailCubit>([this](ServiceLocator&) {
         return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(history),
                                           std::make_shared<SummarizeSession>(history));

@@ -7,6 +7,7 @@
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
 #include "features/history/domain/session_history_repository.h"
+#include "ui_support/fake_session_coaching.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/quick_harness.h"
 
@@ -38,6 +39,8 @@ public:
     // The sessions the history pages show (none unless a test gives some);
     // read each time a page makes its holder.
     std::shared_ptr<SessionHistoryRepository> history;
+    // The coaching reports the detail pages show (none unless a test sets one).
+    std::shared_ptr<FakeSessionCoaching> coaching = std::make_shared<FakeSessionCoaching>();
 
     // The profile the profile-setup flag reads: none means no résumé.
     std::shared_ptr<std::optional<QString>> resumeName =

@@ -1,5 +1,6 @@
 #include "app/di/register_history.h"
 
+#include "app/di/session_coaching_scope.h"
 #include "core/database/app_database.h"
 #include "features/history/data/session_history_repository_impl.h"
 #include "features/history/domain/session_history_use_cases.h"
@@ -30,6 +31,11 @@ void registerHistory(ServiceLocator& locator) {
     registerUseCase<DeleteSession>(locator);
     locator.registerFactory<HistoryCubit>([](ServiceLocator& services) {
         return HistoryCubit::create(services.get<GetSessions>(), services.get<DeleteSession>());
+    });
+    locator.registerLazySingleton<SessionCoachingSources>([](ServiceLocator& services) {
+        return std::make_shared<SessionCoachingScopes>(
+            [&services] { return services.get<SessionCoachingCubit>(); },
+            services.get<CoachingCubit>());
     });
     locator.registerFactory<SessionDetailCubit>([](ServiceLocator& services) {
         return SessionDetailCubit::create(services.get<GetSessionDetail>(),

@@ -6,6 +6,7 @@
 #include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/history_pages.h"
 #include "features/history/presentation/session_detail_cubit.h"
+#include "features/history/presentation/session_report.h"
 #include "features/practice/presentation/practice_pages.h"
 
 namespace tandiq {
@@ -20,6 +21,7 @@ void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
                    .historyHolder = [&services] { return services.get<HistoryCubit>(); },
                    .detailHolder = [&services] { return services.get<SessionDetailCubit>(); },
                    .texts = AppLocalizationsDelegate::load(QStringLiteral("en")),
+                   .coaching = [&services] { return services.get<SessionCoachingSources>(); },
                });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QTest>
 
 #include "history_world.h"
@@ -150,6 +151,74 @@ TEST_F(HistoryScreen, NotesAreWrittenOnArrivalAndAFailureKeepsTheRewriteButton) 
     ASSERT_TRUE(waitFor([&] { return QuickHarness::isShown(screens.quick().find("notesText")); }));
     EXPECT_EQ(text(screens.quick().find("notesText")), "Fresh notes.");
     EXPECT_FALSE(QuickHarness::isShown(screens.quick().find("notesError")));
+}
+
+SessionCoaching finishedCoaching() {
+    SessionCoaching coaching;
+    coaching.status = CoachStatus::done;
+    coaching.score = 7.5;
+    coaching.fixes = {"Open with the outcome, then the steps that led to it.",
+                      "Name the trade-off you chose and why."};
+    coaching.reviews = {
+        AnswerReview{"Why do you want to work with distributed systems?",
+                     "I enjoy the trade-offs between consistency and availability.",
+                     AnswerCoaching{8,
+                                    {"Clear motivation", "Concrete vocabulary"},
+                                    {"A project you shipped"},
+                                    {},
+                                    {"Mention the replication bug you fixed last year."}}},
+        AnswerReview{"Tell me about a time you disagreed with a teammate.", "", std::nullopt},
+    };
+    return coaching;
+}
+
+TEST_F(HistoryScreen, AFinishedReportShowsTheScoreFixesAndEachReviewedAnswer) {
+    const qint64 session = addInterview();
+    screens.coaching->set(session, SessionReport{finishedCoaching(), {}, {}});
+    openAt(QStringLiteral("/history/%1").arg(session));
+    QQuickItem* score = shown("reportScore");
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(text(score), "Session score 7.5/10");
+    EXPECT_EQ(score->property("color").value<QColor>(), QColor(0xFF, 0xB5, 0x47))
+        << "from 7.0 on the score is in the accent colour";
+    EXPECT_NE(shown("reportFixes"), nullptr);
+    EXPECT_FALSE(QuickHarness::isShown(screens.quick().find("retryCoaching")));
+    ASSERT_EQ(shownAll("questionEntry").size(), 2u);
+    const std::vector<QQuickItem*> spoken = shownAll("spokenAnswer");
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(text(spoken[1]), "No answer heard");
+    ASSERT_EQ(shownAll("feedbackScore").size(), 1u) << "only the reviewed answer has a card";
+    EXPECT_EQ(text(shownAll("feedbackScore")[0]), "8/10");
+    EXPECT_EQ(shownAll("strongerAnswer").size(), 1u);
+    screens.quick().saveScreenshot("history_detail_report_done");
+}
+
+TEST_F(HistoryScreen, ARunningReportFollowsTheQueueAndAFailedOneOffersRetry) {
+    const qint64 session = addInterview();
+    SessionCoaching coaching = finishedCoaching();
+    coaching.status = CoachStatus::coaching;
+    coaching.score = std::nullopt;
+    screens.coaching->set(session, SessionReport{coaching, CoachingStage{session, 1, 2}, {}});
+    openAt(QStringLiteral("/history/%1").arg(session));
+    QQuickItem* message = shown("reportMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(text(message), "Reviewing your answers (1 of 2)…");
+    EXPECT_NE(shown("reportSpinner"), nullptr);
+    EXPECT_TRUE(shownAll("feedbackScore").empty()) << "reviews show once coaching is done";
+    screens.quick().saveScreenshot("history_detail_report_running");
+
+    coaching.status = CoachStatus::failed;
+    screens.coaching->set(session, SessionReport{coaching, {}, QString("AI error: overloaded")});
+    ASSERT_TRUE(
+        waitFor([&] { return text(message) == "The review stopped: AI error: overloaded"; }));
+    EXPECT_EQ(message->property("color").value<QColor>(), QColor(0xFF, 0x7A, 0x7A));
+    QQuickItem* retry = shown("retryCoaching");
+    ASSERT_NE(retry, nullptr);
+    screens.quick().saveScreenshot("history_detail_report_failed");
+    retry->forceActiveFocus();
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return screens.coaching->retries.size() == 1u; }));
+    EXPECT_EQ(screens.coaching->retries[0], session);
 }
 
 TEST_F(HistoryScreen, AMissingSessionSaysSo) {

@@ -92,6 +92,11 @@ Item {
                 }
             }
 
+            CoachingReportCard {
+                width: column.width
+                view: page.view
+            }
+
             SessionQuestions {
                 width: column.width
                 entries: page.view !== null ? page.view.questions : null

@@ -23,6 +23,24 @@ private:
     std::unique_ptr<ViewModel> viewModel_;
 };
 
+// The detail page's holder: it also stops following the session's coaching.
+class DetailPageHolder final : public PageHolder {
+public:
+    DetailPageHolder(std::shared_ptr<SessionDetailCubit> cubit,
+                     std::unique_ptr<qml::SessionDetail> viewModel)
+        : cubit_(std::move(cubit)), viewModel_(std::move(viewModel)) {}
+
+    QObject* viewModel() override { return viewModel_.get(); }
+    QCoro::Task<> close() override {
+        co_await viewModel_->closeCoaching();
+        co_await cubit_->close();
+    }
+
+private:
+    std::shared_ptr<SessionDetailCubit> cubit_;
+    std::unique_ptr<qml::SessionDetail> viewModel_;
+};
+
 QUrl pageUrl(const char* name) {
     return QUrl(QStringLiteral("qrc:/tandiq/Tandiq/History/") + QString::fromLatin1(name) +
                 QStringLiteral(".qml"));
@@ -46,10 +64,12 @@ void registerHistoryPages(PageRegistry& pages, HistoryPageServices services) {
     detail.createAtOnce = true;
     detail.create = [services](const PageMatch& match) -> std::unique_ptr<PageHolder> {
         std::shared_ptr<SessionDetailCubit> cubit = services.detailHolder();
-        auto viewModel = std::make_unique<qml::SessionDetail>(cubit, services.texts);
+        std::unique_ptr<SessionCoachingSource> coaching =
+            services.coaching ? services.coaching()->open(match.id()) : nullptr;
+        auto viewModel =
+            std::make_unique<qml::SessionDetail>(cubit, services.texts, std::move(coaching));
         detach(cubit->load(match.id()));
-        return std::make_unique<CubitPageHolder<SessionDetailCubit, qml::SessionDetail>>(
-            std::move(cubit), std::move(viewModel));
+        return std::make_unique<DetailPageHolder>(std::move(cubit), std::move(viewModel));
     };
     pages.set(QStringLiteral("SessionDetailPage"), PageSpec{pageUrl("SessionDetailPage"), detail});
 }

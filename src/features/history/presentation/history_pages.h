@@ -10,6 +10,7 @@ namespace tandiq {
 class PageRegistry;
 class HistoryCubit;
 class SessionDetailCubit;
+class SessionCoachingSources;
 
 // What the history pages make for each visit.
 struct HistoryPageServices {
@@ -17,6 +18,8 @@ struct HistoryPageServices {
     std::function<std::shared_ptr<SessionDetailCubit>()> detailHolder;
     // The message table the cards' texts come from.
     std::shared_ptr<const AppLocalizations> texts;
+    // The coaching each detail page follows; without it no page shows a report.
+    std::function<std::shared_ptr<SessionCoachingSources>()> coaching;
 };
 
 // Registers HistoryPage and SessionDetailPage, each with a holder per visit

@@ -5,13 +5,46 @@
 
 namespace tandiq::qml {
 
+namespace {
+
+// The reviews the questions follow: those of a finished coaching, else none.
+std::vector<ReviewedAnswer> reviewedAnswersOf(const SessionReport& report) {
+    std::vector<ReviewedAnswer> answers;
+    if (!report.coaching || report.coaching->status != CoachStatus::done) {
+        return answers;
+    }
+    for (const AnswerReview& review : report.coaching->reviews) {
+        std::optional<ReviewShown> shown;
+        if (review.coaching) {
+            shown = ReviewShown{review.coaching->score, review.coaching->good,
+                                review.coaching->missed, review.coaching->better};
+        }
+        answers.push_back(ReviewedAnswer{review.question, review.spoken, shown});
+    }
+    return answers;
+}
+
+}  // namespace
+
 SessionDetail::SessionDetail(std::shared_ptr<SessionDetailCubit> cubit,
-                             std::shared_ptr<const AppLocalizations> texts, QObject* parent)
+                             std::shared_ptr<const AppLocalizations> texts,
+                             std::unique_ptr<SessionCoachingSource> coaching, QObject* parent)
     : QObject(parent),
       texts_(std::move(texts)),
+      coaching_(std::move(coaching)),
       binding_(std::move(cubit), [this](const SessionDetailState& state) { show(state); }),
       shown_(binding_.state()) {
+    if (coaching_) {
+        coaching_->onChange([this] { showReport(); });
+        showReport();
+    }
     show(shown_);
+}
+
+SessionDetail::~SessionDetail() {
+    if (coaching_) {
+        coaching_->onChange({});
+    }
 }
 
 QString SessionDetail::title() const {
@@ -26,9 +59,26 @@ void SessionDetail::summarize() {
     detach(binding_.cubit().summarize());
 }
 
-void SessionDetail::showReviews(std::vector<ReviewedAnswer> reviews) {
-    reviews_ = std::move(reviews);
+void SessionDetail::retry() {
+    if (coaching_) {
+        coaching_->retry();
+    }
+}
+
+QCoro::Task<> SessionDetail::closeCoaching() {
+    if (coaching_) {
+        co_await coaching_->close();
+    }
+}
+
+void SessionDetail::showReport() {
+    const ReportCard card = reportCardOf(coaching_->report(), *texts_);
+    reviews_ = reviewedAnswersOf(coaching_->report());
     applyQuestions();
+    if (card != card_) {
+        card_ = card;
+        Q_EMIT reportChanged();
+    }
 }
 
 void SessionDetail::show(const SessionDetailState& state) {
