@@ -76,6 +76,12 @@ SessionDetail detailOf(const InterviewSession& session, const std::vector<QaPair
     return detail;
 }
 
+// The list's rows, read on the database worker.
+std::vector<SessionSummary> readSummaries(DatabaseSession& session) {
+    return summariesOf(session.customSelect(kSessionsNewestFirst),
+                       session.customSelect(kQuestionCounts));
+}
+
 QString joinedAndTrimmed(const std::vector<QString>& pieces) {
     QString text;
     for (const QString& piece : pieces) {
@@ -113,11 +119,11 @@ QCoro::Task<Result<Unit>> SessionHistoryRepositoryImpl::deleteSession(qint64 id)
 }
 
 QCoro::Task<std::vector<SessionSummary>> SessionHistoryRepositoryImpl::readSessions() {
-    // Only the columns the list shows: a session's job description and notes
-    // can be long, and the list reads every session.
-    const std::vector<SqlRow> rows = co_await database_->customSelect(kSessionsNewestFirst);
-    const std::vector<SqlRow> counts = co_await database_->customSelect(kQuestionCounts);
-    co_return summariesOf(rows, counts);
+    // One job on the worker: both reads and the rows' conversion happen there,
+    // while the page is being built. Only the columns the list shows are read
+    // (a session's job description and notes can be long).
+    QCoro::Task<std::vector<SessionSummary>> read = database_->run(readSummaries);
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<SessionDetail> SessionHistoryRepositoryImpl::readDetail(qint64 id) {

@@ -58,13 +58,12 @@ Item {
         visible: page.view !== null && !page.view.loading && page.view.count > 0
         model: page.view !== null ? page.view.sessions : null
         spacing: AppTheme.spacingM
+        bottomMargin: AppTheme.pageMargin
         clip: true
         focus: true
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-
-        footer: Item { width: list.width; height: AppTheme.pageMargin }
 
         delegate: SessionTile {
             width: ListView.view.width

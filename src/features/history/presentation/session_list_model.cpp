@@ -14,12 +14,18 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case SessionIdRole:
-            return row->sessionId;
+            return row->session.id;
         case TitleRole:
         case Qt::DisplayRole:
-            return row->title;
+            if (!row->title) {
+                row->title = sessionStartText(row->session.startedAt, *texts_);
+            }
+            return *row->title;
         case SubtitleRole:
-            return row->subtitle;
+            if (!row->subtitle) {
+                row->subtitle = sessionFactsText(row->session, *texts_);
+            }
+            return *row->subtitle;
         default:
             return {};
     }
@@ -33,10 +39,9 @@ void SessionListModel::apply(const std::vector<SessionSummary>& sessions) {
     std::vector<SessionRow> rows;
     rows.reserve(sessions.size());
     for (const SessionSummary& session : sessions) {
-        rows.push_back(SessionRow{session.id, sessionStartText(session.startedAt, *texts_),
-                                  sessionFactsText(session, *texts_)});
+        rows.push_back(SessionRow{session, std::nullopt, std::nullopt});
     }
-    applyByKey(std::move(rows), [](const SessionRow& row) { return row.sessionId; });
+    applyByKey(std::move(rows), [](const SessionRow& row) { return row.session.id; });
 }
 
 }  // namespace tandiq

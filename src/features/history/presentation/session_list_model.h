@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 #include "core/l10n/app_localizations.h"
 #include "features/history/domain/session_history_entities.h"
@@ -9,13 +10,14 @@
 
 namespace tandiq {
 
-// One card of the history list, its texts made once when the list arrives.
+// One card of the history list. Its texts are made when the card is first
+// shown: a list of thousands of sessions formats only the cards on screen.
 struct SessionRow {
-    qint64 sessionId = 0;
-    QString title;
-    QString subtitle;
+    SessionSummary session;
+    mutable std::optional<QString> title;
+    mutable std::optional<QString> subtitle;
 
-    bool operator==(const SessionRow&) const = default;
+    bool operator==(const SessionRow& other) const { return session == other.session; }
 };
 
 // The history list, newest first; a reload after a delete removes that row.
