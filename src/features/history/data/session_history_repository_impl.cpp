@@ -1,5 +1,6 @@
 #include "features/history/data/session_history_repository_impl.h"
 
+#include <QTimeZone>
 #include <unordered_map>
 
 #include "features/history/data/history_failures.h"
@@ -25,12 +26,46 @@ SelectQuery ofSessionInOrder(qint64 id) {
                        .orderBy = QStringLiteral("\"at\" ASC, \"id\" ASC")};
 }
 
-std::optional<QDateTime> localTime(const std::optional<qint64>& secondsSinceEpoch) {
-    if (!secondsSinceEpoch) {
-        return std::nullopt;
+// Whole seconds since the epoch as the local wall-clock time. The zone's
+// offset is looked up once per span between two of its transitions, not for
+// each row: with TZ unset every lookup reads the zone file again, which for
+// thousands of sessions costs more than the query. The value carries that
+// offset, so it shows the local date and time and compares as the instant.
+class LocalTimes {
+public:
+    QDateTime operator()(qint64 secondsSinceEpoch) {
+        if (!zone_.isValid()) {
+            return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
+        }
+        if (secondsSinceEpoch < from_ || secondsSinceEpoch >= to_) {
+            refill(secondsSinceEpoch);
+        }
+        return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::OffsetFromUTC, offset_);
     }
-    return QDateTime::fromSecsSinceEpoch(*secondsSinceEpoch);
-}
+    std::optional<QDateTime> operator()(const std::optional<qint64>& secondsSinceEpoch) {
+        if (!secondsSinceEpoch) {
+            return std::nullopt;
+        }
+        return (*this)(*secondsSinceEpoch);
+    }
+
+private:
+    static constexpr qint64 kForever = qint64(1) << 53;
+
+    void refill(qint64 utc) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(utc, Qt::UTC);
+        offset_ = zone_.offsetFromUtc(at);
+        const QTimeZone::OffsetData before = zone_.previousTransition(at.addSecs(1));
+        const QTimeZone::OffsetData after = zone_.nextTransition(at);
+        from_ = before.atUtc.isValid() ? before.atUtc.toSecsSinceEpoch() : -kForever;
+        to_ = after.atUtc.isValid() ? after.atUtc.toSecsSinceEpoch() : kForever;
+    }
+
+    const QTimeZone zone_ = QTimeZone::systemTimeZone();
+    int offset_ = 0;
+    qint64 from_ = 0;  // an empty span until the first value
+    qint64 to_ = 0;
+};
 
 std::vector<SessionSummary> summariesOf(const std::vector<SqlRow>& rows,
                                         const std::vector<SqlRow>& counts) {
@@ -41,12 +76,13 @@ std::vector<SessionSummary> summariesOf(const std::vector<SqlRow>& rows,
     }
     std::vector<SessionSummary> sessions;
     sessions.reserve(rows.size());
+    LocalTimes localTime;
     for (const SqlRow& row : rows) {
         const qint64 id = row.readInt(QStringLiteral("id"));
         const auto count = questionCounts.find(id);
         sessions.push_back(SessionSummary{
             .id = id,
-            .startedAt = QDateTime::fromSecsSinceEpoch(row.readInt(QStringLiteral("started_at"))),
+            .startedAt = localTime(row.readInt(QStringLiteral("started_at"))),
             .endedAt = localTime(row.readNullableInt(QStringLiteral("ended_at"))),
             .questionCount = count == questionCounts.end() ? 0 : count->second,
             .coachScore = row.readNullableDouble(QStringLiteral("coach_score")),
