@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "core/database/scope/database_module.h"
+#include "core/glossary/glossary.h"
 #include "core/services/document_parser/document_parser_service.h"
 #include "core/services/llm/llm_service.h"
 #include "core/skills/skills.h"
@@ -127,6 +128,22 @@ void BM_ContextForAFullProfileCached(benchmark::State& state) {
     contextForAFullProfile(state, true);
 }
 BENCHMARK(BM_ContextForAFullProfileCached)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The glossary alone from the full profile's texts: without the skills, which
+// would fill it before any text is read.
+void BM_GlossaryOfAFullProfilesTexts(benchmark::State& state) {
+    const FullProfile full = fullProfile();
+    Profile profile = liveProfile(full.documents, full.skills).profile;
+    profile.skills.clear();
+    std::vector<double> timesMs;
+    for (auto _ : state) {
+        const Steady::time_point start = Steady::now();
+        benchmark::DoNotOptimize(buildGlossary(profile));
+        timesMs.push_back(msSince(start));
+    }
+    reportMs(state, timesMs);
+}
+BENCHMARK(BM_GlossaryOfAFullProfilesTexts)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<LiveAssistCubit> holderOver(std::shared_ptr<LiveAssistRepository> repository) {
     return test::liveHolderOver(repository, std::make_shared<test::FakeHotkeys>(),

@@ -6,6 +6,7 @@
 #include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/session_detail_cubit.h"
 #include "ui_support/empty_history.h"
+#include "ui_support/quiet_practice.h"
 
 namespace tandiq::testing {
 
@@ -26,8 +27,16 @@ ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
         return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(history),
                                           std::make_shared<SummarizeSession>(history));
     });
+    locator_.registerSingleton<LiveAssistCubit>(live.cubit);
+    registerQuietPractice(locator_);
+    profile_->registerIn(locator_);
     quick_ = std::make_unique<QuickHarness>();
     installScreens(quick_->engine(), locator_);
+}
+
+ScreensHarness::~ScreensHarness() {
+    // While the window stands: closing waits on the event loop.
+    profile_->close();
 }
 
 bool ScreensHarness::signInAs(const AuthUser& user) {

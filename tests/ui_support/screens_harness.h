@@ -7,18 +7,22 @@
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
 #include "features/history/domain/session_history_repository.h"
+#include "features/live_assist/live_world.h"
 #include "ui_support/fake_session_coaching.h"
 #include "ui_support/fake_sign_in.h"
+#include "ui_support/profile_services.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq::testing {
 
 // The real screens (Main.qml and everything below it) over a service locator
 // with the real mode, profile-setup, router and sign-in holders, the sign-in
-// holder over a fake backend.
+// holder over a fake backend, the real live holder over fakes, and the real
+// profile over a database of its own.
 class ScreensHarness {
 public:
     ScreensHarness();
+    ~ScreensHarness();
 
     // Loads the main window at `size`; false with the errors in
     // quick().lastErrors() when it fails.
@@ -35,6 +39,8 @@ public:
     AppModeCubit& mode() { return *locator_.get<AppModeCubit>(); }
     ProfileSetupCubit& profileSetup() { return *locator_.get<ProfileSetupCubit>(); }
     AppRouter& router() { return *locator_.get<AppRouter>(); }
+    // The profile page's database and AI client.
+    ProfileServices& profile() { return *profile_; }
 
     // The sessions the history pages show (none unless a test gives some);
     // read each time a page makes its holder.
@@ -51,7 +57,12 @@ public:
     // The item named `name` once it is shown.
     QQuickItem* waitForShown(const QString& name);
 
+    // The live page's holder and the fakes under it, which the test drives.
+    test::LiveWorld live;
+
 private:
+    // Made first and gone last: the locator's services use its database.
+    std::unique_ptr<ProfileServices> profile_ = std::make_unique<ProfileServices>();
     ServiceLocator locator_;
     std::shared_ptr<FakeSignIn> auth_ = std::make_shared<FakeSignIn>();
     std::unique_ptr<QuickHarness> quick_;

@@ -15,6 +15,11 @@ is derived from its request, so tests can predict it:
                   without one 'Heard <n> bytes of WAV.' (plus ' Prompt: <prompt>'
                   when given)
     summary       'Call notes: <first line of the context> (<n> characters).'
+    skills        'Skills found:' and {"skills": [...], "experienceYears": n}: each
+                  name listed after "Skills:" on a line of the résumé (comma
+                  separated) as a technical skill whose evidence is that line;
+                  the number before the first "years" gives the years (absent
+                  without one); a résumé without such a line gives an empty list
 
     a task        TASK_REPLIES[task](context); later tasks add their entry there.
 Pieces are the reply's words, each with the space after it.
@@ -38,6 +43,7 @@ Test controls (loopback only, under /test/v1/ai/, scoped by e-mail address):
 
 import base64
 import json
+import re
 import threading
 import time
 
@@ -62,7 +68,24 @@ def _summary_reply(body):
 
 # Deterministic replies of the AI tasks, by task name: each takes the request
 # body and gives the whole reply text. Later features add their tasks here.
-TASK_REPLIES = {"summary": _summary_reply}
+def _skills_reply(body):
+    resume = str(body.get("context", ""))
+    skills = []
+    for line in resume.splitlines():
+        line = line.strip()
+        if not line.startswith("Skills:"):
+            continue
+        for name in line[len("Skills:"):].split(","):
+            if name.strip():
+                skills.append({"name": name.strip(), "evidence": line, "category": "technical"})
+    reply = {"skills": skills}
+    years = re.search(r"(\d+)\s+years", resume)
+    if years:
+        reply["experienceYears"] = int(years.group(1))
+    return "Skills found: " + json.dumps(reply, ensure_ascii=False)
+
+
+TASK_REPLIES = {"summary": _summary_reply, "skills": _skills_reply}
 TASK_REPLIES.update(PRACTICE_REPLIES)
 TASK_REPLIES.update(COACHING_REPLIES)
 

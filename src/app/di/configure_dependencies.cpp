@@ -10,15 +10,17 @@
 #include "app/di/register_pages.h"
 #include "app/di/register_platform_services.h"
 #include "app/di/register_practice.h"
+#include "app/di/register_practice_screens.h"
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"
+#include "app/di/register_voice_profile.h"
 #include "app/root/screens.h"
 
 namespace tandiq {
 
 void configureDependencies(ServiceLocator& locator, AppModules modules) {
-    registerAppShell(locator);
+    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()));
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
                                     .installSync = syncBookkeepingInstaller(),
@@ -35,7 +37,9 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerSync(locator);
     registerAi(locator);
     registerProfile(locator);
+    registerVoiceProfile(locator);
     registerPractice(locator);
+    registerPracticeScreenHolders(locator);
     registerLiveAssist(locator);
     registerCoaching(locator);
     registerHistory(locator);

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
 #include "app/di/platform_services_module.h"
 #include "core/backend/backend_client.h"
+#include "core/config/app_config.h"
 #include "core/di/service_locator.h"
 
 namespace tandiq {
@@ -18,6 +20,9 @@ struct AppModules {
     PlatformServicesModule platform;
     // The per-user application-support folder (databases, secrets).
     std::function<QString()> applicationSupportFolder;
+    // The backend address, key and models folder: the build's unless told
+    // otherwise (a test's own stand-in and models).
+    std::optional<AppConfig> configuration = {};
 };
 
 // Makes every registration of the application on `locator`; only the eager

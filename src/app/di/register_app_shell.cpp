@@ -7,8 +7,8 @@
 
 namespace tandiq {
 
-void registerAppShell(ServiceLocator& locator) {
-    locator.registerSingleton(std::make_shared<AppConfig>(AppConfig::fromEnvironment()));
+void registerAppShell(ServiceLocator& locator, AppConfig configuration) {
+    locator.registerSingleton(std::make_shared<AppConfig>(std::move(configuration)));
     locator.registerSingleton(std::make_shared<DeviceCapabilities>(DeviceCapabilities::current()));
 }
 

@@ -1,11 +1,13 @@
 #include "app/di/register_coaching.h"
 
+#include "app/di/live_assist_activity.h"
 #include "app/startup/account_controls.h"
 #include "core/async/clock.h"
 #include "core/database/app_database.h"
 #include "features/coaching/data/coaching_repository_impl.h"
 #include "features/coaching/presentation/coaching_cubit.h"
 #include "features/coaching/presentation/session_coaching_cubit.h"
+#include "features/live_assist/presentation/review_notice_cubit.h"
 
 namespace tandiq {
 
@@ -14,11 +16,32 @@ namespace {
 // The longest rate-limit wait a coaching request accepts.
 constexpr std::chrono::seconds kCoachingWaitLimit{60};
 
-// The coaching queue as start-up sees it.
+// What the live screen's one-line notice says of the queue's state.
+ReviewNotice reviewNoticeOf(const CoachingState& state) {
+    ReviewNotice notice;
+    notice.reviewing = state.stage.has_value();
+    if (state.finished) {
+        notice.finishedSessionId = state.finished->sessionId;
+        notice.finishedScore = state.finished->score;
+    }
+    return notice;
+}
+
+// The coaching queue as start-up sees it; from its start it also feeds the
+// live screen's review notice.
 class CoachingQueueControl final : public CoachingControl {
 public:
-    explicit CoachingQueueControl(std::shared_ptr<CoachingCubit> cubit)
-        : cubit_(std::move(cubit)) {}
+    CoachingQueueControl(std::shared_ptr<CoachingCubit> cubit,
+                         const std::shared_ptr<ReviewNoticeCubit>& notice)
+        : cubit_(std::move(cubit)) {
+        notice->show(reviewNoticeOf(cubit_->state()));
+        noticeFeed_ = cubit_->stream().listen(
+            [weakNotice = std::weak_ptr<ReviewNoticeCubit>(notice)](const CoachingState& state) {
+                if (auto notice = weakNotice.lock()) {
+                    notice->show(reviewNoticeOf(state));
+                }
+            });
+    }
 
     QCoro::Task<> hold(bool on) override { return cubit_->hold(on); }
     QCoro::Task<> leaveAccount() override { return cubit_->leaveAccount(); }
@@ -26,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<CoachingCubit> cubit_;
+    Subscription noticeFeed_;
 };
 
 }  // namespace
@@ -42,14 +66,16 @@ void registerCoaching(ServiceLocator& locator) {
         });
     });
     locator.registerLazySingleton<CoachingCubit>([](ServiceLocator& services) {
-        return CoachingCubit::create(services.get<CoachingRepository>(),
-                                     services.get<AuthService>(), services.get<LiveAssistCubit>());
+        return CoachingCubit::create(
+            services.get<CoachingRepository>(), services.get<AuthService>(),
+            std::make_shared<LiveAssistActivity>(services.get<LiveAssistCubit>()));
     });
     locator.registerFactory<SessionCoachingCubit>([](ServiceLocator& services) {
         return SessionCoachingCubit::create(services.get<CoachingRepository>());
     });
     locator.registerLazySingleton<CoachingControl>([](ServiceLocator& services) {
-        return std::make_shared<CoachingQueueControl>(services.get<CoachingCubit>());
+        return std::make_shared<CoachingQueueControl>(services.get<CoachingCubit>(),
+                                                      services.get<ReviewNoticeCubit>());
     });
 }
 

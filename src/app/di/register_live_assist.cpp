@@ -5,6 +5,7 @@
 #include "core/database/app_database.h"
 #include "features/live_assist/data/live_assist_repository_impl.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
+#include "features/live_assist/presentation/review_notice_cubit.h"
 
 namespace tandiq {
 
@@ -76,8 +77,11 @@ void registerLiveAssist(ServiceLocator& locator) {
                 .toggleAnswerWindow = services.get<ToggleAnswerWindow>(),
                 .watchHotkeys = services.get<WatchHotkeys>(),
             },
-            services.get<ListeningGuard>());
+            services.get<ListeningGuard>(), services.get<MicrophoneUse>());
     });
+    // The live screen's review notice; the coaching wiring feeds it.
+    locator.registerLazySingleton<ReviewNoticeCubit>(
+        [](ServiceLocator&) { return ReviewNoticeCubit::create(); });
     locator.registerLazySingleton<LiveAssistControl>([](ServiceLocator& services) {
         return std::make_shared<LiveAssistHolderControl>(services.get<LiveAssistCubit>());
     });

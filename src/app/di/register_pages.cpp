@@ -1,5 +1,6 @@
 #include "app/di/register_pages.h"
 
+#include "app/di/register_practice_screens.h"
 #include "core/di/service_locator.h"
 #include "core/l10n/app_localizations_delegate.h"
 #include "features/auth/presentation/auth_pages.h"
@@ -7,13 +8,17 @@
 #include "features/history/presentation/history_pages.h"
 #include "features/history/presentation/session_detail_cubit.h"
 #include "features/history/presentation/session_report.h"
+#include "features/live_assist/presentation/live_pages.h"
 #include "features/practice/presentation/practice_pages.h"
+#include "features/profile/presentation/profile_pages.h"
 
 namespace tandiq {
 
 void registerFeaturePages(PageRegistry& pages, ServiceLocator& services) {
     registerAuthPages(pages);
-    registerPracticePages(pages);
+    registerLiveAssistPages(pages);
+    registerPracticePages(pages, practiceScreenHolders(services));
+    registerProfilePages(pages, services);
     // The locator outlives the registry, one of its singletons. The cards'
     // texts come from the table the screens' localisation scope loads too.
     registerHistoryPages(

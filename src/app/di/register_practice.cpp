@@ -3,6 +3,7 @@
 #include "core/database/app_database.h"
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/practice_session_cubit.h"
 
 namespace tandiq {
 
@@ -37,6 +38,24 @@ void registerPractice(ServiceLocator& locator) {
     registerUseCase<GetPracticeHome>(locator);
     registerUseCase<SetKeySkill>(locator);
     registerUseCase<AddKeySkill>(locator);
+    locator.registerLazySingleton<VoiceSettings>(
+        [](ServiceLocator&) { return std::make_shared<VoiceSettings>(); });
+    // A fresh session holder for every visit of the session screen.
+    locator.registerFactory<PracticeSessionCubit>([](ServiceLocator& services) {
+        return PracticeSessionCubit::create(PracticeSessionCubit::Services{
+            .nextQuestion = services.get<NextPracticeQuestion>(),
+            .submitAnswer = services.get<SubmitPracticeAnswer>(),
+            .skipQuestion = services.get<SkipPracticeQuestion>(),
+            .finishSession = services.get<FinishPracticeSession>(),
+            .hotkeys = services.get<HotkeyService>(),
+            .microphone = services.get<MicCaptureService>(),
+            .speechToText = services.get<SpeechToTextService>(),
+            .textToSpeech = services.get<TextToSpeechService>(),
+            .voiceSettings = services.get<VoiceSettings>(),
+            .guard = services.get<ListeningGuard>(),
+            .sleeper = std::make_shared<TimerSleeper>(),
+        });
+    });
 }
 
 }  // namespace tandiq

@@ -1,8 +1,18 @@
 #include "app/di/register_profile.h"
 
 #include "core/database/app_database.h"
+#include "core/services/document_parser/document_parser_service.h"
+#include "core/services/llm/llm_service.h"
 #include "features/profile/data/profile_repository_impl.h"
+#include "features/profile/domain/usecases/analyze_resume_skills.h"
+#include "features/profile/domain/usecases/delete_story.h"
 #include "features/profile/domain/usecases/get_profile.h"
+#include "features/profile/domain/usecases/save_experience_years.h"
+#include "features/profile/domain/usecases/save_notes.h"
+#include "features/profile/domain/usecases/save_skills.h"
+#include "features/profile/domain/usecases/save_story.h"
+#include "features/profile/domain/usecases/upload_resume.h"
+#include "features/profile/presentation/profile_cubit.h"
 
 namespace tandiq {
 namespace {
@@ -15,14 +25,41 @@ QCoro::Task<Result<std::optional<QString>>> readResumeName(std::shared_ptr<GetPr
     co_return profile.value().resumeName;
 }
 
+// A use case over the profile repository, made anew for every request.
+template <class UseCase>
+void registerUseCase(ServiceLocator& locator) {
+    locator.registerFactory<UseCase>([](ServiceLocator& services) {
+        return std::make_shared<UseCase>(services.get<ProfileRepository>());
+    });
+}
+
 }  // namespace
 
 void registerProfile(ServiceLocator& locator) {
     locator.registerLazySingleton<ProfileRepository>([](ServiceLocator& services) {
-        return std::make_shared<ProfileRepositoryImpl>(services.get<AppDatabase>());
+        return std::make_shared<ProfileRepositoryImpl>(services.get<AppDatabase>(),
+                                                       services.get<DocumentParserService>(),
+                                                       services.get<LlmService>());
     });
-    locator.registerFactory<GetProfile>([](ServiceLocator& services) {
-        return std::make_shared<GetProfile>(services.get<ProfileRepository>());
+    registerUseCase<GetProfile>(locator);
+    registerUseCase<UploadResume>(locator);
+    registerUseCase<AnalyzeResumeSkills>(locator);
+    registerUseCase<SaveStory>(locator);
+    registerUseCase<DeleteStory>(locator);
+    registerUseCase<SaveSkills>(locator);
+    registerUseCase<SaveExperienceYears>(locator);
+    registerUseCase<SaveNotes>(locator);
+    locator.registerFactory<ProfileCubit>([](ServiceLocator& services) {
+        return ProfileCubit::create(ProfileCubit::UseCases{
+            .getProfile = services.get<GetProfile>(),
+            .uploadResume = services.get<UploadResume>(),
+            .saveNotes = services.get<SaveNotes>(),
+            .analyzeResumeSkills = services.get<AnalyzeResumeSkills>(),
+            .saveStory = services.get<SaveStory>(),
+            .deleteStory = services.get<DeleteStory>(),
+            .saveSkills = services.get<SaveSkills>(),
+            .saveExperienceYears = services.get<SaveExperienceYears>(),
+        });
     });
 }
 

@@ -5,9 +5,10 @@
 
 namespace tandiq {
 
-// The registrations of the profile reading: ProfileRepository ->
-// ProfileRepositoryImpl (a lazy singleton over AppDatabase) and GetProfile
-// (a factory).
+// The registrations of the profile: ProfileRepository ->
+// ProfileRepositoryImpl (a lazy singleton over AppDatabase, the document
+// parser and the AI client), its eight use cases and ProfileCubit (factories:
+// a new holder for every visit of the profile page).
 void registerProfile(ServiceLocator& locator);
 
 // The profile-setup flag's reading: the résumé's file name of the profile

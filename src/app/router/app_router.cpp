@@ -13,8 +13,9 @@ AppRouter::AppRouter(std::shared_ptr<RouterSources> sources,
       sources_(std::move(sources)),
       pages_(std::move(pages)),
       shellPages_(new PageStackModel(this)) {
+    // Queued: the page that asks stays whole until its own handler has run.
+    connect(shellPages_, &PageStackModel::goRequested, this, &AppRouter::go, Qt::QueuedConnection);
     refreshSubscription_ = sources_->changes().listen([this](const Unit&) { refresh(); });
-    connect(shellPages_, &PageStackModel::goRequested, this, &AppRouter::go);
     navigate(QStringLiteral("/"));
 }
 
@@ -86,7 +87,7 @@ void AppRouter::showRoot(const PageMatch& match) {
     }
     PageScope* leaving = rootPage_;
     rootPage_ = new PageScope(match, specFor(match.page), this);
-    connect(rootPage_, &PageScope::goRequested, this, &AppRouter::go);
+    connect(rootPage_, &PageScope::goRequested, this, &AppRouter::go, Qt::QueuedConnection);
     Q_EMIT rootPageChanged();
     if (leaving) {
         leaving->close();

@@ -32,6 +32,7 @@ Item {
 
     ShellPageStack {
         objectName: "shellPageStack"
+        panels: shell.panels
         x: shell.navigationWidth
         width: shell.width - shell.navigationWidth
         height: shell.height - shell.bottomBarHeight

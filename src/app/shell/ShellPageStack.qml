@@ -1,16 +1,20 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Navigation
+import Tandiq.Panels
 import Tandiq.Router
 import Tandiq.Style
 
 // The shell's own navigator: every page of the matched route stacked, the
 // last on top. A page coming on top fades in with an ease-out curve; one
 // covered by a new page, or leaving the stack, fades out linearly beneath it
-// (a leaving page stays until its fade has run).
+// (a leaving page stays until its fade has run). The live page also gets the
+// window's panel sizes (its transcript pane).
 Item {
     id: stack
     clip: true
+
+    required property Panels panels
 
     // A list view only for its delayed removal: every row has no height, so
     // all pages sit at the same place, one over the other.
@@ -83,7 +87,9 @@ Item {
 
                 Component.onCompleted: {
                     if (String(row.component).length > 0) {
-                        loader.setSource(row.component, { scope: row.scope });
+                        loader.setSource(row.component, row.scope.page === "LiveAssistPage"
+                                         ? { scope: row.scope, panels: stack.panels }
+                                         : { scope: row.scope });
                     }
                 }
             }

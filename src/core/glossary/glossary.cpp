@@ -1,9 +1,11 @@
 #include "core/glossary/glossary.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tandiq {
@@ -26,14 +28,26 @@ bool isLower(QChar c) {
 }
 
 // "^[A-Za-z][a-z0-9]*[a-z][A-Z][A-Za-z0-9]*$": TensorFlow, PostgreSQL, macOS.
-bool isCamel(const QString& word) {
-    static const QRegularExpression camel(
-        QStringLiteral("^[A-Za-z][a-z0-9]*[a-z][A-Z][A-Za-z0-9]*$"));
-    return camel.match(word).hasMatch();
+// Checked by hand: a regular expression per word of a long résumé costs more
+// than the rest of the glossary together.
+bool isCamel(QStringView word) {
+    if (word.size() < 3 || !isAsciiLetter(word[0])) {
+        return false;
+    }
+    // The hump is the first character after the first that is not [a-z0-9];
+    // it must be a capital after a small letter.
+    qsizetype hump = 1;
+    while (hump < word.size() && (isLower(word[hump]) || isAsciiDigit(word[hump]))) {
+        ++hump;
+    }
+    if (hump < 2 || hump == word.size() || !isUpper(word[hump]) || !isLower(word[hump - 1])) {
+        return false;
+    }
+    return std::all_of(word.begin() + hump + 1, word.end(), isAsciiAlnum);
 }
 
 // "^[A-Z][A-Z0-9]{1,6}$": AWS, SQL, K8S.
-bool isAcronym(const QString& word) {
+bool isAcronym(QStringView word) {
     if (word.size() < 2 || word.size() > 7 || !isUpper(word[0])) {
         return false;
     }
@@ -42,7 +56,7 @@ bool isAcronym(const QString& word) {
 }
 
 // "^[A-Z][a-z]{2,}$": Docker, Kafka.
-bool isProper(const QString& word) {
+bool isProper(QStringView word) {
     if (word.size() < 3 || !isUpper(word[0])) {
         return false;
     }
@@ -50,7 +64,7 @@ bool isProper(const QString& word) {
 }
 
 // The token without the punctuation at its ends ("^[^A-Za-z0-9]+|[^A-Za-z0-9]+$").
-QString withoutEdges(const QString& token) {
+QStringView withoutEdges(QStringView token) {
     qsizetype start = 0;
     qsizetype end = token.size();
     while (start < end && !isAsciiAlnum(token[start])) {
@@ -59,25 +73,37 @@ QString withoutEdges(const QString& token) {
     while (end > start && !isAsciiAlnum(token[end - 1])) {
         --end;
     }
-    return token.mid(start, end - start);
+    return token.sliced(start, end - start);
 }
 
-bool isStopWord(const QString& lower) {
-    static const QSet<QString> stopWords{
-        QStringLiteral("january"),  QStringLiteral("february"), QStringLiteral("march"),
-        QStringLiteral("april"),    QStringLiteral("may"),      QStringLiteral("june"),
-        QStringLiteral("july"),     QStringLiteral("august"),   QStringLiteral("september"),
-        QStringLiteral("october"),  QStringLiteral("november"), QStringLiteral("december"),
-        QStringLiteral("monday"),   QStringLiteral("tuesday"),  QStringLiteral("wednesday"),
-        QStringLiteral("thursday"), QStringLiteral("friday"),   QStringLiteral("saturday"),
-        QStringLiteral("sunday"),   QStringLiteral("the"),      QStringLiteral("and"),
-        QStringLiteral("for"),      QStringLiteral("with"),     QStringLiteral("this"),
-        QStringLiteral("that"),     QStringLiteral("our"),      QStringLiteral("their"),
+// Whether the word in lower case is a stop word. A word with a character
+// outside ASCII never is: the only such character whose lower case is ASCII
+// is the Kelvin sign, and no stop word has a "k".
+bool isStopWord(QStringView word) {
+    static constexpr std::array<std::string_view, 27> kStopWords{
+        "january",   "february",  "march",   "april",    "may",      "june",   "july",
+        "august",    "september", "october", "november", "december", "monday", "tuesday",
+        "wednesday", "thursday",  "friday",  "saturday", "sunday",   "the",    "and",
+        "for",       "with",      "this",    "that",     "our",      "their",
     };
-    return stopWords.contains(lower);
+    constexpr qsizetype kLongest = 9;
+    if (word.size() < 3 || word.size() > kLongest) {
+        return false;
+    }
+    std::array<char, kLongest> lower{};
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80) {
+            return false;
+        }
+        lower[static_cast<std::size_t>(i)] =
+            static_cast<char>(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    const std::string_view key(lower.data(), static_cast<std::size_t>(word.size()));
+    return std::find(kStopWords.begin(), kStopWords.end(), key) != kStopWords.end();
 }
 
-bool endsSentence(const QString& token) {
+bool endsSentence(QStringView token) {
     if (token.isEmpty()) {
         return false;
     }
@@ -85,9 +111,10 @@ bool endsSentence(const QString& token) {
     return last == u'.' || last == u'!' || last == u'?' || last == u';' || last == u':';
 }
 
-// The tokens of a text: runs of characters that are not white space.
-QStringList tokensOf(const QString& text) {
-    QStringList tokens;
+// Calls `visit` with each token of the text (a run of characters that are
+// not white space), in order, as a view into the text.
+template <class Visit>
+void forEachToken(QStringView text, Visit visit) {
     qsizetype i = 0;
     const qsizetype size = text.size();
     while (i < size) {
@@ -99,10 +126,13 @@ QStringList tokensOf(const QString& text) {
             ++i;
         }
         if (i > start) {
-            tokens.append(text.mid(start, i - start));
+            visit(text.sliced(start, i - start));
         }
     }
-    return tokens;
+}
+
+std::u16string_view viewOf(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 struct Word {
@@ -189,74 +219,86 @@ QString termKey(const QString& term) {
 }
 
 QStringList extractTerms(const QString& text, int minRepeats) {
-    struct Seen {
+    // Each candidate once, in order of first appearance, with its counts;
+    // the words stay views into the text until they become terms.
+    struct Candidate {
+        QStringView word;
+        bool proper = false;
         int count = 0;
         int inside = 0;
     };
-    const QStringList tokens = tokensOf(text);
-    QStringList collected;
-    QHash<QString, Seen> proper;
-    for (qsizetype index = 0; index < tokens.size(); ++index) {
-        const bool startsSentence = index == 0 || endsSentence(tokens[index - 1]);
-        const QString word = withoutEdges(tokens[index]);
-        if (word.isEmpty() || isStopWord(word.toLower())) {
+    std::vector<Candidate> candidates;
+    std::unordered_map<std::u16string_view, std::size_t> indexOf;
+    bool startsSentence = true;
+    forEachToken(text, [&](QStringView token) {
+        const bool inside = !startsSentence;
+        startsSentence = endsSentence(token);
+        const QStringView word = withoutEdges(token);
+        if (word.isEmpty() || isStopWord(word)) {
+            return;
+        }
+        bool proper = false;
+        if (!isCamel(word) && !isAcronym(word)) {
+            if (!isProper(word)) {
+                return;
+            }
+            proper = true;
+        }
+        const auto [found, added] = indexOf.try_emplace(viewOf(word), candidates.size());
+        if (added) {
+            candidates.push_back(Candidate{word, proper});
+        }
+        Candidate& candidate = candidates[found->second];
+        ++candidate.count;
+        if (inside) {
+            ++candidate.inside;
+        }
+    });
+    QStringList terms;
+    for (const Candidate& candidate : candidates) {
+        // Capitalised words count only when seen often enough, once inside a sentence.
+        if (candidate.proper && (candidate.inside < 1 || candidate.count < minRepeats)) {
             continue;
         }
-        if (isCamel(word) || isAcronym(word)) {
-            collected.append(word);
-        } else if (isProper(word)) {
-            Seen& seen = proper[word];
-            ++seen.count;
-            if (!startsSentence) {
-                ++seen.inside;
-            }
-            collected.append(word);
-        }
-    }
-    QStringList terms;
-    QSet<QString> appended;
-    for (const QString& term : collected) {
-        if (isProper(term)) {
-            const Seen seen = proper.value(term);
-            if (seen.inside < 1 || seen.count < minRepeats) {
-                continue;
-            }
-        }
-        if (!appended.contains(term)) {
-            appended.insert(term);
-            terms.append(term);
-        }
+        terms.append(candidate.word.toString());
     }
     return terms;
 }
 
 QStringList buildGlossary(const Profile& profile) {
+    QStringList glossary;
+    QSet<QString> keys;
+    // Adds the candidates with new keys; false once the glossary is full, so
+    // that the texts after it are never read.
+    const auto add = [&glossary, &keys](const QStringList& candidates) {
+        for (const QString& candidate : candidates) {
+            if (glossary.size() == kMaxGlossaryTerms) {
+                return false;
+            }
+            const QString key = termKey(candidate);
+            if (!key.isEmpty() && !keys.contains(key)) {
+                keys.insert(key);
+                glossary.append(candidate);
+            }
+        }
+        return glossary.size() < kMaxGlossaryTerms;
+    };
+
+    QStringList skills;
+    for (const Skill& skill : profile.skills) {
+        skills.append(skill.name.trimmed());
+    }
+    if (!add(skills) || !add(extractTerms(profile.resumeText))) {
+        return glossary;
+    }
     QStringList storyParts;
     for (const Story& story : profile.stories) {
         storyParts.append(
             QStringList{story.title, story.situation, story.task, story.action, story.result}.join(
                 QStringLiteral(". ")));
     }
-    QStringList candidates;
-    for (const Skill& skill : profile.skills) {
-        candidates.append(skill.name.trimmed());
-    }
-    candidates += extractTerms(profile.resumeText);
-    candidates += extractTerms(storyParts.join(QStringLiteral(". ")), 1);
-    candidates += extractTerms(profile.notes, 1);
-
-    QStringList glossary;
-    QSet<QString> keys;
-    for (const QString& candidate : candidates) {
-        const QString key = termKey(candidate);
-        if (key.isEmpty() || keys.contains(key)) {
-            continue;
-        }
-        keys.insert(key);
-        glossary.append(candidate);
-        if (glossary.size() == kMaxGlossaryTerms) {
-            break;
-        }
+    if (add(extractTerms(storyParts.join(QStringLiteral(". ")), 1))) {
+        add(extractTerms(profile.notes, 1));
     }
     return glossary;
 }

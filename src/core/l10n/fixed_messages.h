@@ -93,6 +93,9 @@
     X(liveShortcutF9, "Get a new answer for the latest question, on the same card.") \
     X(liveShortcutF10, "Hide or show the answer window. Listening carries on while it is hidden.") \
     X(liveShortcutsGotIt, "Got it") \
+    X(liveCopyCode, "Copy") \
+    X(liveCodeUnnamed, "code") \
+    X(prepFileTypes, "PDF or text files (*.pdf *.txt)") \
     /* Interview prep panel */ \
     X(prepTitle, "Interview prep") \
     X(prepIntro, "Answers are tailored to this interview. Saved for next time.") \

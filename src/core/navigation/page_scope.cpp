@@ -48,4 +48,10 @@ void PageScope::close() {
     Q_EMIT closedChanged();
 }
 
+void PageScope::go(const QString& location) {
+    if (!closed_) {
+        Q_EMIT goRequested(location);
+    }
+}
+
 }  // namespace tandiq

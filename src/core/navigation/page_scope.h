@@ -46,9 +46,9 @@ public:
     // Closes the holder, if one was made; later reads of `holder` make none.
     void close();
 
-    // A link of the page: asks the navigator that shows it to go to
-    // `location`, so a feature's page needs no router of its own.
-    Q_INVOKABLE void go(const QString& location) { Q_EMIT goRequested(location); }
+    // Asks the router to go to `location` (a page's own navigation); a
+    // closed page asks nothing.
+    Q_INVOKABLE void go(const QString& location);
 
 Q_SIGNALS:
     void closedChanged();

@@ -4,15 +4,18 @@ import Tandiq.Ui
 import Tandiq.Style
 
 // A floating snack bar near the bottom of the window that goes away by
-// itself after a few seconds. The bar is made when it is first shown, so a
-// window that has shown none lays out no text for it (the application's
-// first frame needs no fonts).
+// itself after a few seconds; a bar with an action (Undo) stays, with the
+// action's button and a close mark, until one of them is used or another
+// bar replaces it. The bar is made when it is first shown, so a window that
+// has shown none lays out no text for it (the application's first frame
+// needs no fonts).
 Item {
     id: host
 
     property int displayMillis: 4000
     readonly property bool showing: current.shown
     readonly property string text: current.text
+    readonly property string actionText: current.actionText
     // Above and below the message; the sides have the larger room of the
     // spacing scale.
     readonly property real verticalPadding: 14
@@ -23,20 +26,38 @@ Item {
         id: current
         property bool shown: false
         property string text: ""
+        property string actionText: ""
     }
 
     Connections {
         target: SnackBars
         function onShowRequested(text) {
-            Typeface.ensureRegistered();
-            current.text = text;
-            current.shown = true;
-            bar.active = true;
+            host.showBar(text, "");
             hideTimer.restart();
+        }
+        function onActionShowRequested(text, actionText) {
+            hideTimer.stop();
+            host.showBar(text, actionText);
         }
         function onHideRequested() {
             hideTimer.stop();
             current.shown = false;
+        }
+    }
+
+    function showBar(text, actionText) {
+        Typeface.ensureRegistered();
+        current.text = text;
+        current.actionText = actionText;
+        current.shown = true;
+        if (bar.status === Loader.Null) {
+            // Made from its file: Qt 6.4 refuses to make a bound inline
+            // component from a Loader ("outside its creation context").
+            bar.setSource(Qt.resolvedUrl("SnackBar.qml"), {
+                text: Qt.binding(() => current.text),
+                actionText: Qt.binding(() => current.actionText),
+                verticalPadding: host.verticalPadding
+            });
         }
     }
 
@@ -48,32 +69,11 @@ Item {
 
     Loader {
         id: bar
-        active: false
-        anchors.horizontalCenter: parent.horizontalCenter
+        visible: current.shown
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: AppTheme.spacingL
         anchors.bottom: parent.bottom
         anchors.bottomMargin: AppTheme.spacingXl
-
-        sourceComponent: Rectangle {
-            objectName: "snackBar"
-            visible: current.shown
-            width: Math.min(host.width - 2 * AppTheme.spacingL, label.implicitWidth + 2 * AppTheme.spacingL)
-            height: label.implicitHeight + 2 * host.verticalPadding
-            radius: AppTheme.snackRadius
-            color: AppTheme.surface
-
-            Text {
-                id: label
-                anchors.fill: parent
-                anchors.margins: host.verticalPadding
-                anchors.leftMargin: AppTheme.spacingL
-                anchors.rightMargin: AppTheme.spacingL
-                text: current.text
-                textFormat: Text.PlainText
-                font: AppTheme.bodyMedium
-                color: AppTheme.text
-                wrapMode: Text.Wrap
-                verticalAlignment: Text.AlignVCenter
-            }
-        }
     }
 }

@@ -7,7 +7,25 @@ import QtQuick
 QtObject {
     signal showRequested(string text)
     signal hideRequested()
+    // A bar with an action button that stays until it is dismissed, its
+    // action is taken or another bar replaces it.
+    signal actionShowRequested(string text, string actionText)
 
-    function show(text) { showRequested(text); }
-    function hideCurrent() { hideRequested(); }
+    // What the current bar's action does (a function), null without one.
+    property var pendingAction: null
+
+    function show(text) { pendingAction = null; showRequested(text); }
+    function hideCurrent() { pendingAction = null; hideRequested(); }
+    function showWithAction(text, actionText, action) {
+        pendingAction = action;
+        actionShowRequested(text, actionText);
+    }
+    // Runs the current bar's action once and hides the bar.
+    function takeAction() {
+        const action = pendingAction;
+        hideCurrent();
+        if (action) {
+            action();
+        }
+    }
 }

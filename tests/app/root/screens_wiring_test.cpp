@@ -58,13 +58,19 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     collectPages(appRoutes().inShell, names);
     EXPECT_TRUE(names.contains("SignInPage"));
     EXPECT_TRUE(names.contains("PracticeHomePage"));
-    const QStringList withHolders{"HistoryPage", "SessionDetailPage"};
+    const QStringList withHolders{"PracticeHomePage", "TopicsPage",          "PracticeHistoryPage",
+                                  "PracticeDayPage",  "PracticeSessionPage", "ProfilePage",
+                                  "HistoryPage",      "SessionDetailPage"};
     for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
         ASSERT_NE(spec, nullptr) << page.toStdString();
         const QString file = QStringLiteral(":") + spec->component.path();
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         EXPECT_EQ(spec->holder.has_value(), withHolders.contains(page)) << page.toStdString();
+        // The session screen's holder is made, and its session begun, as the page shows.
+        if (page == QStringLiteral("PracticeSessionPage")) {
+            EXPECT_TRUE(spec->holder->createAtOnce);
+        }
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":") + kRootQmlUrl.path()));
 }

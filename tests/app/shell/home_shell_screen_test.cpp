@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-#include "app/mode/profile_resume_cubit.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq {
@@ -97,7 +96,7 @@ TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     EXPECT_EQ(screens.mode().state(), AppMode::practice) << "leaving for /mode keeps the mode";
     screens.quick().click(item("liveTile"));
     ASSERT_TRUE(screens.waitForPath("/"));
-    EXPECT_EQ(titleShown(), "Live");
+    EXPECT_NE(shown("liveAssistPage"), nullptr);
     EXPECT_EQ(item("navItem0")->property("label").toString(), "Live");
     EXPECT_EQ(item("navItem2")->property("label").toString(), "Profile");
     EXPECT_EQ(item("navItem3"), nullptr);
@@ -343,7 +342,7 @@ TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
     QQuickItem* button = shown("setupButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->property("text").toString(), "Skip for now");
-    EXPECT_EQ(titleShown(), "Profile");
+    EXPECT_NE(shown("ProfilePage"), nullptr);
     screens.router().go("/history");
     EXPECT_EQ(screens.router().path(), "/profile") << "setup keeps the user on the profile";
 
@@ -362,32 +361,47 @@ TEST_F(HomeShellScreen, ProfileSetupBannerSaysContinueOnceTheProfileHasAResume) 
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Skip for now"; }));
 
-    *screens.resumeName = QStringLiteral("cv.pdf");  // a résumé given on the profile screen
-    QCoro::Task<> reread = screens.locator().get<ProfileResumeCubit>()->load();
+    // A résumé stored meanwhile; the page's holder reads the profile again.
+    auto database = screens.profile().database();
+    QCoro::Task<qint64> store =
+        database->upsert(database->contextDocuments(),
+                         ContextDocumentsCompanion::insert("resume", "cv.pdf", "Ann Lee",
+                                                           QDateTime::currentDateTime()));
+    ASSERT_TRUE(waitFor([&] { return store.isReady(); }));
+    PageScope* page = screens.router().shellPages()->top();
+    ASSERT_NE(page, nullptr);
+    QMetaObject::invokeMethod(page->holder(), "load");
     EXPECT_TRUE(waitFor([&] { return button->property("text").toString() == "Continue"; }));
     EXPECT_TRUE(screens.profileSetup().state()) << "the step lasts until the button ends it";
 }
 
 TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
     startSignedIn(AppMode::live, "/", {1280, 800});
+    EXPECT_NE(shown("liveAssistPage"), nullptr) << "the live screen, which has no title";
     const struct {
         const char* location;
         const char* title;
     } cases[] = {
-        {"/", "Live"},
         {"/history", "History"},
-        {"/profile", "Profile"},
         {"/practice", "Today's practice"},
         {"/practice/topics", "Topics to improve"},
-        {"/practice/history", "History"},
-        {"/practice/history/2", "History"},
-        {"/practice/session/1?minutes=20", "Practice"},
     };
     for (const auto& c : cases) {
         screens.router().go(c.location);
         ASSERT_TRUE(screens.waitForPath(screens.router().path())) << c.location;
         EXPECT_EQ(titleShown(), c.title) << c.location;
     }
+    // The practice history and a day have no heading of their own: without
+    // sessions the history says so, and a day that cannot be read says why.
+    screens.router().go("/practice/history");
+    ASSERT_TRUE(screens.waitForPath("/practice/history"));
+    QQuickItem* empty = shown("historyEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->property("text").toString(),
+              "No practice sessions yet. Start one from Practice.");
+    screens.router().go("/practice/history/2");
+    ASSERT_TRUE(screens.waitForPath("/practice/history/2"));
+    EXPECT_NE(shown("dayMissing"), nullptr);
     EXPECT_FALSE(QuickHarness::isShown(item("profileSetupBanner")));
 }
 

@@ -11,8 +11,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 class CompanionTest : public DatabaseTest {};
 
 TEST_F(CompanionTest, InsertWithoutARequiredValueIsRefusedBeforeAnySql) {

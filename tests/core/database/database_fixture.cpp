@@ -28,6 +28,14 @@ void DatabaseTest::TearDown() {
     }
 }
 
+qint64 queuedForSync(AppDatabase& database, const QString& table) {
+    return runTask(database.customSelect(
+                       QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE tbl = ?"), {table}))
+        .front()
+        .at(0)
+        .toInt64();
+}
+
 qint64 DatabaseTest::count(const QString& table) {
     return runTask(
                db->customSelect(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(table)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -12,6 +13,12 @@
 #include "core/database/sqlite/sql_row.h"
 
 namespace tandiq::test {
+
+// The rows of `table` waiting in the sync outbox of the open database.
+qint64 queuedForSync(AppDatabase& database, const QString& table);
+
+// The moment the database tests write as "now" and as row times.
+inline const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
 
 // A real database in a temporary application-support folder: the executor on
 // "velvane", the database object over it, closed again after each test.

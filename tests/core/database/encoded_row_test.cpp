@@ -8,8 +8,6 @@
 namespace tandiq::test {
 namespace {
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 SqlValue sampleOf(ColumnType type) {
     switch (type) {
         case ColumnType::Integer:

@@ -6,8 +6,6 @@
 namespace tandiq::test {
 namespace {
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 class TableConstraintsTest : public DatabaseTest {
 protected:
     void SetUp() override {

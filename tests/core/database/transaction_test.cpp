@@ -13,8 +13,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 // Records every announcement of the database's table-update stream.
 class TransactionTest : public DatabaseTest {
 protected:

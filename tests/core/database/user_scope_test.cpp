@@ -17,8 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 ScopeUser user(const char* id, const char* email = "someone@example.com") {
     return ScopeUser{QString::fromLatin1(id), QString::fromLatin1(email),
                      QStringLiteral("Someone")};

@@ -12,8 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
 class WritePathsTest : public DatabaseTest {
 protected:
     void SetUp() override {

@@ -34,6 +34,40 @@ TEST(ExtractTerms, CountsCapitalisedWordsOnlyInsideSentences) {
                            QStringLiteral("K8S"), QStringLiteral("macOS")}));
 }
 
+// Each word once inside a sentence: its shape alone decides whether it is a
+// term (the expected term, or none).
+TEST(ExtractTerms, TakesCamelCaseNamesAcronymsAndCapitalisedWordsByTheirShape) {
+    const std::vector<std::pair<const char16_t*, const char16_t*>> table{
+        {u"TensorFlow", u"TensorFlow"},
+        {u"PostgreSQL", u"PostgreSQL"},
+        {u"macOS", u"macOS"},
+        {u"aaA1", u"aaA1"},
+        {u"AB", u"AB"},
+        {u"ABC1234", u"ABC1234"},
+        {u"Redis", u"Redis"},
+        {u"(Redis),", u"Redis"},
+        {u"eBay", nullptr},
+        {u"iPhone", nullptr},
+        {u"x1Y", nullptr},
+        {u"a1A", nullptr},
+        {u"1aB", nullptr},
+        {u"aB", nullptr},
+        {u"Ab", nullptr},
+        {u"ABCD1234", nullptr},
+        {u"Node.js", nullptr},
+        {u"redis", nullptr},
+        {u"Z\u00fcrich", nullptr},
+        {u"THE", nullptr},
+        {u"Wednesday", nullptr},
+    };
+    for (const auto& [word, term] : table) {
+        const QString text = QString::fromUtf16(word);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(extractTerms(QStringLiteral("we use ") + text + QStringLiteral(" daily"), 1),
+                  term ? QStringList{QString::fromUtf16(term)} : QStringList());
+    }
+}
+
 TEST(BuildGlossary, PutsSkillsFirstAndKeepsTheFirstOfEqualKeys) {
     Profile profile;
     profile.skills = {skill(QStringLiteral(" Docker ")), skill(QStringLiteral("docker")),

@@ -11,7 +11,7 @@ namespace {
 // The byte-building helpers every codec test shares.
 using namespace tandiq::channel::testing;
 
-const StandardMethodCodec& codec() {
+const StandardMethodCodec& methodCodec() {
     return StandardMethodCodec::instance();
 }
 
@@ -23,31 +23,31 @@ TEST(StandardMethodCodec, EncodesACallAsNameThenArguments) {
                                    asciiBytes("source"),
                                    {0x07, 0x03},
                                    asciiBytes("mic")});
-    EXPECT_EQ(codec().encodeMethodCall(call), expected);
-    EXPECT_EQ(codec().decodeMethodCall(expected), call);
+    EXPECT_EQ(methodCodec().encodeMethodCall(call), expected);
+    EXPECT_EQ(methodCodec().decodeMethodCall(expected), call);
 }
 
 TEST(StandardMethodCodec, EncodesACallWithoutArgumentsWithNull) {
     const Bytes expected = concat({{0x07, 0x0a}, asciiBytes("isSpeaking"), {0x00}});
-    EXPECT_EQ(codec().encodeMethodCall(MethodCall("isSpeaking")), expected);
-    EXPECT_EQ(codec().decodeMethodCall(expected), MethodCall("isSpeaking"));
+    EXPECT_EQ(methodCodec().encodeMethodCall(MethodCall("isSpeaking")), expected);
+    EXPECT_EQ(methodCodec().decodeMethodCall(expected), MethodCall("isSpeaking"));
 }
 
 TEST(StandardMethodCodec, AlignsArgumentsFromTheStartOfTheCall) {
     // "f" takes bytes 0..2; the double's type byte is at 3 and its value starts at 8.
     const Bytes expected =
         concat({{0x07, 0x01, 'f', 0x06}, zeros(4), {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}});
-    EXPECT_EQ(codec().encodeMethodCall(MethodCall("f", EncodableValue(1.0))), expected);
-    EXPECT_EQ(codec().decodeMethodCall(expected), MethodCall("f", EncodableValue(1.0)));
+    EXPECT_EQ(methodCodec().encodeMethodCall(MethodCall("f", EncodableValue(1.0))), expected);
+    EXPECT_EQ(methodCodec().decodeMethodCall(expected), MethodCall("f", EncodableValue(1.0)));
 }
 
 TEST(StandardMethodCodec, EncodesSuccessEnvelopes) {
-    EXPECT_EQ(codec().encodeSuccessEnvelope(EncodableValue()), (Bytes{0x00, 0x00}));
-    EXPECT_EQ(codec().encodeSuccessEnvelope(EncodableValue(true)), (Bytes{0x00, 0x01}));
+    EXPECT_EQ(methodCodec().encodeSuccessEnvelope(EncodableValue()), (Bytes{0x00, 0x00}));
+    EXPECT_EQ(methodCodec().encodeSuccessEnvelope(EncodableValue(true)), (Bytes{0x00, 0x01}));
     // The double is aligned from the start of the envelope: its type byte is at 1, value at 8.
-    EXPECT_EQ(codec().encodeSuccessEnvelope(EncodableValue(2.0)),
+    EXPECT_EQ(methodCodec().encodeSuccessEnvelope(EncodableValue(2.0)),
               concat({{0x00, 0x06}, zeros(6), {0, 0, 0, 0, 0, 0, 0, 0x40}}));
-    EXPECT_EQ(codec().encodeSuccessEnvelope(EncodableValue(std::vector<std::uint8_t>{1, 2})),
+    EXPECT_EQ(methodCodec().encodeSuccessEnvelope(EncodableValue(std::vector<std::uint8_t>{1, 2})),
               (Bytes{0x00, 0x08, 0x02, 0x01, 0x02}));
 }
 
@@ -58,24 +58,24 @@ TEST(StandardMethodCodec, EncodesErrorEnvelopes) {
                                    {0x07, 0x22},
                                    asciiBytes("CoInitializeEx failed (0x80004005)"),
                                    {0x00}});
-    EXPECT_EQ(codec().encodeErrorEnvelope(error), expected);
-    EXPECT_EQ(codec().decodeEnvelope(expected), MethodResponse(error));
+    EXPECT_EQ(methodCodec().encodeErrorEnvelope(error), expected);
+    EXPECT_EQ(methodCodec().decodeEnvelope(expected), MethodResponse(error));
 }
 
 TEST(StandardMethodCodec, AnEmptyErrorMessageTravelsAsNull) {
     const MethodError error{"e", "", EncodableValue(std::int32_t{3})};
     const Bytes expected{0x01, 0x07, 0x01, 'e', 0x00, 0x03, 0x03, 0x00, 0x00, 0x00};
-    EXPECT_EQ(codec().encodeErrorEnvelope(error), expected);
-    EXPECT_EQ(codec().decodeEnvelope(expected), MethodResponse(error));
+    EXPECT_EQ(methodCodec().encodeErrorEnvelope(error), expected);
+    EXPECT_EQ(methodCodec().decodeEnvelope(expected), MethodResponse(error));
 }
 
 TEST(StandardMethodCodec, MapsResponsesToReplies) {
-    EXPECT_EQ(codec().encodeResponse(MethodNotImplemented{}), Bytes{});
-    EXPECT_EQ(codec().decodeResponse(Bytes{}), MethodResponse(MethodNotImplemented{}));
+    EXPECT_EQ(methodCodec().encodeResponse(MethodNotImplemented{}), Bytes{});
+    EXPECT_EQ(methodCodec().decodeResponse(Bytes{}), MethodResponse(MethodNotImplemented{}));
     const MethodResponse success = MethodSuccess{EncodableValue("ok")};
-    EXPECT_EQ(codec().decodeResponse(codec().encodeResponse(success)), success);
+    EXPECT_EQ(methodCodec().decodeResponse(methodCodec().encodeResponse(success)), success);
     const MethodResponse error = MethodError{"c", "m", EncodableValue(EncodableList{})};
-    EXPECT_EQ(codec().decodeResponse(codec().encodeResponse(error)), error);
+    EXPECT_EQ(methodCodec().decodeResponse(methodCodec().encodeResponse(error)), error);
 }
 
 struct BadBytes {
@@ -86,7 +86,7 @@ struct BadBytes {
 class MalformedMethodCall : public ::testing::TestWithParam<BadBytes> {};
 
 TEST_P(MalformedMethodCall, GivesACodecError) {
-    EXPECT_THROW(codec().decodeMethodCall(GetParam().bytes), CodecError);
+    EXPECT_THROW(methodCodec().decodeMethodCall(GetParam().bytes), CodecError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 class MalformedEnvelope : public ::testing::TestWithParam<BadBytes> {};
 
 TEST_P(MalformedEnvelope, GivesACodecError) {
-    EXPECT_THROW(codec().decodeEnvelope(GetParam().bytes), CodecError);
+    EXPECT_THROW(methodCodec().decodeEnvelope(GetParam().bytes), CodecError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

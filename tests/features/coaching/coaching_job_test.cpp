@@ -100,6 +100,41 @@ TEST_F(CoachingJobTest, APendingSessionIsTranscribedReviewedAndScored) {
     EXPECT_EQ(topics[0].lastSeenAt, at(600));  // the session's end
 }
 
+TEST_F(CoachingJobTest, TopicsAreRecordedUnderTheProfilesSpellingAndTheProfileIsSent) {
+    runTask(db->upsert(
+        db->contextDocuments(),
+        ContextDocumentsCompanion::insert(
+            QStringLiteral("resume_skills"), QStringLiteral("resume_skills"),
+            QStringLiteral(R"({"skills":[{"name":"Kubernetes","category":"tools"}]})"), at(0))));
+    runTask(db->upsert(db->contextDocuments(),
+                       ContextDocumentsCompanion::insert(QStringLiteral("experience_years"),
+                                                         QStringLiteral("experience_years"),
+                                                         QStringLiteral(" 7 "), at(0))));
+    const qint64 id = addSession({.status = QStringLiteral("coaching"), .recorded = false});
+    ask(id, QStringLiteral("How do you deploy?"), 0);
+    spoke(id, QStringLiteral("with helm"), 5);
+    ask(id, QStringLiteral("Anything else?"), 60);
+    spoke(id, QStringLiteral("no"), 65);
+    llm->reply = [](const QString& task, const QString&) {
+        if (task == QStringLiteral("coach_summary")) {
+            return QStringLiteral(R"({"fixes": []})");
+        }
+        return QStringLiteral(R"({"reviews": [{"score": 3, "missed": ["rollbacks"],)"
+                              R"( "topics": [{"name": "k8s", "category": "technical"}]},)"
+                              R"( {"score": 4, "topics": []}]})");
+    };
+    runToEnd(id);
+    EXPECT_TRUE(llm->requests[0].context.startsWith(
+        QStringLiteral(R"({"profile":"Years of experience: 7\n\nSkills:\n- tools: Kubernetes)")))
+        << llm->requests[0].context.toStdString();
+    const std::vector<ImproveTopicRow> topics = runTask(db->select(db->improveTopics()));
+    ASSERT_EQ(topics.size(), 1u);
+    EXPECT_EQ(topics[0].name, QStringLiteral("Kubernetes"));
+    EXPECT_EQ(topics[0].category, QStringLiteral("tools"));
+    EXPECT_EQ(topics[0].reason, QStringLiteral("rollbacks"));
+    EXPECT_EQ(topics[0].latestScore, 3);
+}
+
 TEST_F(CoachingJobTest, AMissingRecordingFailsTheSession) {
     const qint64 id = addSession();
     QFile::remove(*session(id).recordingPath);
@@ -107,6 +142,18 @@ TEST_F(CoachingJobTest, AMissingRecordingFailsTheSession) {
     EXPECT_THAT(progressOf(events), ElementsAre(CoachingProgress(CoachingStage{id, 0, 0})));
     EXPECT_EQ(failureOf(events), QStringLiteral("The mic recording is missing."));
     EXPECT_EQ(status(id), QStringLiteral("failed"));
+}
+
+TEST_F(CoachingJobTest, ARecogniserErrorFailsTheSessionAndKeepsTheRecording) {
+    const qint64 id = addSession();
+    const QString path = *session(id).recordingPath;
+    speech->failWith = QStringLiteral("The speech model could not be loaded.");
+    const auto events = runToEnd(id);
+    EXPECT_EQ(failureOf(events), QStringLiteral("The speech model could not be loaded."));
+    EXPECT_EQ(status(id), QStringLiteral("failed"));
+    EXPECT_TRUE(QFile::exists(path));
+    runTask(repository->retry(id));
+    EXPECT_EQ(status(id), QStringLiteral("pending"));
 }
 
 TEST_F(CoachingJobTest, LiveLinesSkipTheTranscription) {

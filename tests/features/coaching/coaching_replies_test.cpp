@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "core/backend/backend_exceptions.h"
+#include "core/error/exceptions.h"
+#include "features/coaching/data/coaching_failures.h"
 #include "features/coaching/data/coaching_requests.h"
 #include "features/coaching/domain/coaching_replies.h"
 #include "features/practice/qstring_printer.h"
@@ -113,6 +116,39 @@ TEST(CoachRequestTest, SummaryCarriesAtMostSixtyPoints) {
     const QString context = coachSummaryContext(missed);
     EXPECT_TRUE(context.contains(QStringLiteral("\"p59\"")));
     EXPECT_FALSE(context.contains(QStringLiteral("\"p60\"")));
+}
+
+TEST(CoachingFailureTest, EachErrorReadsAsItsFixedText) {
+    struct Case {
+        std::exception_ptr error;
+        FailureKind kind;
+        QString message;
+    };
+    const auto of = [](auto error) { return std::make_exception_ptr(error); };
+    const std::vector<Case> table{
+        {of(RecordingMissing()), FailureKind::Storage,
+         QStringLiteral("The mic recording is missing.")},
+        {of(SpeechToTextException(QStringLiteral("model broken"))), FailureKind::Audio,
+         QStringLiteral("model broken")},
+        {of(LlmException(429, QStringLiteral("busy"))), FailureKind::Quota,
+         QStringLiteral("The free AI limit is busy. Press Retry in a minute.")},
+        {of(LlmException(401, QStringLiteral("jwt"))), FailureKind::Auth,
+         QStringLiteral("Your sign-in expired. Sign out and sign in again.")},
+        {of(LlmException(403, QStringLiteral("no"))), FailureKind::Auth,
+         QStringLiteral("Your sign-in expired. Sign out and sign in again.")},
+        {of(LlmException(502, QStringLiteral("bad gateway"))), FailureKind::Server,
+         QStringLiteral("AI error: bad gateway")},
+        {of(FormatException(QStringLiteral("A review has no score"))), FailureKind::Server,
+         QStringLiteral("The AI sent a review we could not read. Press Retry.")},
+        {of(SocketException(QStringLiteral("refused"))), FailureKind::Network,
+         QStringLiteral("No internet connection.")},
+        {of(std::runtime_error("disk full")), FailureKind::Unknown, QStringLiteral("disk full")},
+    };
+    for (const Case& test : table) {
+        const Failure failure = coachingFailureOf(test.error);
+        EXPECT_EQ(failure.kind(), test.kind) << test.message.toStdString();
+        EXPECT_EQ(failure.message(), test.message);
+    }
 }
 
 }  // namespace

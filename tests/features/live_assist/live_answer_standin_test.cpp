@@ -2,11 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend_test_kit.h"
-#include "core/services/llm/edge_llm_service.h"
 #include "features/live_assist/data/live_context.h"
 #include "live_repository_fixture.h"
-#include "standin.h"
+#include "standin_ai_user.h"
 #include "support/closed_port.h"
 
 namespace tandiq::test {
@@ -20,27 +18,14 @@ const QString kBusy = QStringLiteral(
 
 // Live answers from the backend stand-in's AI endpoint over loopback: the real
 // AI client and a real database with the sync bookkeeping.
-class LiveAnswerStandinTest : public LiveRepositoryTest {
+class LiveAnswerStandinTest : public LiveRepositoryTest, protected StandinAiUser {
 protected:
     void SetUp() override {
         LiveRepositoryTest::SetUp();
-        standin = Standin::fromEnvironment();
-        kit = std::make_unique<ClientKit>(standin.baseUrl, standin.apiKey);
-        runTask(kit->client->initialize());
-        email = Standin::uniqueEmail("live");
+        reachStandin("live");
         repository = makeRepository(aiAt(standin.baseUrl));
     }
 
-    std::shared_ptr<LlmService> aiAt(const QString& baseUrl) {
-        return std::make_shared<EdgeLlmService>(
-            AppConfig{QString(), baseUrl, standin.apiKey, QString()}, kit->client,
-            std::make_shared<HttpClient>());
-    }
-    void signIn() {
-        runTask(kit->client->auth().signInWithOtp(email, std::nullopt, true));
-        runTask(kit->client->auth().verifyOtp(email, standin.lastCode(email)));
-    }
-    void script(ordered_json steps) { standin.scriptAi(email, std::move(steps)); }
     ordered_json answerRequests() {
         ordered_json posts = ordered_json::array();
         for (const ordered_json& request : standin.aiRequests(email)) {
@@ -74,10 +59,6 @@ protected:
         return *answered;
     }
     std::vector<QaPair> pairs() { return runTask(db->select(db->qaPairs())); }
-
-    Standin standin;
-    std::unique_ptr<ClientKit> kit;
-    QString email;
 };
 
 TEST_F(LiveAnswerStandinTest, AnAnswerStreamsInPiecesAndIsStoredUnderItsSession) {

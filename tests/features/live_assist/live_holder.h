@@ -10,11 +10,12 @@
 namespace tandiq::test {
 
 // The live holder with every use case over one repository, the real question
-// detector, and the given hotkeys and guard; shared by the tests and the
-// benchmarks so they build the holder the same way.
+// detector, and the given hotkeys, guard and microphone use; shared by the
+// tests and the benchmarks so they build the holder the same way.
 inline std::shared_ptr<LiveAssistCubit> liveHolderOver(
     const std::shared_ptr<LiveAssistRepository>& repository, std::shared_ptr<HotkeyService> hotkeys,
-    std::shared_ptr<ListeningGuard> guard) {
+    std::shared_ptr<ListeningGuard> guard,
+    std::shared_ptr<MicrophoneUse> microphone = std::make_shared<MicrophoneUse>()) {
     return LiveAssistCubit::create(
         LiveAssistCubit::UseCases{
             .startListening = std::make_shared<StartListening>(repository),
@@ -28,7 +29,7 @@ inline std::shared_ptr<LiveAssistCubit> liveHolderOver(
             .toggleAnswerWindow = std::make_shared<ToggleAnswerWindow>(repository),
             .watchHotkeys = std::make_shared<WatchHotkeys>(std::move(hotkeys)),
         },
-        std::move(guard));
+        std::move(guard), std::move(microphone));
 }
 
 }  // namespace tandiq::test

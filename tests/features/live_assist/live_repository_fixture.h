@@ -107,14 +107,7 @@ protected:
         return runTask(db->select(db->interviewSessions()));
     }
     std::vector<TranscriptSegment> lines() { return runTask(db->select(db->transcriptSegments())); }
-    qint64 queued(const QString& table) {
-        return runTask(
-                   db->customSelect(
-                       QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE tbl = ?"), {table}))
-            .front()
-            .at(0)
-            .toInt64();
-    }
+    qint64 queued(const QString& table) { return queuedForSync(*db, table); }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<CountingSleeper> sleeper = std::make_shared<CountingSleeper>();

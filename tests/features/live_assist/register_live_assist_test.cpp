@@ -3,6 +3,7 @@
 #include "app/di/register_live_assist.h"
 #include "app/startup/account_controls.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
+#include "features/live_assist/presentation/review_notice_cubit.h"
 #include "live_fakes.h"
 #include "live_repository_fixture.h"
 
@@ -31,6 +32,7 @@ protected:
         locator.registerSingleton(std::make_shared<QuestionDetectorService>());
         locator.registerSingleton<HotkeyService>(hotkeys);
         locator.registerSingleton<ListeningGuard>(guard);
+        locator.registerSingleton(std::make_shared<MicrophoneUse>());
         registerLiveAssist(locator);
     }
     void TearDown() override {
@@ -54,7 +56,10 @@ TEST_F(RegisterLiveAssistTest, OneRepositoryAndHolderAndNewUseCases) {
     EXPECT_EQ(locator.get<LiveAssistCubit>(), locator.get<LiveAssistCubit>());
     EXPECT_NE(locator.get<GenerateAnswer>(), locator.get<GenerateAnswer>());
     EXPECT_NE(locator.get<DetectQuestion>(), locator.get<DetectQuestion>());
-    EXPECT_EQ(locator.resolveAll(), 13u + 1u + 9u + 2u);
+    EXPECT_EQ(locator.get<ReviewNoticeCubit>(), locator.get<ReviewNoticeCubit>());
+    // The services (with the microphone use), the repository, nine use cases, the holder, its
+    // control and the review notice.
+    EXPECT_EQ(locator.resolveAll(), 14u + 1u + 9u + 3u);
 }
 
 TEST_F(RegisterLiveAssistTest, HotkeysStartAndStopAPeriodThatIsStored) {

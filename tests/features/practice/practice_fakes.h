@@ -90,10 +90,25 @@ public:
         co_return stored;
     }
 
+    // The profile screen's writes: practice makes none.
+    QCoro::Task<Result<Profile>> uploadResume(QString) override { return unused(); }
+    QCoro::Task<Result<Profile>> analyzeSkills() override { return unused(); }
+    QCoro::Task<Result<Profile>> saveStory(Story) override { return unused(); }
+    QCoro::Task<Result<Profile>> deleteStory(QString) override { return unused(); }
+    QCoro::Task<Result<Profile>> saveExperienceYears(std::optional<int>) override {
+        return unused();
+    }
+    QCoro::Task<Result<Profile>> saveNotes(QString) override { return unused(); }
+
     Profile profile;
     std::optional<Failure> readFailure;
     std::optional<Failure> saveFailure;
     std::vector<std::vector<Skill>> saved;
+
+private:
+    static QCoro::Task<Result<Profile>> unused() {
+        co_return UnknownFailure(QStringLiteral("practice makes no such write"));
+    }
 };
 
 // Returns at once and remembers every wait asked for.

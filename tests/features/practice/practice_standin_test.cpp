@@ -30,7 +30,7 @@ protected:
         kit = std::make_unique<ClientKit>(standin.baseUrl, standin.apiKey);
         runTask(kit->client->initialize());
         email = Standin::uniqueEmail("practice");
-        profiles = std::make_shared<ProfileRepositoryImpl>(db);
+        profiles = std::make_shared<ProfileRepositoryImpl>(db, nullptr, nullptr);
         ASSERT_TRUE(runTask(profiles->saveSkills({Skill{QStringLiteral("Kafka"), QString(),
                                                         QStringLiteral("technical")}}))
                         .isOk());

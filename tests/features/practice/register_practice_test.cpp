@@ -1,7 +1,9 @@
 #include "app/di/register_practice.h"
 #include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/practice_session_cubit.h"
 #include "practice_repository_fixture.h"
 #include "qstring_printer.h"
+#include "session_fakes.h"
 
 namespace tandiq::test {
 namespace {
@@ -13,6 +15,11 @@ protected:
         locator.registerSingleton<AppDatabase>(db);
         locator.registerSingleton<LlmService>(llm);
         locator.registerSingleton<ProfileRepository>(profiles);
+        locator.registerSingleton<HotkeyService>(std::make_shared<SessionHotkeys>());
+        locator.registerSingleton<MicCaptureService>(std::make_shared<SessionMicrophone>());
+        locator.registerSingleton<SpeechToTextService>(std::make_shared<SessionRecognizer>());
+        locator.registerSingleton<TextToSpeechService>(std::make_shared<SessionVoice>());
+        locator.registerSingleton<ListeningGuard>(std::make_shared<SessionGuard>());
         registerPractice(locator);
     }
     ServiceLocator locator;
@@ -21,7 +28,18 @@ protected:
 TEST_F(RegisterPracticeTest, TheRepositoryIsOneAndEveryUseCaseIsNew) {
     EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
     EXPECT_NE(locator.get<GetPracticeHome>(), locator.get<GetPracticeHome>());
-    EXPECT_EQ(locator.resolveAll(), 3u + 1u + 13u);
+    EXPECT_EQ(locator.resolveAll(), 8u + 1u + 13u + 2u);
+}
+
+// Each visit of the session screen gets a holder of its own; the read-aloud
+// switch is one for the run of the program.
+TEST_F(RegisterPracticeTest, EverySessionHolderIsNewAndTheVoiceSettingsAreOne) {
+    const auto first = locator.get<PracticeSessionCubit>();
+    const auto second = locator.get<PracticeSessionCubit>();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(locator.get<VoiceSettings>(), locator.get<VoiceSettings>());
+    runTask(first->close());
+    runTask(second->close());
 }
 
 TEST_F(RegisterPracticeTest, UseCasesForwardToTheRepository) {

@@ -1,29 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "core/database/database_fixture.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
-#include "features/profile/data/profile_repository_impl.h"
 #include "features/profile/domain/usecases/get_profile.h"
-#include "support/run_task.h"
+#include "profile_fixture.h"
 
 namespace tandiq {
 namespace {
 
 using test::runTask;
 
-const QDateTime kNoon = QDateTime::fromSecsSinceEpoch(1741348800);
-
-class ProfileRepositoryTest : public test::DatabaseTest {
+class ProfileRepositoryTest : public test::ProfileTest {
 protected:
-    void put(const char* kind, const QString& name, const QString& content) {
-        runTask(db->upsert(
-            db->contextDocuments(),
-            ContextDocumentsCompanion::insert(QString::fromUtf8(kind), name, content, kNoon)));
-    }
-
     Profile read() {
-        GetProfile getProfile(std::make_shared<ProfileRepositoryImpl>(db));
+        GetProfile getProfile(repository);
         const Result<Profile> result = runTask(getProfile.call());
         EXPECT_TRUE(result.isOk());
         return result.isOk() ? result.value() : Profile();
@@ -80,7 +70,7 @@ TEST_F(ProfileRepositoryTest, DamagedDocumentsReadAsMissing) {
 TEST_F(ProfileRepositoryTest, ADatabaseErrorBecomesAStorageFailure) {
     read();  // opens and migrates the file
     rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
-    GetProfile getProfile(std::make_shared<ProfileRepositoryImpl>(db));
+    GetProfile getProfile(repository);
     const Result<Profile> result = runTask(getProfile.call());
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.failure().kind(), FailureKind::Storage);
@@ -90,22 +80,21 @@ TEST_F(ProfileRepositoryTest, ADatabaseErrorBecomesAStorageFailure) {
 
 TEST_F(ProfileRepositoryTest, SavingSkillsReplacesTheListAndGivesTheStoredProfile) {
     put("resume", QStringLiteral("cv.pdf"), QStringLiteral("Built APIs at Acme."));
-    ProfileRepositoryImpl repository(db);
     const std::vector<Skill> skills{
         {QStringLiteral("Kafka"), QStringLiteral("ran it"), QStringLiteral("technical")},
         {QStringLiteral("Listening"), QString(), std::nullopt}};
-    const Result<Profile> saved = runTask(repository.saveSkills(skills));
+    const Result<Profile> saved = runTask(repository->saveSkills(skills));
     ASSERT_TRUE(saved.isOk());
     EXPECT_EQ(saved.value().skills, skills);
     EXPECT_EQ(saved.value().resumeName, QStringLiteral("cv.pdf"));
     EXPECT_EQ(read().skills, skills);
 
     // An empty list is stored as a document with no skills.
-    ASSERT_TRUE(runTask(repository.saveSkills({})).isOk());
+    ASSERT_TRUE(runTask(repository->saveSkills({})).isOk());
     EXPECT_TRUE(read().skills.empty());
 
     rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
-    const Result<Profile> failed = runTask(repository.saveSkills(skills));
+    const Result<Profile> failed = runTask(repository->saveSkills(skills));
     ASSERT_TRUE(failed.isFailure());
     EXPECT_TRUE(failed.failure().message().startsWith(QStringLiteral("Database error: ")));
 }

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +12,7 @@
 #include "core/services/audio/sapi_text_to_speech_service.h"
 #include "engine/channel/plugin_registrar_handle.h"
 #include "engine/host/event_loop_messenger.h"
-#include "loopcatch/native/common/loopcatch_plugin_c_api.h"
+#include "loaded_plugin.h"
 #include "signal_tools.h"
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
@@ -29,13 +28,10 @@ using namespace std::chrono_literals;
 class PluginAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        void* library = dlopen(LOOPCATCH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        auto registerPlugin = reinterpret_cast<LoopcatchPluginRegisterFunction>(
-            dlsym(library, LOOPCATCH_PLUGIN_REGISTER_NAME));
-        ASSERT_NE(registerPlugin, nullptr);
-        registrar = std::make_unique<channel::PluginRegistrarHandle>(*messenger);
-        registerPlugin(registrar->ref());
+        loopcatch::testing::RegisteredPlugin plugin =
+            loopcatch::testing::registerPluginLibrary(*messenger, LOOPCATCH_PLUGIN_PATH);
+        ASSERT_TRUE(plugin.handle) << plugin.failure;
+        registrar = std::move(plugin.handle);
     }
 
     std::shared_ptr<host::EventLoopMessenger> messenger =

@@ -17,6 +17,9 @@ QtObject {
     readonly property color outline: "#2ED8E0FF"
     readonly property color error: "#FFFF7A7A"
     readonly property color textOnError: "#FF0A1024"
+    // A level that needs the user's attention, and one that is fine.
+    readonly property color warning: "#FFFF8A3D"
+    readonly property color success: "#FF5BD98A"
     readonly property color fieldFill: "#66050916"
     readonly property color outlinedButtonFill: "#0DFFFFFF"
     readonly property color chipFill: "#0FFFFFFF"

@@ -7,9 +7,6 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
-    // A kit icon drawn before the text; none when empty.
-    property string iconName
-
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
@@ -21,38 +18,51 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
-    // The room the icon takes before the text (none without an icon).
-    readonly property real iconRoom: iconName.length > 0 ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
+    // An icon of the kit before the text; while `iconBusy` a small spinner
+    // stands in its place.
+    property string iconName
+    property bool iconBusy: false
+
     readonly property color labelColor: flat
         ? (enabled ? AppTheme.accent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
         : (enabled ? AppTheme.textOnAccent : Qt.rgba(AppTheme.text.r, AppTheme.text.g, AppTheme.text.b, 0.38))
 
-    TextMetrics {
-        id: labelMetrics
-        font: control.font
-        text: control.text
-    }
+    // No ids inside: contentItem is deferred.
+    readonly property bool hasIcon: iconName.length > 0
+    readonly property real iconRoom: hasIcon ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
 
     contentItem: Item {
-        // From the text's own width, not the elided one: the button's width
-        // follows from this.
-        implicitWidth: control.iconRoom + Math.ceil(labelMetrics.advanceWidth)
-        implicitHeight: Math.ceil(labelMetrics.height)
+        // The icon's room and the text's own width (not the row's, whose
+        // text is cut to this item's width).
+        implicitWidth: control.iconRoom + children[0].children[1].implicitWidth
+        implicitHeight: children[0].implicitHeight
 
         Row {
             anchors.centerIn: parent
             spacing: AppTheme.spacingS
-            Icon {
-                visible: control.iconName.length > 0
+
+            Item {
+                visible: control.hasIcon
                 anchors.verticalCenter: parent.verticalCenter
-                width: visible ? AppTheme.smallIconSize + 2 : 0
+                width: AppTheme.smallIconSize + 2
                 height: width
-                name: control.iconName
-                color: control.labelColor
+                Icon {
+                    anchors.fill: parent
+                    visible: !control.iconBusy
+                    name: control.iconName
+                    color: control.labelColor
+                }
+                BusyIndicator {
+                    objectName: "iconSpinner"
+                    anchors.centerIn: parent
+                    color: control.labelColor
+                    visible: control.iconBusy
+                    running: control.iconBusy
+                }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, control.availableWidth - control.iconRoom)
+                width: Math.min(implicitWidth, parent.parent.width - control.iconRoom)
                 text: control.text
                 font: control.font
                 textFormat: Text.PlainText

@@ -8,6 +8,11 @@ import Tandiq.Style
 T.Button {
     id: control
 
+    // A kit icon drawn before the text; none when empty.
+    property string iconName
+    // The colour of the text and of the icon.
+    readonly property color contentColor: control.enabled ? AppTheme.text : AppTheme.muted
+
     // The smallest width of the button's shape.
     readonly property real minWidth: 64
 
@@ -22,14 +27,27 @@ T.Button {
     font: AppTheme.labelLarge
     hoverEnabled: true
 
+    // The icon sits in the text's left padding, right before the centred
+    // text.
     contentItem: Text {
+        leftPadding: control.iconName.length > 0 ? AppTheme.smallIconSize + 2 + AppTheme.spacingS : 0
         text: control.text
         font: control.font
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        color: control.enabled ? AppTheme.text : AppTheme.muted
+        color: control.contentColor
+
+        Icon {
+            visible: control.iconName.length > 0
+            x: Math.max(0, (parent.width - parent.leftPadding - parent.contentWidth) / 2)
+            anchors.verticalCenter: parent.verticalCenter
+            width: AppTheme.smallIconSize + 2
+            height: width
+            name: control.iconName
+            color: control.contentColor
+        }
     }
 
     background: Rectangle {

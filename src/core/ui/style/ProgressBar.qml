@@ -6,6 +6,9 @@ import QtQuick.Templates as T
 T.ProgressBar {
     id: control
 
+    // The filled part's colour.
+    property color barColor: AppTheme.accent
+
     implicitWidth: 200
     implicitHeight: 4
 
@@ -14,7 +17,7 @@ T.ProgressBar {
             width: control.indeterminate ? parent.width / 3 : control.visualPosition * parent.width
             height: parent.height
             radius: height / 2
-            color: AppTheme.accent
+            color: control.barColor
             SequentialAnimation on x {
                 running: control.indeterminate && control.visible && !AppTheme.reduceMotion
                 loops: Animation.Infinite

@@ -5,11 +5,17 @@
 #include "core/glossary/glossary.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
-#include "features/profile/data/profile_documents.h"
 
 namespace tandiq {
 
 namespace {
+
+// The kinds of the profile's context documents.
+constexpr char16_t kResumeDocument[] = u"resume";
+constexpr char16_t kNotesDocument[] = u"notes";
+constexpr char16_t kSkillsDocument[] = u"resume_skills";
+constexpr char16_t kStoriesDocument[] = u"stories";
+constexpr char16_t kExperienceYearsDocument[] = u"experience_years";
 
 constexpr int kMaxStoriesText = 1800;
 constexpr int kMaxResumeText = 2500;

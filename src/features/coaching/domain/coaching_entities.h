@@ -59,9 +59,9 @@ struct AnswerReview {
 // A session's stored coaching, for display.
 struct SessionCoaching {
     CoachStatus status = CoachStatus::pending;
-    std::optional<double> score;
-    QStringList fixes;
-    std::vector<AnswerReview> reviews;  // in position order
+    std::optional<double> score{};
+    QStringList fixes{};
+    std::vector<AnswerReview> reviews{};  // in position order
     bool operator==(const SessionCoaching&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "features/coaching/domain/coaching_rules.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
 
 namespace tandiq {
@@ -56,79 +56,105 @@ QString capWords(const QString& text) {
 
 std::vector<AnswerPair> pairAnswers(std::vector<AskedQuestion> questions,
                                     std::vector<SpokenLine> spoken) {
-    std::stable_sort(
-        questions.begin(), questions.end(),
-        [](const AskedQuestion& a, const AskedQuestion& b) { return a.askedAt < b.askedAt; });
-    std::vector<AskedQuestion> kept;
-    for (AskedQuestion& question : questions) {
-        if (!kept.empty() && kept.back().question.trimmed() == question.question.trimmed()) {
+    // Times are read once: a date-time's conversion to epoch time is not free.
+    struct Timed {
+        qint64 ms;
+        std::size_t index;
+    };
+    const auto byTime = [](const Timed& a, const Timed& b) { return a.ms < b.ms; };
+    std::vector<Timed> asked;
+    asked.reserve(questions.size());
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        asked.push_back(Timed{questions[i].askedAt.toMSecsSinceEpoch(), i});
+    }
+    std::stable_sort(asked.begin(), asked.end(), byTime);
+    std::vector<Timed> kept;
+    for (const Timed& question : asked) {
+        if (!kept.empty() && questions[kept.back().index].question.trimmed() ==
+                                 questions[question.index].question.trimmed()) {
             continue;
         }
-        kept.push_back(std::move(question));
+        kept.push_back(question);
     }
-    std::stable_sort(spoken.begin(), spoken.end(),
-                     [](const SpokenLine& a, const SpokenLine& b) { return a.start < b.start; });
+    std::vector<Timed> lines;
+    lines.reserve(spoken.size());
+    for (std::size_t i = 0; i < spoken.size(); ++i) {
+        lines.push_back(Timed{spoken[i].start.toMSecsSinceEpoch(), i});
+    }
+    std::stable_sort(lines.begin(), lines.end(), byTime);
 
     std::vector<AnswerPair> pairs;
     pairs.reserve(kept.size());
-    auto line = spoken.cbegin();
+    auto line = lines.cbegin();
     for (std::size_t j = 0; j < kept.size(); ++j) {
-        const qint64 opens = kept[j].askedAt.toMSecsSinceEpoch() - kAnswerLeadMs;
+        const qint64 opens = kept[j].ms - kAnswerLeadMs;
         const std::optional<qint64> closes =
-            j + 1 < kept.size()
-                ? std::optional<qint64>(kept[j + 1].askedAt.toMSecsSinceEpoch() - kAnswerLeadMs)
-                : std::nullopt;
-        while (line != spoken.cend() && line->start.toMSecsSinceEpoch() < opens) {
+            j + 1 < kept.size() ? std::optional<qint64>(kept[j + 1].ms - kAnswerLeadMs)
+                                : std::nullopt;
+        while (line != lines.cend() && line->ms < opens) {
             ++line;  // before this window: an earlier question's, or nobody's
         }
         QStringList texts;
-        for (; line != spoken.cend() && (!closes || line->start.toMSecsSinceEpoch() < *closes);
-             ++line) {
-            texts.push_back(line->text.trimmed());
+        for (; line != lines.cend() && (!closes || line->ms < *closes); ++line) {
+            texts.push_back(spoken[line->index].text.trimmed());
         }
-        pairs.push_back(AnswerPair{kept[j].question, capWords(texts.join(u' '))});
+        pairs.push_back(AnswerPair{questions[kept[j].index].question, capWords(texts.join(u' '))});
     }
     return pairs;
 }
 
 std::vector<SpokenLine> dropEcho(const std::vector<SpokenLine>& lines,
                                  const std::vector<InterviewerLine>& interviewer) {
+    // Words are numbered once; a window's words are marked with the number
+    // of the line being checked, so no set is built per line.
+    QHash<QString, int> numbers;
     struct Heard {
         qint64 at;
-        QStringList words;
+        std::vector<int> words;
     };
     std::vector<Heard> heard;
     heard.reserve(interviewer.size());
     for (const InterviewerLine& said : interviewer) {
-        heard.push_back(Heard{said.at.toMSecsSinceEpoch(), wordsOf(said.text)});
+        Heard entry{said.at.toMSecsSinceEpoch(), {}};
+        for (const QString& word : wordsOf(said.text)) {
+            entry.words.push_back(numbers.emplace(word, static_cast<int>(numbers.size())).value());
+        }
+        heard.push_back(std::move(entry));
     }
     std::stable_sort(heard.begin(), heard.end(),
                      [](const Heard& a, const Heard& b) { return a.at < b.at; });
 
     std::vector<SpokenLine> kept;
-    QSet<QString> window;
+    std::vector<std::size_t> markedBy(numbers.size(), 0);
+    std::size_t mark = 0;
     for (const SpokenLine& line : lines) {
         const QStringList words = wordsOf(line.text);
         if (words.isEmpty()) {
             continue;
         }
+        ++mark;
+        bool anyHeard = false;
         const qint64 from = line.start.toMSecsSinceEpoch() - kEchoBeforeMs;
         const qint64 to = line.end.toMSecsSinceEpoch() + kEchoAfterMs;
-        window.clear();
         auto said = std::lower_bound(heard.cbegin(), heard.cend(), from,
                                      [](const Heard& h, qint64 at) { return h.at < at; });
         for (; said != heard.cend() && said->at <= to; ++said) {
-            for (const QString& word : said->words) {
-                window.insert(word);
+            for (const int word : said->words) {
+                markedBy[word] = mark;
+                anyHeard = true;
             }
         }
-        if (window.isEmpty()) {
+        if (!anyHeard) {
             kept.push_back(line);
             continue;
         }
-        const auto shared =
-            std::count_if(words.cbegin(), words.cend(),
-                          [&window](const QString& w) { return window.contains(w); });
+        qsizetype shared = 0;
+        for (const QString& word : words) {
+            const auto number = numbers.constFind(word);
+            if (number != numbers.cend() && markedBy[*number] == mark) {
+                ++shared;
+            }
+        }
         if (shared * 10 < words.size() * kEchoShareTenths) {
             kept.push_back(line);
         }

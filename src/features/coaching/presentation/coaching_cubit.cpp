@@ -15,14 +15,14 @@ struct CoachingCubit::Job {
 
 std::shared_ptr<CoachingCubit> CoachingCubit::create(std::shared_ptr<CoachingRepository> repository,
                                                      std::shared_ptr<AuthService> auth,
-                                                     std::shared_ptr<LiveAssistCubit> liveAssist,
+                                                     std::shared_ptr<LiveActivity> liveAssist,
                                                      std::shared_ptr<const Clock> clock) {
     std::shared_ptr<CoachingCubit> cubit(new CoachingCubit(
         std::move(repository), std::move(auth), std::move(liveAssist), std::move(clock)));
     const std::weak_ptr<CoachingCubit> weak = cubit;
-    cubit->liveSub_ = cubit->liveAssist_->stream().listen([weak](const LiveAssistState& state) {
+    cubit->liveSub_ = cubit->liveAssist_->statuses().listen([weak](const LiveStatus& status) {
         if (const auto self = weak.lock()) {
-            self->onLive(state.status);
+            self->onLive(status);
         }
     });
     return cubit;
@@ -30,7 +30,7 @@ std::shared_ptr<CoachingCubit> CoachingCubit::create(std::shared_ptr<CoachingRep
 
 CoachingCubit::CoachingCubit(std::shared_ptr<CoachingRepository> repository,
                              std::shared_ptr<AuthService> auth,
-                             std::shared_ptr<LiveAssistCubit> liveAssist,
+                             std::shared_ptr<LiveActivity> liveAssist,
                              std::shared_ptr<const Clock> clock)
     : Cubit(CoachingState{}),
       repository_(std::move(repository)),
@@ -46,7 +46,8 @@ void CoachingCubit::opened() {
 }
 
 bool CoachingCubit::liveActive() const {
-    return liveAssist_->state().isActive();
+    const LiveStatus status = liveAssist_->status();
+    return status == LiveStatus::starting || status == LiveStatus::listening;
 }
 
 bool CoachingCubit::mayRun(quint64 epoch) const {

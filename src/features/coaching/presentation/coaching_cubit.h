@@ -8,8 +8,8 @@
 #include "core/async/cubit.h"
 #include "core/services/auth/auth_service.h"
 #include "features/coaching/domain/coaching_repository.h"
+#include "features/coaching/domain/live_activity.h"
 #include "features/coaching/presentation/coaching_state.h"
-#include "features/live_assist/presentation/live_assist_cubit.h"
 
 namespace tandiq {
 
@@ -21,10 +21,10 @@ namespace tandiq {
 // signed in. It lives as long as the process.
 class CoachingCubit final : public Cubit<CoachingState> {
 public:
-    // Subscribes to the live holder's states.
+    // Subscribes to live assist's status.
     static std::shared_ptr<CoachingCubit> create(
         std::shared_ptr<CoachingRepository> repository, std::shared_ptr<AuthService> auth,
-        std::shared_ptr<LiveAssistCubit> liveAssist,
+        std::shared_ptr<LiveActivity> liveAssist,
         std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
     // Works through the queue until something stops it; finishes when it
@@ -51,7 +51,7 @@ private:
     struct Job;
 
     CoachingCubit(std::shared_ptr<CoachingRepository> repository, std::shared_ptr<AuthService> auth,
-                  std::shared_ptr<LiveAssistCubit> liveAssist, std::shared_ptr<const Clock> clock);
+                  std::shared_ptr<LiveActivity> liveAssist, std::shared_ptr<const Clock> clock);
 
     void onLive(LiveStatus status);
     // Live assist is starting or listening.
@@ -68,7 +68,7 @@ private:
 
     std::shared_ptr<CoachingRepository> repository_;
     std::shared_ptr<AuthService> auth_;
-    std::shared_ptr<LiveAssistCubit> liveAssist_;
+    std::shared_ptr<LiveActivity> liveAssist_;
     std::shared_ptr<const Clock> clock_;
     Subscription liveSub_;
     std::optional<LiveStatus> lastLive_;

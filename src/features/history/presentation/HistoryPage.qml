@@ -13,7 +13,7 @@ Item {
 
     required property PageScope scope
     // Null once the page has left and its holder was closed.
-    readonly property HistoryView view: page.scope.holder as HistoryView
+    readonly property HistoryView view: page.scope !== null ? page.scope.holder as HistoryView : null
 
     Text {
         id: heading

@@ -14,7 +14,7 @@ Item {
 
     required property PageScope scope
     // Null once the page has left and its holder was closed.
-    readonly property SessionDetailView view: page.scope.holder as SessionDetailView
+    readonly property SessionDetailView view: page.scope !== null ? page.scope.holder as SessionDetailView : null
     readonly property bool showsDetail: view !== null && !view.loading && view.hasDetail
 
     BusyIndicator {

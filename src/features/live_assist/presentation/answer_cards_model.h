@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace tandiq {
 // card inserts one row, cleared cards are removed; the model is never reset.
 class AnswerCardsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The live holder's object owns it")
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, QuestionRole, AnswerRole, StatusRole, ErrorRole };

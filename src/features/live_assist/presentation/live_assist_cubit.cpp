@@ -18,11 +18,16 @@ QCoro::Task<> ignoring(QCoro::Task<Value> task) {
 
 }  // namespace
 
-std::shared_ptr<LiveAssistCubit> LiveAssistCubit::create(UseCases useCases,
-                                                         std::shared_ptr<ListeningGuard> guard) {
+std::shared_ptr<LiveAssistCubit> LiveAssistCubit::create(
+    UseCases useCases, std::shared_ptr<ListeningGuard> guard,
+    std::shared_ptr<MicrophoneUse> microphone) {
     std::shared_ptr<LiveAssistCubit> cubit(
-        new LiveAssistCubit(std::move(useCases), std::move(guard)));
+        new LiveAssistCubit(std::move(useCases), std::move(guard), microphone));
     const std::weak_ptr<LiveAssistCubit> weak = cubit;
+    microphone->watchLiveListening([weak] {
+        const auto self = weak.lock();
+        return self && self->state().isActive();
+    });
     cubit->hotkeys_ =
         cubit->useCases_.watchHotkeys->call().listen([weak](const HotkeyAction& action) {
             if (const auto self = weak.lock()) {
@@ -33,8 +38,12 @@ std::shared_ptr<LiveAssistCubit> LiveAssistCubit::create(UseCases useCases,
     return cubit;
 }
 
-LiveAssistCubit::LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard)
-    : Cubit(LiveAssistState{}), useCases_(std::move(useCases)), guard_(std::move(guard)) {}
+LiveAssistCubit::LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard,
+                                 std::shared_ptr<MicrophoneUse> microphone)
+    : Cubit(LiveAssistState{}),
+      useCases_(std::move(useCases)),
+      guard_(std::move(guard)),
+      microphone_(std::move(microphone)) {}
 
 void LiveAssistCubit::start() {
     if (leaving_ || state().isActive()) {
@@ -43,6 +52,10 @@ void LiveAssistCubit::start() {
     const InterviewPrep prep = state().prep;
     if (!prep.readyToStart()) {
         publish({.error = kNotReady});
+        return;
+    }
+    if (microphone_->enrolmentRecording()) {
+        publish({.error = QString::fromUtf8(kMicrophoneEnrolling)});
         return;
     }
     detach(ignoring(useCases_.saveInterviewPrep->call(prep)));

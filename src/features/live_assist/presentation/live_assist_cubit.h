@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/async/cubit.h"
+#include "core/services/audio/microphone_use.h"
 #include "core/services/hotkeys/hotkey_action.h"
 #include "core/services/listening_guard/listening_guard.h"
 #include "features/live_assist/domain/live_use_cases.h"
@@ -34,9 +35,15 @@ public:
     static constexpr int kEarlierAnswers = 3;
     static constexpr int kRecentLines = 4;
 
-    // Subscribes to the hotkeys and starts loading the stored prep.
-    static std::shared_ptr<LiveAssistCubit> create(UseCases useCases,
-                                                   std::shared_ptr<ListeningGuard> guard);
+    // Refusal of a start while a voice enrolment reads the microphone.
+    static constexpr const char* kMicrophoneEnrolling =
+        "A voice profile is being recorded. Finish or cancel it, then start listening.";
+
+    // Subscribes to the hotkeys and starts loading the stored prep; tells
+    // `microphone` how to ask whether it is starting or listening.
+    static std::shared_ptr<LiveAssistCubit> create(
+        UseCases useCases, std::shared_ptr<ListeningGuard> guard,
+        std::shared_ptr<MicrophoneUse> microphone = std::make_shared<MicrophoneUse>());
 
     void start();
     QCoro::Task<> stop();
@@ -68,7 +75,8 @@ private:
         quint64 serial = 0;
     };
 
-    LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard);
+    LiveAssistCubit(UseCases useCases, std::shared_ptr<ListeningGuard> guard,
+                    std::shared_ptr<MicrophoneUse> microphone);
 
     void onHotkey(HotkeyAction action);
     void onListenEvent(const Result<ListenEvent>& event);
@@ -89,6 +97,7 @@ private:
 
     UseCases useCases_;
     std::shared_ptr<ListeningGuard> guard_;
+    std::shared_ptr<MicrophoneUse> microphone_;
     Subscription hotkeys_;
     std::optional<Subscription> listen_;
     // Raised with every new listen subscription, so a late end of an older

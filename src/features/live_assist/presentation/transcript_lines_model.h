@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace tandiq {
 // top; the model is never reset.
 class TranscriptLinesModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The live holder's object owns it")
 
 public:
     enum Role { TextRole = Qt::UserRole + 1, SpeakerRole, LineRole };

@@ -1,10 +1,99 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Tandiq.L10n
+import Tandiq.Navigation
 import Tandiq.Ui
+import Tandiq.Style
 
-// Stands for the screen at this route until its feature lands.
-PlaceholderPage {
+// One past practice day: when it started, its report (or a way to write it),
+// and every question with its answer and feedback.
+Item {
+    id: page
     objectName: "PracticeDayPage"
-    title: AppLocalizations.navHistory
+
+    required property PageScope scope
+    // This visit's PracticeDay holder, kept as the page was made: the router drops
+    // the scope and its holder while the page fades out, and the page keeps
+    // showing what it had instead of reading a holder that is gone.
+    property var day: scope.holder
+    Component.onCompleted: day = day
+    readonly property real maxContentWidth: 720
+
+    Connections {
+        target: page.day
+        function onFailed(message) {
+            SnackBars.hideCurrent();
+            SnackBars.show(message);
+        }
+    }
+
+    BusyIndicator {
+        objectName: "loadingSpinner"
+        anchors.centerIn: parent
+        visible: page.day.loading
+        running: visible
+    }
+
+    Label {
+        objectName: "dayMissing"
+        visible: !page.day.loading && !page.day.hasSession
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 2 * AppTheme.pageMargin)
+        horizontalAlignment: Text.AlignHCenter
+        text: page.day.loadError.length > 0 ? page.day.loadError : AppLocalizations.practiceDayGone
+        wrapMode: Text.Wrap
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        visible: page.day.hasSession
+        contentWidth: width
+        contentHeight: content.implicitHeight + 2 * AppTheme.pageMargin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: Math.min(page.maxContentWidth, scroller.width - 2 * AppTheme.pageMargin)
+            x: (scroller.width - width) / 2
+            y: AppTheme.pageMargin
+            spacing: AppTheme.spacingXl
+
+            Label {
+                objectName: "pageTitle"
+                width: parent.width
+                text: AppLocalizations.dateYMMMEdWithTime(page.day.startedAt)
+                font: AppTheme.headlineSmall
+                wrapMode: Text.Wrap
+            }
+
+            ReportView {
+                objectName: "reportView"
+                visible: page.day.hasReport
+                width: parent.width
+                summary: page.day.reportSummary
+                lines: page.day.reportLines
+            }
+
+            Button {
+                objectName: "generateReport"
+                visible: !page.day.hasReport
+                iconName: "summary"
+                iconBusy: page.day.generating
+                enabled: !page.day.generating
+                text: AppLocalizations.practiceGenerateReport
+                onClicked: page.day.generateReport()
+            }
+
+            Repeater {
+                model: page.day.questions
+                delegate: DayQuestion {
+                    width: content.width
+                }
+            }
+        }
+    }
 }

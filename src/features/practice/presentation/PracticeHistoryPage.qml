@@ -1,10 +1,61 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Tandiq.L10n
-import Tandiq.Ui
+import Tandiq.Navigation
+import Tandiq.Style
 
-// Stands for the screen at this route until its feature lands.
-PlaceholderPage {
+// The past practice sessions, newest first; each opens its day.
+Item {
+    id: page
     objectName: "PracticeHistoryPage"
-    title: AppLocalizations.navHistory
+
+    required property PageScope scope
+    // This visit's PracticeHistory holder, kept as the page was made: the router drops
+    // the scope and its holder while the page fades out, and the page keeps
+    // showing what it had instead of reading a holder that is gone.
+    property var history: scope.holder
+    Component.onCompleted: history = history
+    readonly property real maxContentWidth: 720
+
+    BusyIndicator {
+        objectName: "loadingSpinner"
+        anchors.centerIn: parent
+        visible: page.history.loading
+        running: visible
+    }
+
+    Label {
+        objectName: "historyEmpty"
+        visible: !page.history.loading && page.history.sessionCount === 0
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 2 * AppTheme.pageMargin)
+        horizontalAlignment: Text.AlignHCenter
+        text: page.history.error.length > 0 ? page.history.error : AppLocalizations.practiceHistoryEmpty
+        color: AppTheme.muted
+        wrapMode: Text.Wrap
+    }
+
+    ListView {
+        id: list
+        objectName: "historyList"
+        visible: !page.history.loading && page.history.sessionCount > 0
+        anchors.fill: parent
+        topMargin: AppTheme.pageMargin
+        bottomMargin: AppTheme.pageMargin
+        spacing: AppTheme.spacingS
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: true
+        activeFocusOnTab: false
+        model: page.history.sessions
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: HistoryRow {
+            id: historyRow
+            x: (list.width - width) / 2
+            width: Math.min(page.maxContentWidth, list.width - 2 * AppTheme.pageMargin)
+            onClicked: page.scope.go("/practice/history/" + historyRow.sessionId)
+        }
+    }
 }

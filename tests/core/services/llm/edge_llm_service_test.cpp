@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "backend_test_kit.h"
 #include "core/backend/backend_exceptions.h"
 #include "core/error/format_exception.h"
 #include "core/services/llm/edge_llm_service.h"
 #include "core/services/llm/retry_on_rate_limit.h"
-#include "standin.h"
+#include "standin_ai_user.h"
 #include "support/closed_port.h"
 #include "support/event_loop_helpers.h"
 #include "support/run_task.h"
@@ -64,28 +63,13 @@ QString expectedAnswer(const QString& question, const QString& context) {
         .arg(context.size());
 }
 
-class EdgeLlmServiceTest : public ::testing::Test {
+class EdgeLlmServiceTest : public ::testing::Test, protected test::StandinAiUser {
 protected:
     void SetUp() override {
-        standin = Standin::fromEnvironment();
-        kit = std::make_unique<ClientKit>(standin.baseUrl, standin.apiKey);
-        runTask(kit->client->initialize());
-        email = Standin::uniqueEmail("ai");
-        service = serviceAt(standin.baseUrl);
+        reachStandin("ai");
+        service = aiAt(standin.baseUrl);
     }
 
-    std::shared_ptr<EdgeLlmService> serviceAt(const QString& baseUrl) {
-        return std::make_shared<EdgeLlmService>(
-            AppConfig{QString(), baseUrl, standin.apiKey, QString()}, kit->client,
-            std::make_shared<HttpClient>());
-    }
-
-    void signIn() {
-        runTask(kit->client->auth().signInWithOtp(email, std::nullopt, true));
-        runTask(kit->client->auth().verifyOtp(email, standin.lastCode(email)));
-    }
-
-    void script(ordered_json steps) { standin.scriptAi(email, std::move(steps)); }
     void release() { standin.releaseAi(email); }
     ordered_json requests() { return standin.aiRequests(email); }
 
@@ -104,9 +88,6 @@ protected:
         return LlmException(0, QString());
     }
 
-    Standin standin;
-    std::unique_ptr<ClientKit> kit;
-    QString email;
     std::shared_ptr<EdgeLlmService> service;
 };
 
@@ -295,7 +276,7 @@ TEST_F(EdgeLlmServiceTest, NothingListeningGivesTheNetworkErrorKind) {
     signIn();
     const QString nowhere = tandiq::test::addressWhereNothingListens();
     ASSERT_FALSE(nowhere.isEmpty());
-    auto offline = serviceAt(nowhere);
+    auto offline = aiAt(nowhere);
     auto seen = listen(offline->answer(QStringLiteral("q"), QString()));
     finish(seen);
     EXPECT_TRUE(errorOf<SocketException>(seen->error));

@@ -43,19 +43,31 @@ void* findSymbol(void* library, const char* name) {
 
 }  // namespace
 
-std::string LoadedPlugin::load(const std::string& libraryPath) {
-    std::string failure;
-    library_ = openLibrary(libraryPath, failure);
-    if (library_ == nullptr) {
-        return failure;
+RegisteredPlugin registerPluginLibrary(tandiq::channel::BinaryMessenger& messenger,
+                                       const std::string& libraryPath) {
+    RegisteredPlugin plugin;
+    plugin.library = openLibrary(libraryPath, plugin.failure);
+    if (plugin.library == nullptr) {
+        return plugin;
     }
     auto registerPlugin = reinterpret_cast<LoopcatchPluginRegisterFunction>(
-        findSymbol(library_, LOOPCATCH_PLUGIN_REGISTER_NAME));
+        findSymbol(plugin.library, LOOPCATCH_PLUGIN_REGISTER_NAME));
     if (registerPlugin == nullptr) {
-        return "no export " LOOPCATCH_PLUGIN_REGISTER_NAME;
+        plugin.failure = "no export " LOOPCATCH_PLUGIN_REGISTER_NAME;
+        return plugin;
     }
-    handle_ = std::make_unique<tandiq::channel::PluginRegistrarHandle>(messenger_);
-    registerPlugin(handle_->ref());
+    plugin.handle = std::make_unique<tandiq::channel::PluginRegistrarHandle>(messenger);
+    registerPlugin(plugin.handle->ref());
+    return plugin;
+}
+
+std::string LoadedPlugin::load(const std::string& libraryPath) {
+    RegisteredPlugin plugin = registerPluginLibrary(messenger_, libraryPath);
+    library_ = plugin.library;
+    handle_ = std::move(plugin.handle);
+    if (!handle_) {
+        return plugin.failure;
+    }
     if (!messenger_.hasHandler(LoopcatchPlugin::kChannelName)) {
         return "the plug-in registered no handler of its channel";
     }

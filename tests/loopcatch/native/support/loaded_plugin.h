@@ -9,6 +9,17 @@
 
 namespace loopcatch::testing {
 
+// The real plug-in library loaded as the runner loads it (dlopen, LoadLibrary
+// on Windows) and registered on a messenger through `handle`: the plug-in
+// lives as long as the handle. Without a handle, `failure` says why.
+struct RegisteredPlugin {
+    void* library = nullptr;
+    std::unique_ptr<tandiq::channel::PluginRegistrarHandle> handle;
+    std::string failure;
+};
+RegisteredPlugin registerPluginLibrary(tandiq::channel::BinaryMessenger& messenger,
+                                       const std::string& libraryPath);
+
 // The real plug-in library, loaded as the runner loads it: dlopen (LoadLibrary
 // on Windows), look up the one export, call it with a registrar handle over a
 // messenger.

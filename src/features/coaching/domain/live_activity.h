@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/async/stream.h"
+#include "features/live_assist/domain/live_entities.h"
+
+namespace tandiq {
+
+// Live assist's listening status as the coaching queue watches it: the queue
+// stands aside while listening starts or runs.
+class LiveActivity {
+public:
+    virtual ~LiveActivity() = default;
+    virtual LiveStatus status() const = 0;
+    // The status of every state live assist publishes from now on.
+    virtual Stream<LiveStatus> statuses() = 0;
+};
+
+}  // namespace tandiq

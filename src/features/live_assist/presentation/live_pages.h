@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tandiq {
+
+class PageRegistry;
+
+// Registers live assist's page (LiveAssistPage, which reads the app-wide
+// holder and makes none of its own).
+void registerLiveAssistPages(PageRegistry& pages);
+
+}  // namespace tandiq

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/topics/topic_store.h"
+#include "features/practice/presentation/keyed_list_model.h"
+
+namespace tandiq {
+
+// One topic tile: the topic and whether it is chosen for the next session.
+struct TopicTileRow {
+    ImproveTopic topic;
+    bool selected = false;
+
+    bool operator==(const TopicTileRow&) const = default;
+};
+
+// The topics screen's tiles, in the list's order, one row per topic.
+class ImproveTopicsModel : public KeyedListModel<TopicTileRow, QString> {
+    Q_OBJECT
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        CategoryRole,
+        HasScoreRole,
+        LatestScoreRole,
+        AttemptsRole,
+        StrongStreakRole,
+        ReasonRole,
+        SourceRole,
+        LastSeenAtRole,
+        SelectedRole,
+    };
+
+    explicit ImproveTopicsModel(QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+};
+
+}  // namespace tandiq

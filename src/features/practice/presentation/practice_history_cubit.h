@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "core/async/cubit.h"
+#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/practice_history_state.h"
+
+namespace tandiq {
+
+// The practice history's holder: reads the past sessions once.
+class PracticeHistoryCubit : public Cubit<PracticeHistoryState> {
+public:
+    explicit PracticeHistoryCubit(std::shared_ptr<ListPracticeSessions> listSessions);
+
+    QCoro::Task<> load();
+
+private:
+    std::shared_ptr<ListPracticeSessions> listSessions_;
+};
+
+}  // namespace tandiq

@@ -1,0 +1,82 @@
+#include "features/practice/presentation/qml_practice_home.h"
+
+#include <QPointer>
+#include <algorithm>
+
+#include "core/async/detach.h"
+#include "features/practice/presentation/practice_texts.h"
+#include "features/practice/presentation/session_lengths.h"
+
+namespace tandiq::qml {
+namespace {
+
+QCoro::Task<> addKeyFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHomeCubit> cubit,
+                        QString text) {
+    const bool added = co_await cubit->addKey(std::move(text));
+    if (added && view) {
+        Q_EMIT view->keyAdded();
+    }
+}
+
+QCoro::Task<> startFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHomeCubit> cubit) {
+    // The length the button was drawn with, not one chosen while waiting.
+    const int minutes = cubit->state().minutes;
+    const std::optional<qint64> id = co_await cubit->start();
+    if (id && view) {
+        Q_EMIT view->started(*id, minutes);
+    }
+}
+
+}  // namespace
+
+PracticeHome::PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* parent)
+    : QObject(parent),
+      binding_(std::move(cubit), [this](const PracticeHomeState& state) { show(state); }),
+      shown_(binding_.state()) {
+    skills_.apply(shown_.skills);
+}
+
+void PracticeHome::show(const PracticeHomeState& state) {
+    const bool newError = state.error && state.error != shown_.error;
+    shown_ = state;
+    skills_.apply(shown_.skills);
+    Q_EMIT changed();
+    if (newError) {
+        Q_EMIT failed(*shown_.error);
+    }
+}
+
+int PracticeHome::keySkillCount() const {
+    return static_cast<int>(std::count_if(state().skills.begin(), state().skills.end(),
+                                          [](const SkillLevel& skill) { return skill.isKey; }));
+}
+
+QList<int> PracticeHome::sessionLengths() const {
+    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+}
+
+QDateTime PracticeHome::lastStartedAt() const {
+    return state().lastSession ? state().lastSession->startedAt : QDateTime();
+}
+
+QString PracticeHome::lastAverage() const {
+    return state().lastSession ? averageText(state().lastSession->average) : QString();
+}
+
+void PracticeHome::setMinutes(int minutes) {
+    binding_.cubit().setMinutes(minutes);
+}
+
+void PracticeHome::toggleKey(const QString& name) {
+    detach(binding_.cubit().toggleKey(name));
+}
+
+void PracticeHome::addKey(const QString& text) {
+    detach(addKeyFor(this, binding_.cubitPtr(), text));
+}
+
+void PracticeHome::start() {
+    detach(startFor(this, binding_.cubitPtr()));
+}
+
+}  // namespace tandiq::qml

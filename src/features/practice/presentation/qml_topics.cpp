@@ -1,0 +1,89 @@
+#include "features/practice/presentation/qml_topics.h"
+
+#include <QPointer>
+
+#include "core/async/detach.h"
+#include "features/practice/presentation/session_lengths.h"
+
+namespace tandiq::qml {
+namespace {
+
+std::vector<TopicTileRow> tiles(const TopicsState& state) {
+    std::vector<TopicTileRow> rows;
+    rows.reserve(state.topics.size());
+    for (const ImproveTopic& topic : state.topics) {
+        rows.push_back(TopicTileRow{topic, state.selected.contains(topic.name)});
+    }
+    return rows;
+}
+
+QCoro::Task<> addFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit, QString name) {
+    const bool added = co_await cubit->add(std::move(name));
+    if (added && view) {
+        Q_EMIT view->topicAdded();
+    }
+}
+
+QCoro::Task<> removeFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit, QString name) {
+    const bool removed = co_await cubit->remove(name);
+    if (removed && view) {
+        Q_EMIT view->topicRemoved(name);
+    }
+}
+
+QCoro::Task<> startFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit) {
+    // The length the button was drawn with, not one chosen while waiting.
+    const int minutes = cubit->state().minutes;
+    const std::optional<qint64> id = co_await cubit->start();
+    if (id && view) {
+        Q_EMIT view->started(*id, minutes);
+    }
+}
+
+}  // namespace
+
+Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
+    : QObject(parent),
+      binding_(std::move(cubit), [this](const TopicsState& state) { show(state); }),
+      shown_(binding_.state()) {
+    topics_.apply(tiles(shown_));
+}
+
+void Topics::show(const TopicsState& state) {
+    const bool newError = state.error && state.error != shown_.error;
+    shown_ = state;
+    topics_.apply(tiles(shown_));
+    Q_EMIT changed();
+    if (newError) {
+        Q_EMIT failed(*shown_.error);
+    }
+}
+
+QList<int> Topics::sessionLengths() const {
+    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+}
+
+void Topics::toggle(const QString& name) {
+    binding_.cubit().toggle(name);
+}
+
+void Topics::add(const QString& name) {
+    // A name of blanks only is not sent.
+    if (!name.trimmed().isEmpty()) {
+        detach(addFor(this, binding_.cubitPtr(), name));
+    }
+}
+
+void Topics::remove(const QString& name) {
+    detach(removeFor(this, binding_.cubitPtr(), name));
+}
+
+void Topics::setMinutes(int minutes) {
+    binding_.cubit().setMinutes(minutes);
+}
+
+void Topics::start() {
+    detach(startFor(this, binding_.cubitPtr()));
+}
+
+}  // namespace tandiq::qml

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/async/cubit.h"
+#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/topics_state.h"
+
+namespace tandiq {
+
+// The topics screen's holder: loads the active topics to improve once, adds
+// and removes topics, keeps the chosen ones, and starts a session on them.
+class TopicsCubit : public Cubit<TopicsState> {
+public:
+    TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
+                std::shared_ptr<StartPracticeSession> startSession,
+                std::shared_ptr<AddImproveTopic> addTopic,
+                std::shared_ptr<RemoveImproveTopic> removeTopic);
+
+    QCoro::Task<> load();
+    // Chooses the topic for the next session, or unchooses it.
+    void toggle(const QString& name);
+    // Whether the change was stored (a failure becomes the state's error).
+    QCoro::Task<bool> add(QString name);
+    QCoro::Task<bool> remove(QString name);
+    void setMinutes(int minutes);
+    // The new session's id, or none when nothing was started.
+    QCoro::Task<std::optional<qint64>> start();
+
+private:
+    bool apply(const Result<std::vector<ImproveTopic>>& result);
+
+    std::shared_ptr<GetImproveTopics> getTopics_;
+    std::shared_ptr<StartPracticeSession> startSession_;
+    std::shared_ptr<AddImproveTopic> addTopic_;
+    std::shared_ptr<RemoveImproveTopic> removeTopic_;
+};
+
+}  // namespace tandiq

@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+
+#include "app/di/register_coaching.h"
+#include "app/startup/account_controls.h"
+#include "coaching_queue_fakes.h"
+#include "coaching_repository_fixture.h"
+#include "core/async/detach.h"
+#include "features/coaching/presentation/coaching_cubit.h"
+#include "features/coaching/presentation/session_coaching_cubit.h"
+#include "features/live_assist/live_fakes.h"
+#include "features/live_assist/live_holder.h"
+#include "features/practice/qstring_printer.h"
+
+namespace tandiq::test {
+namespace {
+
+// Coaching as the locator builds it over a real database; start-up reaches
+// the queue through its control.
+class RegisterCoachingTest : public CoachingRepositoryTest {
+protected:
+    void SetUp() override {
+        CoachingRepositoryTest::SetUp();
+        live = liveHolderOver(std::make_shared<FakeLiveRepository>(),
+                              std::make_shared<FakeHotkeys>(), std::make_shared<CountingGuard>());
+        locator.registerSingleton<AppDatabase>(db);
+        locator.registerSingleton<SpeechToTextService>(speech);
+        locator.registerSingleton<LlmService>(llm);
+        locator.registerSingleton<VoiceProfile>(voice);
+        locator.registerSingleton<AuthService>(auth);
+        locator.registerSingleton<LiveAssistCubit>(live);
+        registerCoaching(locator);
+    }
+    void TearDown() override {
+        if (locator.isBuilt<CoachingCubit>()) {
+            runTask(locator.get<CoachingCubit>()->close());
+        }
+        runTask(live->close());
+        CoachingRepositoryTest::TearDown();
+    }
+
+    ServiceLocator locator;
+    std::shared_ptr<FakeAuthService> auth = std::make_shared<FakeAuthService>();
+    std::shared_ptr<LiveAssistCubit> live;
+};
+
+TEST_F(RegisterCoachingTest, OneRepositoryAndQueueAndAHolderPerPage) {
+    EXPECT_EQ(locator.get<CoachingRepository>(), locator.get<CoachingRepository>());
+    EXPECT_EQ(locator.get<CoachingCubit>(), locator.get<CoachingCubit>());
+    EXPECT_NE(locator.get<SessionCoachingCubit>(), locator.get<SessionCoachingCubit>());
+    EXPECT_EQ(locator.resolveAll(), 6u + 4u);
+}
+
+TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {
+    const qint64 id = addSession({.status = QStringLiteral("coaching"), .recorded = false});
+    ask(id, QStringLiteral("What is Kafka?"), 0);
+    spoke(id, QStringLiteral("a distributed log"), 5);
+    const std::shared_ptr<CoachingControl> control = locator.get<CoachingControl>();
+    runTask(control->hold(true));
+    detach(control->restart());
+    processPostedEvents(20);
+    EXPECT_THAT(llm->requests, ::testing::IsEmpty());
+
+    detach(control->hold(false));
+    ASSERT_TRUE(waitUntil([this, id] { return status(id) == QStringLiteral("done"); }));
+    const std::shared_ptr<CoachingCubit> queue = locator.get<CoachingCubit>();
+    ASSERT_TRUE(waitUntil([queue] { return queue->state().finished.has_value(); }));
+    EXPECT_EQ(queue->state().finished->sessionId, id);
+
+    const std::shared_ptr<SessionCoachingCubit> page = locator.get<SessionCoachingCubit>();
+    runTask(page->load(id));
+    ASSERT_TRUE(page->state().coaching.has_value());
+    EXPECT_EQ(page->state().coaching->reviews.size(), 1u);
+    runTask(control->leaveAccount());
+}
+
+}  // namespace
+}  // namespace tandiq::test

@@ -1,0 +1,397 @@
+#include "live_screen_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QSignalSpy>
+
+#include "features/live_assist/presentation/qml_live_assist.h"
+#include "features/live_assist/presentation/tap_watcher.h"
+#include "ui_support/find_item.h"
+
+namespace tandiq::test {
+namespace {
+
+// The items named `name` below `root` that are on screen.
+QList<QQuickItem*> shownBelow(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    testing::collectItems(root, name, found, false);
+    QList<QQuickItem*> shown;
+    for (QQuickItem* item : found) {
+        if (QuickHarness::isShown(item)) {
+            shown.push_back(item);
+        }
+    }
+    return shown;
+}
+
+TEST_F(LiveScreen, StatusTextLightAndRoleLineFollowTheHolder) {
+    open({1280, 800});
+    // The page reports the application going away and coming back.
+    QQuickItem* page = shown("liveAssistPage");
+    for (const char* hook : {"onAway", "onBack"}) {
+        EXPECT_TRUE(page->property(hook).value<QJSValue>().isCallable()) << hook;
+    }
+    live().guard->resumedAnswer = true;  // as if listening had been interrupted
+    QMetaObject::invokeMethod(page, "back");
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* bar = item("snackBar");
+        return bar && QuickHarness::isShown(bar) &&
+               bar->property("text").toString() == "Listening paused while you were away";
+    }));
+    live().guard->resumedAnswer = false;
+    EXPECT_TRUE(textIs("statusText", "Not listening"));
+    EXPECT_NE(shown("startButton"), nullptr);
+    EXPECT_NE(shown("prepPanel"), nullptr);
+
+    InterviewPrep prep = LiveWorld::readyPrep();
+    prep.company = QStringLiteral(" Acme ");
+    prep.role = QStringLiteral("Backend engineer");
+    live().cubit->updatePrep(prep);
+    live().cubit->start();
+    EXPECT_TRUE(textIs("statusText", QString::fromUtf8("Loading speech model…")));
+    live().send(ListeningReady{});
+    EXPECT_TRUE(textIs("statusText", "On air, listening"));
+    EXPECT_TRUE(textIs("roleLine", "Backend engineer at Acme"));
+    EXPECT_NE(shown("stopButton"), nullptr);
+    EXPECT_NE(shown("readyNote"), nullptr) << "live without cards";
+    EXPECT_EQ(item("statusLight")->property("lightState").toInt(), 2);
+
+    quick().resize({440, 420});
+    EXPECT_TRUE(
+        textIs("statusText", QString::fromUtf8("On air, listening · Backend engineer at Acme")));
+    EXPECT_FALSE(QuickHarness::isShown(item("roleLine")));
+
+    live().send(ListeningCloudUnavailable{});
+    EXPECT_TRUE(textIs("statusText",
+                       QString::fromUtf8("Speech isn't available right now. Try again shortly. · "
+                                         "Backend engineer at Acme")));
+
+    live().failListen(QStringLiteral("Microphone lost"));
+    quick().resize({1280, 800});
+    EXPECT_TRUE(waitFor([&] { return item("statusLight")->property("lightState").toInt() == 3; }));
+    EXPECT_NE(shown("prepPanel"), nullptr) << "failure shows the prep again";
+    EXPECT_TRUE(
+        waitFor([&] { return item("snackBar") && QuickHarness::isShown(item("snackBar")); }));
+}
+
+TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
+    open({1025, 800});
+    // Expanded: the strip beside the answers; opening gives the pane at the
+    // stored width fitted to the room left by the sidebar.
+    QQuickItem* strip = shown("transcriptStrip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width(), 44);
+    quick().click(strip->findChild<QQuickItem*>("transcriptToggle"));
+    QQuickItem* handle = shown("transcriptHandle");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->width(), 340);
+
+    // Dragging the strip 50 to the left widens the pane to 390; far right
+    // stores the least width.
+    const auto dragStrip = [&](double dx) {
+        quick().drag(item("transcriptHandle")->findChild<QQuickItem*>("resizeStrip"), dx);
+    };
+    dragStrip(-50);
+    EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 390; }));
+    dragStrip(200);
+    EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 240; }))
+        << "at least 240";
+
+    // At 1280 the page has 1280 - 212 = 1068, so up to 648 for the pane: the
+    // stored 640 (the most) shows whole.
+    quick().resize({1280, 800});
+    for (int drag = 0; drag < 3; ++drag) {
+        ASSERT_TRUE(waitFor([&] { return shown("transcriptHandle") != nullptr; }));
+        dragStrip(-200);
+    }
+    EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 640; }));
+    // 1100 - 212 = 888 keeps 420 for the answers: 468.
+    quick().resize({1100, 800});
+    EXPECT_TRUE(waitFor(
+        [&] { return shown("transcriptHandle") && item("transcriptHandle")->width() == 468; }));
+
+    // 1024 and below: one column, the pane under the answers in a quarter.
+    for (const QSize size : {QSize(1024, 800), QSize(600, 800), QSize(599, 800), QSize(440, 420)}) {
+        quick().resize(size);
+        QQuickItem* pane = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            pane = shown("transcriptPane");
+            return pane && item("transcriptHandle") == nullptr;
+        })) << size.width();
+        QQuickItem* content = item("liveContent");
+        EXPECT_NEAR(pane->height(), (content->height() - 1) / 4, 1) << size.width();
+        EXPECT_EQ(pane->width(), content->width()) << size.width();
+    }
+    quick().click(shownBelow(shown("transcriptPane"), "transcriptToggle").value(0));
+    EXPECT_FALSE(QuickHarness::isShown(item("transcriptPane")));
+    EXPECT_NE(shown("transcriptToggleBar"), nullptr);
+}
+
+TEST_F(LiveScreen, StreamingCardsWithChipsAndCodeAt1280x800And440x420) {
+    open({1280, 800});
+    InterviewPrep prep;
+    prep.company = QStringLiteral("Acme");
+    prep.role = QStringLiteral("Backend engineer");
+    live().cubit->updatePrep(prep);
+    live().repository->jobDescription = QStringLiteral("We run Kafka and Postgres at scale.");
+    runTask(live().cubit->attachJobDescription(QStringLiteral("/tmp/acme-backend.pdf")));
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepStartHint")); }));
+    EXPECT_NE(shown("prepJdFile"), nullptr);
+    waitForFloatingLabels();
+    quick().saveScreenshot("live_prep_1280x800");
+
+    streamCards();
+    QQuickItem* newest = shown("qaCard0");
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->property("newest").toBool());
+    EXPECT_FALSE(item("qaCard1")->property("newest").toBool());
+    EXPECT_TRUE(QuickHarness::isShown(testing::findItem(newest, "streamingBar")));
+    EXPECT_FALSE(QuickHarness::isShown(testing::findItem(item("qaCard1"), "streamingBar")));
+    EXPECT_EQ(shownBelow(newest, "cueSkill").size(), 3);
+    const QList<QQuickItem*> languages = shownBelow(newest, "codeLanguage");
+    ASSERT_EQ(languages.size(), 1);
+    EXPECT_EQ(languages.first()->property("text").toString(), "sql");
+    // The card's gap: 24 after the newest card.
+    EXPECT_NEAR(item("qaCard1")->parentItem()->y() - newest->parentItem()->y(),
+                newest->height() + 24, 1);
+    QTest::mouseMove(quick().window(), QPoint(5, 795));
+    quick().saveScreenshot("live_cards_1280x800");
+
+    quick().click(shownBelow(newest, "copyCode").value(0));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "SELECT query, mean_exec_time\nFROM pg_stat_statements\nORDER BY mean_exec_time "
+              "DESC\nLIMIT 5;");
+
+    quick().resize({440, 420});
+    ASSERT_TRUE(waitFor([&] { return item("qaCard0") && item("qaCard0")->width() < 440; }));
+    quick().saveScreenshot("live_cards_440x420");
+
+    live().finish(1);
+    runTask(live().cubit->stop());
+    processPostedEvents();
+    EXPECT_NE(shown("prepPanel"), nullptr);
+    waitForFloatingLabels();
+    quick().saveScreenshot("live_prep_440x420");
+}
+
+TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
+    open({1280, 800});
+    EXPECT_NE(shown("prepTip"), nullptr);
+    EXPECT_NE(shown("prepStartHint"), nullptr);
+    EXPECT_NE(shown("prepNoVoice"), nullptr);
+
+    quick().click(shown("prepCompany"));
+    quick().typeText("Acme");
+    EXPECT_EQ(live().state().prep.company, "Acme");
+    quick().click(shown("prepRole"));
+    quick().typeText("SRE");
+    EXPECT_EQ(live().state().prep.role, "SRE");
+
+    // A job description read from a file shows its chip; typing drops it.
+    live().repository->jobDescription = QStringLiteral("Run Kafka at scale");
+    runTask(live().cubit->attachJobDescription(QStringLiteral("/tmp/jd.txt")));
+    EXPECT_TRUE(textIs("prepJdFile", "From jd.txt"));
+    EXPECT_TRUE(waitFor(
+        [&] { return item("prepJd")->property("text").toString() == "Run Kafka at scale"; }));
+    EXPECT_FALSE(QuickHarness::isShown(item("prepTip")));
+    quick().click(item("prepJd"));
+    quick().pressKey(Qt::Key_End);
+    quick().typeText("!");
+    EXPECT_EQ(live().state().prep.jobDescription, "Run Kafka at scale!");
+    EXPECT_FALSE(live().state().prep.jobDescriptionFile.has_value());
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepJdFile")); }));
+
+    // The upload button opens the open-file dialog; Escape cancels it.
+    quick().click(shown("prepUpload"));
+    const auto dialogShown = [&] {
+        for (QQuickItem* at : quick().window()->contentItem()->childItems()) {
+            for (QQuickItem* inside : at->childItems()) {
+                // A popup's item belongs to the popup, here the dialog.
+                const QObject* owner = inside->parent();
+                if (owner &&
+                    QString::fromLatin1(owner->metaObject()->className()).contains("FileDialog") &&
+                    inside->isVisible()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor(dialogShown));
+    quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !dialogShown(); }));
+    EXPECT_EQ(live().repository->readPaths.size(), 1u) << "a cancel reads nothing";
+
+    // Removing the text brings the tip back; ticking no-JD makes it ready.
+    live().cubit->updatePrep(InterviewPrep{});
+    EXPECT_NE(shown("prepTip"), nullptr);
+    quick().click(shown("prepNoJd"));
+    EXPECT_TRUE(live().state().prep.noJobDescription);
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepStartHint")); }));
+    EXPECT_FALSE(item("prepUpload")->isEnabled());
+    EXPECT_FALSE(item("prepJd")->isEnabled());
+
+    // The voice choice appears once a profile exists and the panel shows again.
+    live().repository->voiceProfile = true;
+    runTask(live().cubit->refreshVoiceProfile());
+    QQuickItem* voice = shown("prepVoice");
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(voice->property("checked").toBool());
+    quick().click(voice);
+    EXPECT_FALSE(live().state().prep.useVoiceProfile);
+}
+
+TEST_F(LiveScreen, HotkeysAndTabReachEveryControl) {
+    open({1280, 800});
+    InterviewPrep prep;
+    prep.jobDescription = QStringLiteral("Run Kafka at scale");
+    live().cubit->updatePrep(prep);
+    live().repository->voiceProfile = true;
+    runTask(live().cubit->refreshVoiceProfile());
+    ASSERT_NE(shown("prepVoice"), nullptr);
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_NE(shown("transcriptPane"), nullptr);
+
+    // Tab walks the status bar, the prep form and the transcript.
+    QStringList reached;
+    for (int press = 0; press < 40; ++press) {
+        quick().pressKey(Qt::Key_Tab);
+        QQuickItem* focused = quick().window()->activeFocusItem();
+        for (QQuickItem* at = focused; at; at = at->parentItem()) {
+            if (!at->objectName().isEmpty()) {
+                reached.push_back(at->objectName());
+                break;
+            }
+        }
+    }
+    for (const char* control :
+         {"compactButton", "shortcutsButton", "startButton", "prepCompany", "prepRole",
+          "prepUpload", "prepJd", "prepNoJd", "prepVoice", "transcriptToggle"}) {
+        EXPECT_TRUE(reached.contains(control))
+            << control << " in " << reached.join(' ').toStdString();
+    }
+    EXPECT_TRUE(reached.contains("prepRound") || reached.filter("segment").size() > 0)
+        << reached.join(' ').toStdString();
+
+    // The shortcuts dialog opens from the keyboard and Escape closes it.
+    shown("shortcutsButton")->forceActiveFocus();
+    quick().pressKey(Qt::Key_Space);
+    QQuickItem* gotIt = shown("shortcutsGotIt");
+    ASSERT_NE(gotIt, nullptr);
+    quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("shortcutsGotIt")); }));
+
+    // F7 starts, F8 answers the last line, F9 asks again, F10 hides the
+    // window, F7 stops: each shows on the screen.
+    live().press(HotkeyAction::toggleListening);
+    EXPECT_TRUE(textIs("statusText", QString::fromUtf8("Loading speech model…")));
+    live().send(ListeningReady{});
+    live().hear(QStringLiteral("We moved to Kafka last year"), 0, 2);
+    live().press(HotkeyAction::answerLatest);
+    EXPECT_TRUE(textIs("cardQuestion", "We moved to Kafka last year"));
+    live().reply(0, QStringLiteral("- First try"));
+    live().press(HotkeyAction::reanswer);
+    EXPECT_EQ(live().repository->answers.size(), 2u);
+    EXPECT_NE(shown("streamingBar"), nullptr);
+    live().press(HotkeyAction::toggleWindow);
+    EXPECT_EQ(live().repository->toggles, 1);
+    live().press(HotkeyAction::toggleListening);
+    EXPECT_TRUE(textIs("statusText", "Not listening"));
+}
+
+TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
+    open({1280, 800});
+    live().startReady();
+    live().send(ListeningReady{});
+    live().hear(QStringLiteral("We run everything on Kubernetes"), 0, 2);
+    live().hear(QStringLiteral("I mostly wrote the deploy scripts"), 10, 12, SpeakerLabel::you);
+    live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
+    live().failListen(QStringLiteral("Speech stopped"));
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    QQuickItem* line = shown("transcriptLine0");
+    ASSERT_NE(line, nullptr);
+    quick().click(line);
+    ASSERT_EQ(live().questions(), QStringList{"We run everything on Kubernetes"});
+    QQuickItem* card = shown("qaCard0");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->property("newest").toBool()) << "drawn as an older card";
+    QQuickItem* panel = shown("prepPanel");
+    EXPECT_TRUE(waitFor([&] {
+        return card->mapToScene({0, 0}).y() >= panel->mapToScene({0, panel->height() + 12}).y();
+    }));
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_failed_with_transcript_1280x800");
+}
+
+TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
+    open({1280, 800});
+    review->show(ReviewNotice{true, std::nullopt, std::nullopt});
+    EXPECT_TRUE(textIs("reviewRunning", QString::fromUtf8("Reviewing your answers…")));
+    review->show(ReviewNotice{false, 7, std::nullopt});
+    EXPECT_TRUE(textIs("reviewReady", "Review ready"));
+    review->show(ReviewNotice{false, 7, 8.0});
+    EXPECT_TRUE(textIs("reviewReady", "Review ready: 8.0/10"));
+    quick().click(shown("reviewOpen"));
+    EXPECT_TRUE(screens.waitForPath("/history/7"));
+}
+
+TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
+    open({440, 420});
+    QQuickItem* frame = shown("autoHideHeader");
+    ASSERT_NE(frame, nullptr);
+    frame->setProperty("showMillis", 50);
+    live().startReady();
+    live().send(ListeningReady{});
+    EXPECT_TRUE(frame->property("autoHide").toBool());
+    EXPECT_TRUE(waitFor([&] { return !frame->property("shown").toBool(); })) << "hides by itself";
+    quick().click(item("liveContent"));
+    EXPECT_TRUE(frame->property("shown").toBool()) << "a tap shows it";
+    frame->setProperty("showMillis", 60000);
+    quick().click(item("liveContent"));
+    quick().click(item("liveContent"));
+    EXPECT_TRUE(frame->property("shown").toBool()) << "hidden by one tap, shown by the next";
+    quick().click(shown("compactButton"));
+    EXPECT_FALSE(frame->property("shown").toBool()) << "a tap on a control hides it too";
+    EXPECT_EQ(live().repository->compactCalls.size(), 1u) << "and the control still works";
+
+    runTask(live().cubit->stop());
+    processPostedEvents();
+    EXPECT_TRUE(waitFor([&] { return frame->property("shown").toBool(); }));
+    EXPECT_FALSE(frame->property("autoHide").toBool());
+}
+
+TEST(LiveTapWatcher, TwelvePixelsIsATapThirteenADrag) {
+    EXPECT_TRUE(TapWatcher::isTap({10, 10}, {22, 10}));
+    EXPECT_FALSE(TapWatcher::isTap({10, 10}, {23, 10}));
+    EXPECT_TRUE(TapWatcher::isTap({0, 0}, {0, 0}));
+}
+
+}  // namespace
+}  // namespace tandiq::test
+
+namespace tandiq::test {
+namespace {
+
+// The snack bar's feed: a message once per arrival; the same message again
+// only after another change cleared it.
+TEST(LiveQmlObject, AnErrorIsRaisedOnceUntilAnotherChangeClearsIt) {
+    LiveWorld world;
+    qml::LiveAssist object(world.cubit, ReviewNoticeCubit::create());
+    QSignalSpy raised(&object, &qml::LiveAssist::errorRaised);
+    world.cubit->start();  // no job description yet: refused with a message
+    processPostedEvents();
+    world.cubit->start();
+    processPostedEvents();
+    ASSERT_EQ(raised.size(), 1);
+    EXPECT_FALSE(raised.first().first().toString().isEmpty());
+    object.setCompany(QStringLiteral("Acme"));
+    processPostedEvents();
+    world.cubit->start();
+    processPostedEvents();
+    EXPECT_EQ(raised.size(), 2);
+    EXPECT_EQ(world.state().prep.company, "Acme") << "edits go through the holder";
+}
+
+}  // namespace
+}  // namespace tandiq::test

@@ -1,0 +1,320 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+#include "core/navigation/page_scope.h"
+#include "features/practice/presentation/practice_screen_pages.h"
+#include "practice_screens_fixture.h"
+#include "qstring_printer.h"
+#include "ui_support/quick_harness.h"
+
+Q_IMPORT_QML_PLUGIN(Tandiq_NavigationPlugin)
+Q_IMPORT_QML_PLUGIN(Tandiq_PracticePlugin)
+
+namespace tandiq::test {
+namespace {
+
+using testing::QuickHarness;
+
+// One practice screen in a window with the backdrop and the snack bars, its
+// page scope made as the router makes it.
+class PracticeScreenUi : public PracticeScreensTest {
+protected:
+    void show(const QString& page, PageMatch match, QSize size = {1280, 800}) {
+        registerPracticeScreenPages(
+            registry, PracticeScreenHolders{.home = [this] { return homeHolder(); },
+                                            .topics = [this] { return topicsHolder(); },
+                                            .history = [this] { return historyHolder(); },
+                                            .day = [this] { return dayHolder(); }});
+        match.page = page;
+        scope = std::make_unique<PageScope>(match, registry.find(page));
+        goes = std::make_unique<QSignalSpy>(scope.get(), &PageScope::goRequested);
+        quick.engine().rootContext()->setContextProperty("testScope", scope.get());
+        quick.engine().rootContext()->setContextProperty("pageUrl", scope->component());
+        ASSERT_NE(quick.load(R"(
+import QtQuick
+import Tandiq.Ui
+import Tandiq.Style
+Rectangle {
+    color: AppTheme.backdrop
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(pageUrl, { scope: testScope })
+    }
+    SnackBarHost { objectName: "snackHost" }
+})",
+                             size),
+                  nullptr)
+            << quick.lastErrors().toStdString();
+        ASSERT_TRUE(QuickHarness::waitFor([&] {
+            QQuickItem* spinner = item("loadingSpinner");
+            return spinner == nullptr || !QuickHarness::isShown(spinner);
+        }));
+    }
+
+    void resize(QSize size) {
+        quick.resize(size);
+        quick.root()->setSize(size);
+    }
+    QQuickItem* item(const QString& name) { return quick.find(name); }
+    bool shown(const QString& name) { return QuickHarness::isShown(item(name)); }
+    QString text(const QString& name) {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<none: %1>").arg(name);
+    }
+    bool waitFor(const std::function<bool()>& condition) {
+        return QuickHarness::waitFor(condition);
+    }
+    QString lastGo() const { return goes->isEmpty() ? QString() : goes->last().at(0).toString(); }
+
+    PageRegistry registry;
+    std::unique_ptr<PageScope> scope;
+    std::unique_ptr<QSignalSpy> goes;
+    // Last, so the window goes before the scope its page reads.
+    QuickHarness quick;
+};
+
+PageMatch plain() {
+    return PageMatch{};
+}
+
+PageMatch withId(qint64 id) {
+    PageMatch match;
+    match.pathParameters.insert(QStringLiteral("id"), QString::number(id));
+    return match;
+}
+
+TEST_F(PracticeScreenUi, HomeShowsProgressKeySkillsAndStartsTheChosenLength) {
+    profiles->profile.skills.push_back(technicalSkill(QStringLiteral("Kubernetes")));
+    markKeySkills(R"(["Kubernetes"])");
+    setLevel(QStringLiteral("Kubernetes"), 3, now());
+    addWeakPoint(QStringLiteral("SQL"), QStringLiteral("joins"));
+    addWeakPoint(QStringLiteral("Go"), QStringLiteral("channels"));
+    addQuestion(newSession(), QStringLiteral("SQL"), QStringLiteral("q"), now(), 7);
+    show(QStringLiteral("PracticeHomePage"), plain());
+
+    EXPECT_EQ(text("pageTitle"), "Today's practice");
+    EXPECT_EQ(text("streakText"), "1-day streak");
+    EXPECT_EQ(text("weakPointsText"), "2 weak points to revisit");
+    EXPECT_EQ(text("skillsHeaderText"), "Technical skills (3) · 1 key");
+    EXPECT_TRUE(shown("skillChip:Kubernetes"));
+    EXPECT_EQ(text("skillChip:Kubernetes"), "Kubernetes  L3");
+    EXPECT_FALSE(shown("skillChip:SQL")) << "closed: key skills only";
+    EXPECT_FALSE(shown("keySkillField"));
+    EXPECT_TRUE(text("lastSession").startsWith("Last session: "))
+        << text("lastSession").toStdString();
+    EXPECT_TRUE(text("lastSession").endsWith(", average 7.0/10"));
+    quick.saveScreenshot(QStringLiteral("practice_home_1280x800"));
+
+    // Opened from the keyboard: every skill, the hint and the add field.
+    item("skillsHeader")->forceActiveFocus();
+    quick.pressKey(Qt::Key_Space);
+    // Shown, and laid out beside the key skill before it is pressed.
+    ASSERT_TRUE(waitFor([&] {
+        return shown("skillChip:SQL") &&
+               item("skillChip:SQL")->x() != item("skillChip:Kubernetes")->x();
+    }));
+    quick.click(item("skillChip:SQL"));
+    ASSERT_TRUE(
+        waitFor([&] { return text("skillsHeaderText") == "Technical skills (3) · 2 key"; }));
+    EXPECT_EQ(item("skillChip:SQL")->property("isKey"), true);
+    quick.click(item("keySkillField"));
+    quick.typeText(QStringLiteral("Rust"));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("skillChip:Rust"); }));
+    EXPECT_EQ(text("keySkillField"), QString()) << "emptied once added";
+    resize({600, 900});
+    quick.saveScreenshot(QStringLiteral("practice_home_open_600x900"));
+
+    quick.click(item("segment2"));
+    ASSERT_TRUE(waitFor([&] { return item("sessionLength")->property("currentIndex") == 2; }));
+    quick.click(item("startSession"));
+    ASSERT_TRUE(waitFor([&] { return !lastGo().isEmpty(); }));
+    const qint64 id = runTask(repository->listSessions()).value().front().id;
+    EXPECT_EQ(lastGo(), QStringLiteral("/practice/session/%1?minutes=45").arg(id));
+}
+
+TEST_F(PracticeScreenUi, HomeWithoutSkillsPointsToTheProfile) {
+    profiles->profile.skills.clear();
+    show(QStringLiteral("PracticeHomePage"), plain());
+    EXPECT_TRUE(shown("noSkills"));
+    EXPECT_FALSE(shown("skillsSection"));
+    EXPECT_FALSE(shown("startSession"));
+    EXPECT_FALSE(shown("lastSession"));
+    quick.click(item("goToProfile"));
+    EXPECT_EQ(lastGo(), "/profile");
+}
+
+TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
+    // Caching: weak once in practice, then strong twice; Joins: added by hand.
+    std::vector<TopicAttempt> attempts;
+    for (int score : {4, 9, 8}) {
+        attempts.push_back(TopicAttempt{.at = now(),
+                                        .category = QStringLiteral("Backend"),
+                                        .missed = {},
+                                        .name = QStringLiteral("Caching"),
+                                        .reason = QStringLiteral("Missed cache eviction."),
+                                        .score = score,
+                                        .sessionId = 0,
+                                        .source = QStringLiteral("practice")});
+    }
+    for (const TopicAttempt& attempt : attempts) {
+        runTask(TopicStore(*db, clock).record({attempt}));
+    }
+    clock->advance(std::chrono::minutes(1));
+    addTopic(QStringLiteral("Joins"));
+    show(QStringLiteral("TopicsPage"), plain(), {1280, 1000});
+
+    EXPECT_EQ(text("pageTitle"), "Topics to improve");
+    EXPECT_EQ(text("selectionHint"), "Select one or more topics to start.");
+    EXPECT_FALSE(item("startTopics")->isEnabled());
+    QStringList scores;
+    for (QQuickItem* score : quick.findAll(QStringLiteral("topicScore"))) {
+        scores << score->property("text").toString();
+    }
+    EXPECT_EQ(scores, QStringList({"Not practised yet", "Latest 8/10 · 3 attempts"}));
+    int looksLearned = 0;
+    for (QQuickItem* line : quick.findAll(QStringLiteral("looksLearned"))) {
+        looksLearned += QuickHarness::isShown(line) ? 1 : 0;
+    }
+    EXPECT_EQ(looksLearned, 1) << "Caching only";
+    quick.click(item("topicTile:Joins"));
+    ASSERT_TRUE(waitFor([&] { return text("selectionHint") == "1 topic selected"; }));
+    EXPECT_TRUE(item("startTopics")->isEnabled());
+    quick.saveScreenshot(QStringLiteral("practice_topics_1280x1000"));
+
+    QQuickItem* removeJoins = nullptr;
+    for (QQuickItem* remove : quick.findAll(QStringLiteral("removeTopic"))) {
+        if (remove->parentItem()->parentItem()->objectName() == "topicTile:Joins") {
+            removeJoins = remove;
+        }
+    }
+    ASSERT_NE(removeJoins, nullptr);
+    quick.click(removeJoins);
+    ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") == nullptr; }));
+    EXPECT_EQ(text("selectionHint"), "Select one or more topics to start.");
+    ASSERT_TRUE(waitFor([&] { return shown("snackBarAction"); }));
+    quick.click(item("snackBarAction"));
+    ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") != nullptr; }));
+
+    quick.click(item("topicField"));
+    quick.typeText(QStringLiteral("System design"));
+    quick.click(item("addTopic"));
+    ASSERT_TRUE(waitFor([&] { return item("topicTile:System design") != nullptr; }));
+    EXPECT_EQ(text("topicField"), QString());
+}
+
+TEST_F(PracticeScreenUi, AFailingHomeShowsItsMessageInASnackBarAndTheNoSkillsCard) {
+    profiles->readFailure = StorageFailure(QStringLiteral("Profile unreadable."));
+    show(QStringLiteral("PracticeHomePage"), plain());
+    ASSERT_TRUE(waitFor([&] { return item("snackHost")->property("showing").toBool(); }));
+    EXPECT_EQ(item("snackHost")->property("text"), "Profile unreadable.");
+    EXPECT_TRUE(shown("noSkills"));
+}
+
+TEST_F(PracticeScreenUi, TopicsAreChosenFromTheKeyboard) {
+    addTopic(QStringLiteral("Joins"));
+    show(QStringLiteral("TopicsPage"), plain());
+    quick.click(item("topicField"));
+    quick.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(item("addTopic")->hasActiveFocus());
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(item("topicCheck")->hasActiveFocus());
+    quick.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return text("selectionHint") == "1 topic selected"; }));
+    quick.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(item("removeTopic")->hasActiveFocus());
+}
+
+TEST_F(PracticeScreenUi, TopicsWithoutTopicsOfferPractice) {
+    show(QStringLiteral("TopicsPage"), plain());
+    EXPECT_TRUE(shown("noTopics"));
+    EXPECT_FALSE(shown("startTopics"));
+    quick.click(item("practiseNow"));
+    EXPECT_EQ(lastGo(), "/practice");
+}
+
+TEST_F(PracticeScreenUi, HistoryListsSessionsAndOpensADay) {
+    const qint64 finished = newSession();
+    addQuestion(finished, QStringLiteral("SQL"), QStringLiteral("q"), now(), 8);
+    llm->reply(QStringLiteral(R"({"summary": "Fine."})"));
+    runTask(repository->finishSession(finished));
+    clock->advance(std::chrono::hours(26));
+    const qint64 open = newSession();
+    show(QStringLiteral("PracticeHistoryPage"), plain());
+
+    const QString openRow = QStringLiteral("historyRow:%1").arg(open);
+    ASSERT_TRUE(waitFor([&] { return item(openRow) != nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("historyRow:%1").arg(finished)));
+    QStringList subtitles;
+    for (QQuickItem* subtitle : quick.findAll(QStringLiteral("historySubtitle"))) {
+        subtitles << subtitle->property("text").toString();
+    }
+    EXPECT_TRUE(subtitles.contains("10 min · 0 answered · average \u2014/10"))
+        << subtitles.join("|").toStdString();
+    EXPECT_TRUE(subtitles.contains("10 min · 1 answered · average 8.0/10"));
+    EXPECT_EQ(quick.findAll(QStringLiteral("notFinished")).size(), 2);
+    quick.saveScreenshot(QStringLiteral("practice_history_1280x800"));
+
+    quick.click(item(openRow));
+    EXPECT_EQ(lastGo(), QStringLiteral("/practice/history/%1").arg(open));
+
+    // From the keyboard: the rows take the focus in turn and Space opens one.
+    const QString finishedRow = QStringLiteral("historyRow:%1").arg(finished);
+    item(openRow)->forceActiveFocus();
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(item(finishedRow)->hasActiveFocus());
+    quick.pressKey(Qt::Key_Space);
+    EXPECT_EQ(lastGo(), QStringLiteral("/practice/history/%1").arg(finished));
+}
+
+TEST_F(PracticeScreenUi, ADayShowsItsReportAndQuestions) {
+    const qint64 session = newSession();
+    addQuestion(session, QStringLiteral("SQL"), QStringLiteral("How do joins work?"), now(), 8);
+    addQuestion(session, QStringLiteral("Go"), QStringLiteral("What is a channel?"), now(),
+                std::nullopt, 1, true);
+    addQuestion(session, QStringLiteral("Go"), QStringLiteral("What is a goroutine?"), now());
+    llm->reply(QStringLiteral(
+        R"({"summary": "Solid work on SQL.", "perSkill": [{"skill": "SQL", "avg": 8, "note": "clear"}],)"
+        R"( "weakPoints": ["channels"], "prepareTomorrow": ["Go concurrency"]})"));
+    runTask(repository->finishSession(session));
+    show(QStringLiteral("PracticeDayPage"), withId(session), {1280, 1100});
+
+    EXPECT_TRUE(shown("reportView"));
+    EXPECT_FALSE(shown("generateReport"));
+    EXPECT_EQ(text("reportSummary"), "Solid work on SQL.");
+    QStringList answers;
+    for (QQuickItem* answer : quick.findAll(QStringLiteral("questionAnswer"))) {
+        answers << answer->property("text").toString();
+    }
+    EXPECT_EQ(answers, QStringList({"an answer", "Skipped", "No answer"}));
+    int feedbackCards = 0;
+    for (QQuickItem* score : quick.findAll(QStringLiteral("feedbackScore"))) {
+        feedbackCards += QuickHarness::isShown(score) ? 1 : 0;
+    }
+    EXPECT_EQ(feedbackCards, 1) << "only the scored question has feedback";
+    EXPECT_EQ(text("feedbackScore"), "8/10");
+    quick.saveScreenshot(QStringLiteral("practice_day_1280x1100"));
+}
+
+TEST_F(PracticeScreenUi, ADayWithoutReportGeneratesOneAndAMissingDaySaysSo) {
+    const qint64 session = newSession();
+    addQuestion(session, QStringLiteral("SQL"), QStringLiteral("How do joins work?"), now(), 4);
+    show(QStringLiteral("PracticeDayPage"), withId(session));
+    ASSERT_TRUE(shown("generateReport"));
+    EXPECT_FALSE(shown("reportView"));
+    llm->reply(QStringLiteral(R"({"summary": "Keep going."})"));
+    quick.click(item("generateReport"));
+    ASSERT_TRUE(waitFor([&] { return shown("reportView"); }));
+    EXPECT_FALSE(shown("generateReport"));
+}
+
+TEST_F(PracticeScreenUi, AMissingDayShowsTheMessageInPlaceOfThePage) {
+    show(QStringLiteral("PracticeDayPage"), withId(-1));
+    EXPECT_EQ(text("dayMissing"), "That practice day no longer exists.");
+    EXPECT_FALSE(shown("pageTitle"));
+}
+
+}  // namespace
+}  // namespace tandiq::test

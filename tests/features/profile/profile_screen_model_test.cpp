@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include "core/l10n/app_localizations_en.h"
+#include "core/skills/skills.h"
+#include "features/profile/presentation/qml_profile_screen.h"
+#include "features/profile/presentation/skill_matches.h"
+#include "profile_fixture.h"
+#include "support/event_loop_helpers.h"
+
+namespace tandiq {
+namespace {
+
+using test::runTask;
+using test::waitUntil;
+
+class ProfileScreenTest : public test::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        listening = std::make_shared<ListeningSettingsStore>(db, std::make_shared<SystemClock>());
+        cubit = ProfileCubit::create(ProfileCubit::UseCases{
+            std::make_shared<GetProfile>(repository), std::make_shared<UploadResume>(repository),
+            std::make_shared<SaveNotes>(repository),
+            std::make_shared<AnalyzeResumeSkills>(repository),
+            std::make_shared<SaveStory>(repository), std::make_shared<DeleteStory>(repository),
+            std::make_shared<SaveSkills>(repository),
+            std::make_shared<SaveExperienceYears>(repository)});
+        screen = std::make_unique<qml::ProfileScreen>(cubit, listening,
+                                                      std::make_shared<AppLocalizationsEn>());
+    }
+    void TearDown() override {
+        screen.reset();
+        runTask(cubit->close());
+        ProfileTest::TearDown();
+    }
+    // Reads the stored settings until they satisfy `condition` (the switch's
+    // write runs on its own).
+    bool storedUntil(const std::function<bool(const ListeningSettings&)>& condition) {
+        for (int round = 0; round < 100; ++round) {
+            if (condition(runTask(listening->read()))) {
+                return true;
+            }
+            test::processPostedEvents();
+        }
+        return false;
+    }
+    void load() {
+        screen->load();
+        ASSERT_TRUE(waitUntil([&] { return screen->status() == qml::ProfileScreen::Idle; }));
+    }
+
+    std::shared_ptr<ListeningSettingsStore> listening;
+    std::shared_ptr<ProfileCubit> cubit;
+    std::unique_ptr<qml::ProfileScreen> screen;
+};
+
+TEST_F(ProfileScreenTest, MessagesFollowChangesOfStatusAndNotesArriveOnce) {
+    put("notes", QStringLiteral("notes"), QStringLiteral("Stored notes"));
+    QSignalSpy messages(screen.get(), &qml::ProfileScreen::messageShown);
+    QSignalSpy notes(screen.get(), &qml::ProfileScreen::notesArrived);
+    load();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes.at(0).at(0).toString(), QStringLiteral("Stored notes"));
+
+    screen->saveNotes(QStringLiteral("New notes"));
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
+    EXPECT_EQ(messages.at(0).at(0).toString(), QStringLiteral("Notes saved"));
+
+    // Two rejected years in a row: the second has no status change, no message.
+    screen->submitExperienceYears(QStringLiteral("75"));
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages.at(1).at(0).toString(),
+              QStringLiteral("Years of experience must be between 0 and 60."));
+    screen->submitExperienceYears(QStringLiteral("99"));
+    runTask(cubit->saveExperienceYears(99));
+    test::processPostedEvents();
+    EXPECT_EQ(messages.size(), 2);
+
+    screen->submitExperienceYears(QStringLiteral(" 7 "));
+    ASSERT_TRUE(waitUntil([&] { return screen->hasExperienceYears(); }));
+    EXPECT_EQ(screen->experienceYears(), 7);
+    EXPECT_EQ(notes.size(), 1) << "later states never touch the notes field";
+}
+
+TEST_F(ProfileScreenTest, YearsAreSavedOnlyWhenTheTypedNumberDiffers) {
+    put("experience_years", QStringLiteral("resume"), QStringLiteral("8"));
+    load();
+    screen->submitExperienceYears(QStringLiteral("8"));
+    test::processPostedEvents();
+    EXPECT_EQ(row("experience_years")->name, QStringLiteral("resume")) << "nothing saved";
+    screen->submitExperienceYears(QString());
+    ASSERT_TRUE(waitUntil([&] { return !screen->hasExperienceYears(); }));
+    EXPECT_FALSE(row("experience_years"));
+}
+
+TEST_F(ProfileScreenTest, ListsFollowTheProfileRowByRow) {
+    QAbstractItemModelTester storiesTester(screen->stories(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester termsTester(screen->listeningTerms(),
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
+    put("resume_skills", QStringLiteral("resume_skills"),
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Terraform", QStringLiteral("tools"))}));
+    load();
+    EXPECT_EQ(screen->skillCount(), 2);
+    EXPECT_EQ(screen->skills()->rowCount(), 2);
+    EXPECT_EQ(screen->skillGroups()->rowCount(), 2);
+    EXPECT_EQ(screen->listeningTerms()->texts(), (QStringList{"Kafka", "Terraform"}));
+
+    QSignalSpy removed(screen->stories(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(screen->stories(), &QAbstractItemModel::modelReset);
+    for (const char* id : {"1", "2", "3"}) {
+        ASSERT_TRUE(runTask(cubit->saveStory(Story{id, QStringLiteral("Story ") + id, "", "",
+                                                   "Acted", id == QString("2") ? "" : "Won"})));
+    }
+    ASSERT_TRUE(waitUntil([&] { return screen->stories()->rowCount() == 3; }));
+    const auto summary = [&](int row) {
+        return screen->stories()->index(row).data(StoryListModel::SummaryRole).toString();
+    };
+    EXPECT_EQ(summary(0), QStringLiteral("Won"));
+    EXPECT_EQ(summary(1), QStringLiteral("Acted")) << "the action when the result is empty";
+
+    screen->deleteStory(QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return screen->stories()->rowCount() == 2; }));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1) << "the deleted row alone";
+    EXPECT_EQ(reset.size(), 0);
+}
+
+TEST_F(ProfileScreenTest, SkillsAreAddedAndRemovedWithUndo) {
+    put("resume_skills", QStringLiteral("resume_skills"),
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Go"), test::skillOf("Kafka Streams")}));
+    load();
+    QSignalSpy added(screen.get(), &qml::ProfileScreen::skillAddFinished);
+    QSignalSpy removed(screen.get(), &qml::ProfileScreen::skillRemoved);
+
+    screen->addSkill(QString(61, u'x'), QStringLiteral("technical"));
+    ASSERT_TRUE(waitUntil([&] { return added.size() == 1; }));
+    EXPECT_FALSE(added.at(0).at(0).toBool());
+    screen->addSkill(QStringLiteral(" Rust "), QStringLiteral("soft"));
+    ASSERT_TRUE(waitUntil([&] { return added.size() == 2; }));
+    EXPECT_TRUE(added.at(1).at(0).toBool());
+
+    screen->removeSkill(QStringLiteral("Go"), QStringLiteral("technical"));
+    ASSERT_TRUE(waitUntil([&] { return removed.size() == 1; }));
+    EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("Go"));
+    ASSERT_TRUE(waitUntil([&] { return screen->skillCount() == 3; }));
+    screen->undoSkillRemoval();
+    ASSERT_TRUE(waitUntil([&] { return screen->skillCount() == 4; }));
+    EXPECT_EQ(stored().skills[1].name, QStringLiteral("Go")) << "back at its old place";
+
+    // A removal whose save fails announces its failure, not the removal.
+    QSignalSpy messages(screen.get(), &qml::ProfileScreen::messageShown);
+    rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
+    screen->removeSkill(QStringLiteral("Kafka"), QStringLiteral("technical"));
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
+    EXPECT_TRUE(messages.at(0).at(0).toString().startsWith(QStringLiteral("Database error: ")));
+    test::processPostedEvents();
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(screen->skillCount(), 4);
+}
+
+TEST_F(ProfileScreenTest, SkillMatchesFollowTheQuery) {
+    put("resume_skills", QStringLiteral("resume_skills"),
+        encodeSkills(
+            {test::skillOf("Kafka"), test::skillOf("Kafka Streams"), test::skillOf("Go")}));
+    load();
+    SkillMatches matches;
+    QAbstractItemModelTester tester(&matches,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    matches.setSourceModel(screen->skills());
+    const struct {
+        const char* text;
+        int count;
+        bool exact;
+    } cases[] = {{"", 0, false},     {"   ", 0, false},  {" KAF", 2, false},
+                 {"kafka", 2, true}, {"rust", 0, false}, {"go", 1, true}};
+    for (const auto& c : cases) {
+        matches.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(matches.count(), c.count) << c.text;
+        EXPECT_EQ(matches.exactMatch(), c.exact) << c.text;
+    }
+    QSignalSpy changed(&matches, &SkillMatches::matchesChanged);
+    screen->removeSkill(QStringLiteral("Go"), QStringLiteral("technical"));
+    ASSERT_TRUE(waitUntil([&] { return matches.count() == 0; }));
+    EXPECT_FALSE(matches.exactMatch());
+    EXPECT_GE(changed.size(), 1);
+}
+
+TEST_F(ProfileScreenTest, ASwitchKeepsTheOtherSettingsAsStored) {
+    load();
+    screen->loadListening();
+    ASSERT_TRUE(waitUntil([&] { return screen->listeningLoaded(); }));
+    EXPECT_TRUE(screen->denoise());
+    EXPECT_FALSE(screen->cloud());
+
+    // The sensitivity chosen elsewhere meanwhile survives a switch here.
+    runTask(listening->write(
+        kDefaultListeningSettings.copyWith(std::nullopt, std::nullopt, MatchSensitivity::high)));
+    screen->setCloud(true);
+    EXPECT_TRUE(screen->cloud()) << "shown at once";
+    ASSERT_TRUE(storedUntil([](const ListeningSettings& stored) { return stored.cloud; }));
+    const ListeningSettings stored = runTask(listening->read());
+    EXPECT_EQ(stored.sensitivity, MatchSensitivity::high);
+    EXPECT_TRUE(stored.denoise);
+
+    screen->setDenoise(false);
+    ASSERT_TRUE(storedUntil([](const ListeningSettings& stored) { return !stored.denoise; }));
+    EXPECT_TRUE(runTask(listening->read()).cloud);
+}
+
+}  // namespace
+}  // namespace tandiq

@@ -1,0 +1,229 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQuickWindow>
+
+#include "core/di/service_scope.h"
+#include "ui_support/find_item.h"
+#include "ui_support/quick_harness.h"
+#include "voice_world.h"
+
+Q_IMPORT_QML_PLUGIN(Tandiq_ProfilePlugin)
+
+// The voice-profile card and its enrolment dialog, rendered offscreen over the
+// holder of a visit; screenshots in <build>/screenshots/voice-*.png.
+namespace tandiq::test {
+namespace {
+
+using testing::QuickHarness;
+
+class VoiceCardScreen : public VoiceWorld {
+protected:
+    void SetUp() override {
+        VoiceWorld::SetUp();
+        locator.registerFactory<VoiceProfileCubit>([this](ServiceLocator&) {
+            visit = makeCubit();
+            return visit;
+        });
+        ServiceScope::install(quick.engine(), locator);
+    }
+
+    // The card in a page-sized window, loaded.
+    void show(QSize size = {720, 560}) {
+        ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
+                                               "import Tandiq.Style\n"
+                                               "Rectangle { color: AppTheme.backdrop\n"
+                                               "VoiceProfileCard { x: 24; y: 24; "
+                                               "width: parent.width - 48 } }"),
+                             size),
+                  nullptr)
+            << quick.lastErrors().toStdString();
+        ASSERT_TRUE(visit);
+        ASSERT_TRUE(waitUntil([&] { return visit->state().step != VoiceStep::loading; }));
+        processPostedEvents();
+    }
+
+    // Items of the card and of its dialogs (which live in the window's overlay).
+    QQuickItem* item(const char* name) {
+        return testing::findItem(quick.window()->contentItem(), QString::fromLatin1(name));
+    }
+    bool shown(const char* name) {
+        QQuickItem* found = item(name);
+        return found && QuickHarness::isShown(found);
+    }
+    QString text(const char* name) { return item(name)->property("text").toString(); }
+    bool dialogOpen() {
+        QQuickItem* dialog = item("voiceEnrollDialog");
+        return dialog && dialog->isVisible();
+    }
+    void click(const char* name) {
+        ASSERT_TRUE(shown(name)) << name;
+        quick.click(item(name));
+        processPostedEvents();
+    }
+    // Steps the visit's holder, then lets the screen follow.
+    void step(const std::function<void()>& act) {
+        act();
+        processPostedEvents();
+        QuickHarness::waitFor([] { return true; }, 50);
+    }
+
+    QuickHarness quick;
+    ServiceLocator locator;
+    std::shared_ptr<VoiceProfileCubit> visit;
+};
+
+TEST_F(VoiceCardScreen, WithoutAProfileTheCardOffersToCreateOne) {
+    show();
+    EXPECT_EQ(text("voice-status"), "No voice profile yet.");
+    EXPECT_TRUE(shown("voice-create"));
+    EXPECT_FALSE(shown("voice-rerecord"));
+    EXPECT_FALSE(shown("voice-sensitivity"));
+    quick.saveScreenshot("voice-card-none");
+}
+
+TEST_F(VoiceCardScreen, TheKeyboardReachesCreateAndOpensTheDialog) {
+    show({900, 760});
+    quick.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-create")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+    // Tab leaves the agreeing button for Cancel; Enter there closes.
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-agree")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Backtab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("voice-cancel")->hasActiveFocus(); }));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::none; }));
+    EXPECT_TRUE(speakerId->enrolments.empty());
+}
+
+TEST_F(VoiceCardScreen, WithAProfileTheCardShowsItsDateAndTheSensitivity) {
+    runTask(voiceprints->save(voiceprintOf(1)));
+    show();
+    EXPECT_EQ(text("voice-status"), "Voice profile saved on Dec 15, 2026 8:15 PM.");
+    EXPECT_TRUE(shown("voice-rerecord"));
+    EXPECT_TRUE(shown("voice-delete"));
+    EXPECT_EQ(item("voice-sensitivity")->property("currentIndex").toInt(), 1);
+    quick.saveScreenshot("voice-card-ready");
+
+    click("segment2");
+    ASSERT_TRUE(
+        waitUntil([&] { return runTask(settings->read()).sensitivity == MatchSensitivity::high; }));
+    EXPECT_EQ(item("voice-sensitivity")->property("currentIndex").toInt(), 2);
+
+    click("voice-delete");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-delete-confirm"); }));
+    quick.saveScreenshot("voice-card-delete-confirm");
+    click("voice-delete-confirm");
+    ASSERT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::none; }));
+    processPostedEvents();
+    EXPECT_EQ(text("voice-status"), "No voice profile yet.");
+    EXPECT_FALSE(shown("voice-sensitivity"));
+    EXPECT_FALSE(runTask(voiceprints->read()).has_value());
+}
+
+TEST_F(VoiceCardScreen, WithoutTheSpeakerModelOnlyTheWarningShows) {
+    speakerId->hasModel = false;
+    show();
+    EXPECT_TRUE(shown("voice-no-model"));
+    EXPECT_FALSE(shown("voice-status"));
+    EXPECT_FALSE(shown("voice-create"));
+    quick.saveScreenshot("voice-card-unavailable");
+}
+
+TEST_F(VoiceCardScreen, AnEnrolmentFromConsentToTheSavedProfile) {
+    show({900, 760});
+    click("voice-create");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+    EXPECT_TRUE(QuickHarness::waitFor([&] { return item("voice-agree")->hasActiveFocus(); }));
+    quick.saveScreenshot("voice-dialog-consent");
+
+    // The keyboard agrees: the focused button answers Space.
+    quick.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
+    EXPECT_EQ(microphone->captures, 1);
+    quick.saveScreenshot("voice-dialog-getting-ready");
+
+    step([&] { speakerId->send(EnrollStarted{}); });
+    step([&] { microphone->say(QByteArray(3200, '\x08')); });
+    step([&] { speakerId->send(EnrollProgress{19.9, 24}); });
+    EXPECT_FALSE(item("voice-finish")->isEnabled());
+    quick.saveScreenshot("voice-dialog-recording");
+    step([&] { speakerId->send(EnrollProgress{20, 25}); });
+    EXPECT_TRUE(item("voice-finish")->isEnabled());
+
+    click("voice-finish");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-waiting"); }));
+    EXPECT_FALSE(shown("voice-cancel"));
+    quick.saveScreenshot("voice-dialog-waiting");
+
+    step([&] { speakerId->end(EnrollDone{voiceprintOf(1)}); });
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
+    EXPECT_EQ(text("voice-status"), "Voice profile saved.");
+    EXPECT_TRUE(shown("voice-sensitivity"));
+    EXPECT_EQ(visit->state().step, VoiceStep::ready);
+}
+
+TEST_F(VoiceCardScreen, TheRecordingWarnsOfAQuietMicrophone) {
+    show({900, 760});
+    click("voice-create");
+    click("voice-agree");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    step([&] { microphone->say(QByteArray(3200, '\0')); });
+    step([&] { speakerId->send(EnrollProgress{2, 3.5}); });
+    ASSERT_TRUE(shown("voice-level-warning"));
+    EXPECT_EQ(text("voice-level-warning"), "Too quiet: move closer to the mic or speak up.");
+    quick.saveScreenshot("voice-dialog-too-quiet");
+}
+
+TEST_F(VoiceCardScreen, InALowWindowTheRecordingScrollsAndItsButtonsStayInView) {
+    show({720, 480});
+    click("voice-create");
+    click("voice-agree");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    QQuickItem* done = item("voice-finish");
+    const QPointF bottom = done->mapToScene(QPointF(0, done->height()));
+    EXPECT_LE(bottom.y(), 480);
+    EXPECT_GE(done->mapToScene(QPointF(0, 0)).y(), 0);
+    quick.saveScreenshot("voice-dialog-recording-low-window");
+}
+
+TEST_F(VoiceCardScreen, RefusedAndFailedRecordingsOfferToTryAgain) {
+    show({900, 760});
+    click("voice-create");
+    click("voice-agree");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    step([&] { speakerId->end(EnrollRejected{EnrollProblem::tooShort}); });
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
+    EXPECT_EQ(text("voice-retry"),
+              "Not enough clear speech. Please read the whole paragraph without long pauses.");
+    quick.saveScreenshot("voice-dialog-rejected");
+
+    click("voice-try-again");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
+    EXPECT_EQ(speakerId->enrolments.size(), 2u);
+    step([&] {
+        speakerId->last().events.addError(SpeakerIdException(QStringLiteral("no microphone")));
+        speakerId->last().events.close();
+    });
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
+    EXPECT_EQ(text("voice-retry"), "Could not record: SpeakerIdException: no microphone");
+    quick.saveScreenshot("voice-dialog-failed");
+}
+
+TEST_F(VoiceCardScreen, EscapeClosesTheDialogAndDropsTheRecording) {
+    runTask(voiceprints->save(voiceprintOf(0.25f)));
+    show({900, 760});
+    click("voice-rerecord");
+    click("voice-agree");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    ASSERT_TRUE(shown("voice-recording"));
+    quick.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::ready; }));
+    EXPECT_TRUE(speakerId->last().cancelled);
+    EXPECT_EQ(runTask(voiceprints->read())->embedding, voiceprintOf(0.25f));
+    EXPECT_FALSE(microphoneUse->enrolmentRecording());
+}
+
+}  // namespace
+}  // namespace tandiq::test
