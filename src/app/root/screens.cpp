@@ -20,7 +20,7 @@ namespace {
 // own (the mode picker, the home shell, the router's error page) and the
 // stand-ins for screens whose features are not built yet.
 const char* const kShellPages[] = {
-    "ModePickerPage", "HomeShell", "RouteErrorPage", "HistoryPage", "SessionDetailPage",
+    "ModePickerPage", "HomeShell", "RouteErrorPage",
 };
 
 std::shared_ptr<PageRegistry> allPages(
