@@ -129,6 +129,35 @@ void BM_ContextForAFullProfileCached(benchmark::State& state) {
 }
 BENCHMARK(BM_ContextForAFullProfileCached)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// The notes document edited before every question (a new text and time): the
+// glossary is made again, the résumé's skills and the stories are not.
+void BM_ContextWhenADocumentChanged(benchmark::State& state) {
+    FullProfile full = fullProfile();
+    LiveProfileCache cache;
+    InterviewPrep prep;
+    prep.company = QStringLiteral("Acme");
+    prep.jobDescription = QString(3000, QLatin1Char('j'));
+    const std::vector<EarlierAnswer> earlier(
+        3, EarlierAnswer{QString(400, QLatin1Char('a')), QStringLiteral("Why Kafka?")});
+    const QStringList recent{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                             QStringLiteral("four")};
+    ContextDocument& notes = full.documents[1];
+    benchmark::DoNotOptimize(cache.profileFor(full.documents, full.skills));
+    std::vector<double> timesMs;
+    int edit = 0;
+    for (auto _ : state) {
+        ++edit;
+        notes.content = QString(4000, QLatin1Char('n')) + QString::number(edit);
+        notes.updatedAt = notes.updatedAt.addSecs(1);
+        const Steady::time_point start = Steady::now();
+        const LiveProfile& made = cache.profileFor(full.documents, full.skills);
+        benchmark::DoNotOptimize(liveContext(made, prep, earlier, recent));
+        timesMs.push_back(msSince(start));
+    }
+    reportMs(state, timesMs);
+}
+BENCHMARK(BM_ContextWhenADocumentChanged)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
 // The glossary alone from the full profile's texts: without the skills, which
 // would fill it before any text is read.
 void BM_GlossaryOfAFullProfilesTexts(benchmark::State& state) {

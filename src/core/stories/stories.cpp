@@ -1,6 +1,5 @@
 #include "core/stories/stories.h"
 
-#include <QStringList>
 #include <string_view>
 
 #include "core/ai/ai_json.h"
@@ -68,16 +67,25 @@ QString describeStories(const std::vector<Story>& stories) {
         {"  A: ", &Story::action},
         {"  R: ", &Story::result},
     };
-    QStringList lines;
+    // Written into one text rather than joined from lines: the stories are
+    // long, and every line would otherwise be copied twice.
+    QString text;
+    const auto addLine = [&text](QLatin1String prefix, const QString& line) {
+        if (!text.isEmpty()) {
+            text += u'\n';
+        }
+        text += prefix;
+        text += line;
+    };
     for (const Story& story : stories) {
-        lines.append(QStringLiteral("* ") + story.title);
+        addLine(QLatin1String("* "), story.title);
         for (const auto& [prefix, field] : kLetters) {
             if (!(story.*field).isEmpty()) {
-                lines.append(QString::fromLatin1(prefix) + story.*field);
+                addLine(QLatin1String(prefix), story.*field);
             }
         }
     }
-    return lines.join(u'\n');
+    return text;
 }
 
 }  // namespace tandiq

@@ -115,6 +115,37 @@ TEST(LiveContext, TheProfileIsMadeAgainOnlyWhenADocumentChanged) {
     EXPECT_EQ(cache.profileFor(documents, QStringLiteral("not json")).profile.skills.size(), 0u);
 }
 
+TEST(LiveContext, TheCacheReadsAgainTheStoriesAndSkillsWhoseDocumentChanged) {
+    const auto stories = [](const char* title) {
+        return encodeStories({Story{QStringLiteral("1"), QString::fromUtf8(title),
+                                    QStringLiteral("s"), QString(), QString(), QString()}});
+    };
+    const auto skills = [](const char* name) {
+        return encodeSkills({Skill{QString::fromUtf8(name), QString(), QStringLiteral("tools")}});
+    };
+    std::vector<ContextDocument> documents{document("stories", stories("Outage")),
+                                           document("notes", QStringLiteral("first"))};
+    LiveProfileCache cache;
+    const auto contextNow = [&](const std::optional<QString>& resumeSkills) {
+        return liveContext(cache.profileFor(documents, resumeSkills), InterviewPrep{}, {}, {});
+    };
+    const auto matches = [](const std::vector<ContextDocument>& now,
+                            const std::optional<QString>& resumeSkills) {
+        return liveContext(liveProfile(now, resumeSkills), InterviewPrep{}, {}, {});
+    };
+
+    EXPECT_EQ(contextNow(skills("Kafka")), matches(documents, skills("Kafka")));
+    documents[1].content = QStringLiteral("second");
+    EXPECT_EQ(contextNow(skills("Kafka")), matches(documents, skills("Kafka")));
+    documents[0].content = stories("Migration");
+    EXPECT_TRUE(contextNow(skills("Kafka")).contains(QStringLiteral("* Migration")));
+    EXPECT_EQ(contextNow(skills("Redis")), matches(documents, skills("Redis")));
+    EXPECT_EQ(contextNow(std::nullopt), matches(documents, std::nullopt));
+    documents.erase(documents.begin());
+    EXPECT_EQ(contextNow(skills("Kafka")), matches(documents, skills("Kafka")));
+    EXPECT_FALSE(contextNow(skills("Kafka")).contains(QStringLiteral("My stories")));
+}
+
 TEST(PrepDocument, IsWrittenWithItsKeysInOrder) {
     InterviewPrep prep;
     prep.company = QStringLiteral("Acme \"Labs\"");

@@ -58,39 +58,74 @@ QString cutText(const QString& text, qsizetype length) {
     return text.size() > length ? text.left(length) : text;
 }
 
-LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
-                        const std::optional<QString>& resumeSkills) {
+LiveSkills liveSkills(const QString& source) {
+    LiveSkills read{source, {}, {}};
+    if (source.isEmpty()) {
+        return read;
+    }
+    try {
+        read.skills = parseSkills(source);
+    } catch (const FormatException&) {
+        return read;
+    }
+    read.text = describeSkills(read.skills);
+    return read;
+}
+
+LiveStories liveStories(const QString& source) {
+    LiveStories read{source, {}, {}};
+    const QString stories = cutText(source, kDocumentReadLimit);
+    if (stories.isEmpty()) {
+        return read;
+    }
+    try {
+        read.stories = decodeStories(stories);
+    } catch (...) {
+        return read;
+    }
+    read.text = cutText(describeStories(read.stories), kLiveSectionLimit);
+    return read;
+}
+
+namespace {
+
+LiveProfile profileOf(const LiveSkills& skills, const LiveStories& stories,
+                      const std::vector<ContextDocument>& documents) {
     Profile profile;
-    if (resumeSkills) {
-        try {
-            profile.skills = parseSkills(*resumeSkills);
-        } catch (const FormatException&) {
-            profile.skills.clear();
-        }
-    }
-    const QString stories =
-        cutText(contentOf(documents, QStringLiteral("stories")), kDocumentReadLimit);
-    if (!stories.isEmpty()) {
-        try {
-            profile.stories = decodeStories(stories);
-        } catch (...) {
-            profile.stories.clear();
-        }
-    }
+    profile.skills = skills.skills;
+    profile.stories = stories.stories;
     profile.resumeText =
         cutText(contentOf(documents, QStringLiteral("resume")), kDocumentReadLimit);
     profile.notes = cutText(contentOf(documents, QStringLiteral("notes")), kDocumentReadLimit);
     QStringList glossary = buildGlossary(profile);
-    return LiveProfile{std::move(profile), std::move(glossary)};
+    return LiveProfile{std::move(profile), std::move(glossary), skills.text, stories.text};
+}
+
+}  // namespace
+
+LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
+                        const std::optional<QString>& resumeSkills) {
+    return profileOf(liveSkills(resumeSkills.value_or(QString())),
+                     liveStories(contentOf(documents, QStringLiteral("stories"))), documents);
 }
 
 const LiveProfile& LiveProfileCache::profileFor(const std::vector<ContextDocument>& documents,
                                                 const std::optional<QString>& resumeSkills) {
-    if (documents_ != documents || resumeSkills_ != resumeSkills) {
-        profile_ = liveProfile(documents, resumeSkills);
-        documents_ = documents;
-        resumeSkills_ = resumeSkills;
+    if (documents_ == documents && resumeSkills_ == resumeSkills) {
+        return profile_;
     }
+    // An absent skills document reads as an empty one: no skills either way.
+    const QString skillsSource = resumeSkills.value_or(QString());
+    if (skills_.source != skillsSource) {
+        skills_ = liveSkills(skillsSource);
+    }
+    const QString storiesSource = contentOf(documents, QStringLiteral("stories"));
+    if (stories_.source != storiesSource) {
+        stories_ = liveStories(storiesSource);
+    }
+    profile_ = profileOf(skills_, stories_, documents);
+    documents_ = documents;
+    resumeSkills_ = resumeSkills;
     return profile_;
 }
 
@@ -99,18 +134,19 @@ QString liveContext(const LiveProfile& known, const InterviewPrep& prep,
     const Profile& profile = known.profile;
     const QStringList& glossary = known.glossary;
     QString text;
-    if (!profile.skills.empty()) {
-        text += QStringLiteral("Candidate skills (from resume):") + kBreak +
-                describeSkills(profile.skills) + kGap;
+    text.reserve(kLiveContextBudget);
+    if (!known.skillsText.isEmpty()) {
+        text +=
+            QStringLiteral("Candidate skills (from resume):") + kBreak + known.skillsText + kGap;
     }
     if (!glossary.isEmpty()) {
         text +=
             QStringLiteral("Glossary (the candidate's terms; speech-to-text may mishear them):") +
             kBreak + glossary.join(QStringLiteral(", ")) + kGap;
     }
-    if (!profile.stories.empty()) {
+    if (!known.storiesText.isEmpty()) {
         text += QStringLiteral("My stories (true, written by the candidate):") + kBreak +
-                cutText(describeStories(profile.stories), kLiveSectionLimit) + kGap;
+                known.storiesText + kGap;
     }
     text += earlierSection(earlier, recentLines);
     text += factsSection(prep);
