@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QTest>
 
@@ -234,6 +235,25 @@ TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
     screens.quick().pressKey(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
     EXPECT_EQ(screens.quick().findAll("storyRow").size(), 3);
+}
+
+TEST_F(ProfileScreen, AStoryOpensForEditingFromTheKeyboard) {
+    open();
+    // Back from "Add a story" past the last story's delete button.
+    shown("addStory")->forceActiveFocus(Qt::TabFocusReason);
+    const auto storyFocused = [&] {
+        const QList<QQuickItem*> rows = screens.quick().findAll("storyRow");
+        return std::any_of(rows.begin(), rows.end(),
+                           [](QQuickItem* row) { return row->hasActiveFocus(); });
+    };
+    for (int press = 0; press < 4 && !storyFocused(); ++press) {
+        screens.quick().pressKey(Qt::Key_Backtab);
+    }
+    ASSERT_TRUE(storyFocused()) << "a story is reached with Tab";
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_NE(shown("storyTitle"), nullptr);
+    screens.quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
 }
 
 TEST_F(ProfileScreen, DeletingAStoryAsksFirst) {

@@ -58,6 +58,8 @@ LitCard {
                     required property string storyResult
                     required property string storySummary
                     objectName: "storyRow"
+                    // Reached with Tab and opened with Space, like the other tiles.
+                    focusPolicy: Qt.StrongFocus
                     width: card.width - 2 * card.padding
                     leftPadding: 0
                     rightPadding: 0
@@ -65,7 +67,7 @@ LitCard {
                                                 row.storyTask, row.storyAction, row.storyResult)
 
                     RowLayout {
-            anchors.fill: parent
+                        anchors.fill: parent
                         spacing: AppTheme.spacingS
                         Column {
                             Layout.fillWidth: true
