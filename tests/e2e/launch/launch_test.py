@@ -18,8 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from installed_program import (  # noqa: E402
-    Display, InstalledRun, check_loopback, click_accent_button_after, own_network_namespace,
-    wait_for_text)
+    Display, InstalledRun, check_loopback, own_network_namespace, skip_profile_setup)
 
 EMAIL = "launch@example.com"
 
@@ -36,12 +35,7 @@ def run(source_dir, build_dir, base_url, api_key):
         window = installed.start()
         installed.sign_in(window, base_url, api_key, EMAIL, screenshots)
         # A new account is asked for its resume first; skipping leads on.
-        wait_for_text(display, window, os.path.join(screenshots, "profile_setup.png"),
-                      "Upload your resume first", "the resume prompt")
-        # "Skip for now" is the banner's accent button.
-        click_accent_button_after(display, window, os.path.join(work, "skip.png"), "Upload")
-        wait_for_text(display, window, os.path.join(screenshots, "mode_picker.png"),
-                      "What would you like to do?", "the mode picker")
+        skip_profile_setup(display, window, screenshots, work)
         installed.close(window)
     finally:
         if installed:

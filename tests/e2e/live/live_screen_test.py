@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The live screen of the installed program (see tests/e2e/launch) while an
+"""The live screen of the installed program (see tests/e2e/support) while an
 interview plays: signed in with cloud speech recognition on, the prep typed
 in with the keyboard, F7 starts listening while the interview of
 e2e.live_interview plays on the private PulseAudio (the call into its sink,
@@ -12,13 +12,16 @@ kept in the build folder (e2e-live-screen).
 usage: live_screen_test.py <source dir> <build dir> <base url> <api key> <interview_playback>
 """
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
-from installed_desktop import (InstalledRun, accent_box_after, check, click_at,  # noqa: E402
-                               click_word, in_own_network, press, screen_text, type_keys,
-                               wait_for, wait_for_text, word_box)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from installed_program import (  # noqa: E402
+    Display, InstalledRun, accent_box_after, check, check_loopback, click_at, click_word,
+    own_network_namespace, press, screen_text, skip_profile_setup, type_keys, wait_for,
+    wait_for_text, word_box)
 
 # Each run has a stand-in of its own: the address is new to it.
 EMAIL = "live@example.com"
@@ -35,10 +38,10 @@ COMPACT_SIZE = (440, 420)
 
 
 class LiveScreen:
-    def __init__(self, program, screenshots, playback, email):
+    def __init__(self, program, window, screenshots, playback, email):
         self.program = program
         self.display = program.display
-        self.window = program.window
+        self.window = window
         self.screenshots = screenshots
         self.playback = playback
         self.email = email
@@ -129,40 +132,48 @@ class LiveScreen:
 
 
 def run(source_dir, build_dir, base_url, api_key, playback):
+    check_loopback(base_url)
     screenshots = os.path.join(build_dir, "e2e-live-screen")
     os.makedirs(screenshots, exist_ok=True)
-
-    def lay_out_models(install_dir):
-        subprocess.run([playback, "models", os.path.join(install_dir, "models")], check=True,
-                       timeout=120)
-
-    with InstalledRun(source_dir, build_dir, base_url, prepare_install=lay_out_models) as program:
-        screen = LiveScreen(program, screenshots, playback, EMAIL)
-        program.sign_in(api_key, EMAIL, screenshots)
+    work = tempfile.mkdtemp(prefix="tq-live-screen-")
+    display = Display()
+    program = None
+    try:
+        program = InstalledRun(source_dir, build_dir, display, work)
+        subprocess.run([playback, "models", os.path.join(program.install_dir, "models")],
+                       check=True, timeout=120)
+        window = program.start()
+        screen = LiveScreen(program, window, screenshots, playback, EMAIL)
+        program.sign_in(window, base_url, api_key, EMAIL, screenshots)
         screen.turn_cloud_recognition_on()
-        program.skip_profile_setup(screenshots)
+        skip_profile_setup(display, window, screenshots, work)
         screen.open_live_screen()
         screen.fill_prep()
         screen.listen_to_interview()
         screen.click_compact_button()
         screen.wait_for_text("compact", QUESTION_WORDS, "the card in the compact window")
         # F10 hides the window and shows it again; listening carries on.
-        press(screen.display, "F10")
+        press(display, "F10")
         wait_for(lambda: not screen.listed(), what="the hidden window")
-        press(screen.display, "F10")
+        press(display, "F10")
         # Shown again the window may be another X window of the program.
-        screen.window = program.window = screen.display.window_of(program.pid())
-        check(screen.display.geometry(screen.window)[2:] == COMPACT_SIZE,
+        screen.window = display.window_of(program.pid())
+        check(display.geometry(screen.window)[2:] == COMPACT_SIZE,
               "the window shown again is not compact")
         screen.wait_for_text("shown_again", "On air", "listening after F10")
         screen.finish_interview()
-        press(screen.display, "F7")
+        press(display, "F7")
         screen.wait_for_text("stopped", "Not listening", "listening stopped")
-        program.close()
+        program.close(screen.window)
+    finally:
+        if program:
+            program.stop()
+        display.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
-    in_own_network(__file__, sys.argv[1:])
+    own_network_namespace(__file__, "TANDIQ_LIVE_SCREEN_NAMESPACE")
     run(*sys.argv[1:6])
     print("e2e.live_screen: passed")
 

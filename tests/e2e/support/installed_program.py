@@ -1,7 +1,8 @@
 """The installed program as scripts/run.sh starts it (scripts/run-installed.sh:
 the backend stand-in on the build's address, a keyring, then the program),
 under Xvfb with a window manager, driven with the keyboard and read back by
-OCR off screenshots. Shared by the end-to-end tests that run it.
+OCR off screenshots and clicked with real mouse events. Shared by the
+end-to-end tests that run it.
 
 Each test runs in a network namespace of its own (own_network_namespace),
 where the build's fixed stand-in address is free whatever else runs on this
@@ -75,21 +76,55 @@ def word_box(display, window, picture, word):
     raise AssertionError(f"no {word!r} on the window")
 
 
-def click_accent_button_after(display, window, picture, word):
-    """Clicks the accent-coloured button in the row of `word`, right of it.
-    OCR misreads the dark label on the accent colour, so the button is found
-    by its colour in that row instead."""
-    left, top, _, height = word_box(display, window, picture, word)
-    strip_top = max(0, top - height * 2)
-    strip = f"2000x{height * 5}+{left}+{strip_top}"
+def click_at(display, window, x, y):
+    display.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+
+def click_word(display, window, picture, word):
+    left, top, width, height = word_box(display, window, picture, word)
+    click_at(display, window, left + width // 2, top + height // 2)
+
+
+def accent_box(picture, left, top, height, rows):
+    """The box (left, top, width, height) of the accent-coloured pixels in a
+    strip of the picture from `left` rightwards, `rows` text heights tall
+    around the text at `top`; None when the strip has none."""
+    strip_top = max(0, top - height * (rows // 2))
+    strip = f"2000x{height * rows}+{left}+{strip_top}"
     box = subprocess.run(["convert", picture, "-crop", strip, "+repage", "-fuzz", "5%", "-fill",
                           "black", "+opaque", ACCENT, "-format", "%@", "info:"],
                          capture_output=True, text=True, check=True, timeout=60).stdout
     width, rest = box.split("x", 1)
     height_found, x, y = (int(v) for v in rest.replace("+", " ").split())
-    check(int(width) > 20 and height_found > 10, f"no accent button by {word!r}: {box}")
-    display.run("xdotool", "mousemove", "--window", window, str(left + x + int(width) // 2),
-                str(strip_top + y + height_found // 2), "click", "1")
+    if int(width) <= 20 or height_found <= 10:
+        return None
+    return left + x, strip_top + y, int(width), height_found
+
+
+def accent_box_after(display, window, picture, word, rows=3):
+    """The accent-coloured control in the row of `word`, right of it."""
+    left, top, _, height = word_box(display, window, picture, word)
+    return accent_box(picture, left, top, height, rows)
+
+
+def click_accent_button_after(display, window, picture, word):
+    """Clicks the accent-coloured button in the row of `word`, right of it.
+    OCR misreads the dark label on the accent colour, so the button is found
+    by its colour in that row instead."""
+    box = accent_box_after(display, window, picture, word, rows=5)
+    check(box is not None, f"no accent button by {word!r}")
+    left, top, width, height = box
+    click_at(display, window, left + width // 2, top + height // 2)
+
+
+def skip_profile_setup(display, window, picture_dir, work):
+    """From the resume prompt a new account gets, "Skip for now" (the
+    banner's accent button) leads to the mode picker."""
+    wait_for_text(display, window, os.path.join(picture_dir, "profile_setup.png"),
+                  "Upload your resume first", "the resume prompt")
+    click_accent_button_after(display, window, os.path.join(work, "skip.png"), "Upload")
+    wait_for_text(display, window, os.path.join(picture_dir, "mode_picker.png"),
+                  "What would you like to do?", "the mode picker")
 
 
 # Real key events (XTEST) to the focused window, as a keyboard gives them: the
@@ -168,7 +203,11 @@ class InstalledRun:
             text=True)
         self.program = wait_for(self._started_program, timeout=180,
                                 what="the stand-in and then the program")
-        return self.display.window_of(int(self.program.split()[0]))
+        return self.display.window_of(self.pid())
+
+    def pid(self):
+        """The running program's process id."""
+        return int(self.program.split()[0])
 
     def _started_program(self):
         if self.script.poll() is not None:
