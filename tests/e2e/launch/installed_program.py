@@ -22,14 +22,15 @@ OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
 ACCENT = "#FFB547"
 
 
-def ocr(display, window, picture, *output):
+def ocr(display, window, picture, *output, psm="3"):
     """Saves the window's picture and runs OCR over it at twice its size: the
-    program's small interface text reads far more reliably enlarged."""
+    program's small interface text reads far more reliably enlarged. Page
+    segmentation `psm` 3 reads the text in blocks, 11 also finds lone words."""
     display.run("import", "-window", window, picture)
     check(os.path.isfile(picture), f"no screenshot {picture}")
     enlarged = picture + ".x2.png"
     subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
-    return subprocess.run(["tesseract", enlarged, "-", "--psm", "3", *output],
+    return subprocess.run(["tesseract", enlarged, "-", "--psm", psm, *output],
                           capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
 
 
@@ -43,10 +44,10 @@ def wait_for_text(display, window, picture, words, what, timeout=30.0):
                     what=what)
 
 
-def word_boxes(display, window, picture, word):
+def word_boxes(display, window, picture, word, psm="3"):
     """Where `word` reads on the window's picture, in reading order: left,
     top, width, height of each."""
-    rows = ocr(display, window, picture, "tsv").splitlines()
+    rows = ocr(display, window, picture, "tsv", psm=psm).splitlines()
     boxes = []
     for row in rows[1:]:
         fields = row.split("\t")
@@ -66,8 +67,9 @@ def word_box(display, window, picture, word):
 
 def click_word(display, window, picture, word):
     """Clicks the middle of `word` where it reads leftmost on the window (the
-    navigation's entries are left of the pages' texts)."""
-    boxes = word_boxes(display, window, picture, word)
+    navigation's entries are left of the pages' texts). Lone words count:
+    a button's label stands apart from other text."""
+    boxes = word_boxes(display, window, picture, word, psm="11")
     check(boxes, f"no {word!r} on the window")
     left, top, width, height = min(boxes)
     display.run("xdotool", "mousemove", "--window", window, str(left + width // 2),
@@ -257,16 +259,19 @@ class InstalledRun:
         check(not os.path.exists(os.path.join(self.standin_dir, "standin.pid")),
               "the stand-in still runs after the program closed")
 
-    def __exit__(self, *_):
+    def __exit__(self, failure, *_):
         if self.script and self.script.poll() is None:
             # Ending the program lets the script stop its services.
             for pid in self.program.split():
                 subprocess.run(["kill", "-TERM", pid])
             try:
-                self.script.wait(60)
+                output, _ = self.script.communicate(timeout=60)
             except subprocess.TimeoutExpired:
                 self.script.kill()
-                self.script.wait()
+                output, _ = self.script.communicate()
+            if failure:
+                # What the program and its services said, to tell why.
+                print(output, file=sys.stderr)
         subprocess.run([os.path.join(self.source_dir, "scripts", "services", "backend-standin.sh"),
                         "stop", self.standin_dir], capture_output=True)
         if self.display:
