@@ -23,12 +23,17 @@ import sys
 import tempfile
 import threading
 import time
+from contextlib import closing
 
 import numpy
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "launch"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "launch"))
+# The stand-in's own rule for the questions it makes.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "backend-standin"))
 from installed_program import (InstalledRun, backend_call, check, click_word,  # noqa: E402
                                in_own_network, press, screen_text, wait_for, word_box)
+from practice_replies import practice_question  # noqa: E402
 
 SKILL = "Kafka"
 # Six words: scored 6 by the stand-in, below 7, so it leaves a weak point.
@@ -166,8 +171,6 @@ def seed_skills(program, email):
 def asked_question(program, email):
     """The question the stand-in made for the session, read off its log of
     requests with the stand-in's own rule."""
-    sys.path.insert(0, os.path.join(program.source_dir, "tools", "backend-standin"))
-    from practice_replies import practice_question  # noqa: E402
     requests = backend_call(program.base_url, program.api_key, "GET",
                             "/test/v1/ai/requests?email=" + email)["requests"]
     asked = [r["body"] for r in requests
@@ -180,7 +183,7 @@ def asked_question(program, email):
 def account_database(home):
     """The signed-in account's database file (the one with practice rows)."""
     for path in glob.glob(os.path.join(home, "**", "*.sqlite"), recursive=True):
-        with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+        with closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True)) as db:
             tables = {row[0] for row in db.execute("SELECT name FROM sqlite_master")}
             if "practice_questions" in tables and \
                     db.execute("SELECT COUNT(*) FROM practice_questions").fetchone()[0]:
@@ -265,7 +268,7 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
 
         database = account_database(program.home)
         check(database, "no account database with practice rows")
-        with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+        with closing(sqlite3.connect(f"file:{database}?mode=ro", uri=True)) as db:
             rows = db.execute("SELECT skill, level, answer, score FROM practice_questions "
                               "WHERE score IS NOT NULL").fetchall()
             check(rows == [(SKILL, 1, ANSWER, 6)], f"scored questions: {rows}")
@@ -279,7 +282,8 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
         press(display, "space")
         program.wait_for_text(shot("practice_after.png"), "1-day streak", "the streak")
         after = text("practice_after.png")
-        check("1 weak point to revisit" in after, f"no open weak point shown: {after}")
+        # One weak point is "1 weak point", which OCR may read without the space.
+        check("weak point to revisit" in after, f"no open weak point shown: {after}")
         program.close()
 
 
