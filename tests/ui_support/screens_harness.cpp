@@ -3,11 +3,14 @@
 #include "app/di/register_pages.h"
 #include "app/root/screen_plugins.h"
 #include "app/root/screens.h"
+#include "features/history/presentation/history_cubit.h"
+#include "features/history/presentation/session_detail_cubit.h"
+#include "ui_support/empty_history.h"
 #include "ui_support/quiet_practice.h"
 
 namespace tandiq::testing {
 
-ScreensHarness::ScreensHarness() {
+ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
     ScreensModule module;
     module.registerPages = registerFeaturePages;
     module.readResumeName = [name = resumeName]() -> QCoro::Task<Result<std::optional<QString>>> {
@@ -15,6 +18,15 @@ ScreensHarness::ScreensHarness() {
     };
     registerScreens(locator_, module);
     locator_.registerSingleton<AuthCubit>(FakeSignIn::holderOver(auth_));
+    locator_.registerFactory<HistoryCubit>([this](ServiceLocator&) {
+        return HistoryCubit::create(std::make_shared<GetSessions>(history),
+                                    std::make_shared<DeleteSession>(history));
+    });
+    locator_.registerSingleton<SessionCoachingSources>(coaching);
+    locator_.registerFactory<SessionDetailCubit>([this](ServiceLocator&) {
+        return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(history),
+                                          std::make_shared<SummarizeSession>(history));
+    });
     locator_.registerSingleton<LiveAssistCubit>(live.cubit);
     registerQuietPractice(locator_);
     profile_->registerIn(locator_);

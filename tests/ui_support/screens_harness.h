@@ -6,7 +6,9 @@
 #include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
+#include "features/history/domain/session_history_repository.h"
 #include "features/live_assist/live_world.h"
+#include "ui_support/fake_session_coaching.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/profile_services.h"
 #include "ui_support/quick_harness.h"
@@ -39,6 +41,12 @@ public:
     AppRouter& router() { return *locator_.get<AppRouter>(); }
     // The profile page's database and AI client.
     ProfileServices& profile() { return *profile_; }
+
+    // The sessions the history pages show (none unless a test gives some);
+    // read each time a page makes its holder.
+    std::shared_ptr<SessionHistoryRepository> history;
+    // The coaching reports the detail pages show (none unless a test sets one).
+    std::shared_ptr<FakeSessionCoaching> coaching = std::make_shared<FakeSessionCoaching>();
 
     // The profile the profile-setup flag reads: none means no résumé.
     std::shared_ptr<std::optional<QString>> resumeName =

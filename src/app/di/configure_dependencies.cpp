@@ -4,6 +4,7 @@
 #include "app/di/register_app_shell.h"
 #include "app/di/register_auth.h"
 #include "app/di/register_coaching.h"
+#include "app/di/register_history.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
@@ -41,6 +42,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerPracticeScreenHolders(locator);
     registerLiveAssist(locator);
     registerCoaching(locator);
+    registerHistory(locator);
     registerScreens(locator, ScreensModule{.readResumeName = resumeNameReader(locator),
                                            .registerPages = registerFeaturePages});
     registerScreenStartupControls(locator);

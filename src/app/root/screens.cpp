@@ -17,11 +17,8 @@ namespace tandiq {
 namespace {
 
 // The pages of the shell module: the root pages the router shows on their
-// own (the mode picker, the home shell, the router's error page) and the
-// stand-ins for screens whose features are not built yet.
-const char* const kShellPages[] = {
-    "ModePickerPage", "HomeShell", "RouteErrorPage", "HistoryPage", "SessionDetailPage",
-};
+// own (the mode picker, the home shell, the router's error page).
+const char* const kShellPages[] = {"ModePickerPage", "HomeShell", "RouteErrorPage"};
 
 std::shared_ptr<PageRegistry> allPages(
     const std::function<void(PageRegistry&, ServiceLocator&)>& registerPages,

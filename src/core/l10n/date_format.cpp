@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace tandiq {
 namespace {
@@ -30,9 +31,9 @@ QString normaliseSpaces(QString text) {
 // the event loop only, but the lazy construction is guarded anyway.
 class SkeletonFormatter {
 public:
-    explicit SkeletonFormatter(const char* skeleton) {
+    SkeletonFormatter(const char* skeleton, const std::string& localeName) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale locale("en", "US");
+        const icu::Locale locale(localeName.c_str());
         std::unique_ptr<icu::DateTimePatternGenerator> generator(
             icu::DateTimePatternGenerator::createInstance(locale, status));
         if (U_FAILURE(status)) {
@@ -66,13 +67,14 @@ private:
     std::unique_ptr<icu::SimpleDateFormat> format_;
 };
 
-const SkeletonFormatter& formatterFor(const char* skeleton) {
+const SkeletonFormatter& formatterFor(const char* skeleton, const std::string& localeName) {
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<SkeletonFormatter>> formatters;
+    static std::map<std::pair<std::string, std::string>, std::unique_ptr<SkeletonFormatter>>
+        formatters;
     std::lock_guard lock(mutex);
-    auto& slot = formatters[skeleton];
+    auto& slot = formatters[{localeName, skeleton}];
     if (!slot) {
-        slot = std::make_unique<SkeletonFormatter>(skeleton);
+        slot = std::make_unique<SkeletonFormatter>(skeleton, localeName);
     }
     return *slot;
 }
@@ -80,20 +82,26 @@ const SkeletonFormatter& formatterFor(const char* skeleton) {
 }  // namespace
 
 QString formatDate(const QDateTime& moment, DateForm form) {
+    return formatDate(moment, form, QStringLiteral("en_US"));
+}
+
+QString formatDate(const QDateTime& moment, DateForm form, const QString& localeName) {
     if (!moment.isValid()) {
         return {};
     }
+    const std::string locale = localeName.toStdString();
+    const auto in = [&locale](const char* skeleton) -> const SkeletonFormatter& {
+        return formatterFor(skeleton, locale);
+    };
     switch (form) {
         case DateForm::yMMMd:
-            return formatterFor("yMMMd").format(moment);
+            return in("yMMMd").format(moment);
         case DateForm::yMMMEd:
-            return formatterFor("yMMMEd").format(moment);
+            return in("yMMMEd").format(moment);
         case DateForm::yMMMdWithTime:
-            return formatterFor("yMMMd").format(moment) + QChar(' ') +
-                   formatterFor("jm").format(moment);
+            return in("yMMMd").format(moment) + QChar(' ') + in("jm").format(moment);
         case DateForm::yMMMEdWithTime:
-            return formatterFor("yMMMEd").format(moment) + QChar(' ') +
-                   formatterFor("jm").format(moment);
+            return in("yMMMEd").format(moment) + QChar(' ') + in("jm").format(moment);
     }
     return {};
 }

@@ -5,7 +5,7 @@
 
 namespace tandiq {
 
-// The date forms the screens show, in US English.
+// The date forms the screens show.
 enum class DateForm {
     yMMMd,          // "Mar 7, 2025"
     yMMMEd,         // "Fri, Mar 7, 2025"
@@ -18,5 +18,8 @@ enum class DateForm {
 // The time is appended after one blank, and ICU's narrow no-break space
 // before AM/PM becomes a plain blank.
 QString formatDate(const QDateTime& moment, DateForm form);
+// The same in the ICU locale `localeName` ("en", "en_GB", "de_DE"); the
+// two-argument form is US English.
+QString formatDate(const QDateTime& moment, DateForm form, const QString& localeName);
 
 }  // namespace tandiq

@@ -21,6 +21,8 @@ Item {
     Rectangle {
         id: bar
         objectName: "snackBar"
+        // The message, for whoever finds the bar by its name.
+        readonly property string text: snack.text
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(snack.width, label.implicitWidth + snack.actionsWidth + 2 * AppTheme.spacingL)
         height: Math.max(label.implicitHeight + 2 * snack.verticalPadding,

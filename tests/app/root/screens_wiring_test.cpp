@@ -59,7 +59,8 @@ TEST(ScreensWiring, EveryPageOfTheRoutesHasAScreen) {
     EXPECT_TRUE(names.contains("SignInPage"));
     EXPECT_TRUE(names.contains("PracticeHomePage"));
     const QStringList withHolders{"PracticeHomePage", "TopicsPage",          "PracticeHistoryPage",
-                                  "PracticeDayPage",  "PracticeSessionPage", "ProfilePage"};
+                                  "PracticeDayPage",  "PracticeSessionPage", "ProfilePage",
+                                  "HistoryPage",      "SessionDetailPage"};
     for (const QString& page : names) {
         const PageSpec* spec = pages->find(page);
         ASSERT_NE(spec, nullptr) << page.toStdString();

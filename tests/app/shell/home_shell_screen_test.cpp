@@ -383,7 +383,6 @@ TEST_F(HomeShellScreen, EveryRouteShowsItsTitledPage) {
         const char* title;
     } cases[] = {
         {"/history", "History"},
-        {"/history/7", "History"},
         {"/practice", "Today's practice"},
         {"/practice/topics", "Topics to improve"},
     };

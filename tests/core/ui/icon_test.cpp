@@ -18,6 +18,7 @@ using testing::QuickHarness;
 // Every icon of the kit, by the name the screens give it.
 const QStringList kNames = {
     QStringLiteral("add"),
+    QStringLiteral("arrowBack"),
     QStringLiteral("arrowRight"),
     QStringLiteral("badge"),
     QStringLiteral("chevronRight"),
@@ -45,6 +46,7 @@ const QStringList kNames = {
     QStringLiteral("openInFull"),
     QStringLiteral("pictureInPicture"),
     QStringLiteral("play"),
+    QStringLiteral("refresh"),
     QStringLiteral("school"),
     QStringLiteral("search"),
     QStringLiteral("soundWave"),

@@ -203,7 +203,12 @@ TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossNewLists) {
                harness.find("skills-cloud")->y() < harness.find("skills-other")->y();
     }));
 
-    harness.click(technical->findChild<QQuickItem*>("expansionHeader"));
+    // Opened from the keyboard: the first section's header takes the first
+    // Tab, and Space opens it.
+    QQuickItem* technicalHeader = technical->findChild<QQuickItem*>("expansionHeader");
+    harness.pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return technicalHeader->hasActiveFocus(); }));
+    harness.pressKey(Qt::Key_Space);
     EXPECT_TRUE(technical->property("expanded").toBool());
 
     // Removing a chip asks the owner.

@@ -31,8 +31,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "launch"))
 # The stand-in's own rule for the questions it makes.
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "backend-standin"))
-from installed_program import (InstalledRun, backend_call, check, click_word,  # noqa: E402
-                               in_own_network, press, screen_text, wait_for, word_box)
+from installed_desktop import (InstalledRun, backend_call, check, click_label,  # noqa: E402
+                               in_own_network, press, screen_text, wait_for, wait_for_text,
+                               word_box)
 from practice_replies import practice_question  # noqa: E402
 
 SKILL = "Kafka"
@@ -146,19 +147,20 @@ def tab_to(display, window, picture, word):
     raise AssertionError(f"Tab never reached {word!r}")
 
 
-def seed_skills(program, email):
+def seed_skills(base_url, api_key, email):
     """The candidate's résumé skills, pushed to the backend as another device
     would before this one signs in: a new account gets them on its first sync."""
-    backend_call(program.base_url, program.api_key, "POST", "/auth/v1/otp",
+    backend_call(base_url, api_key, "POST", "/auth/v1/otp",
                  {"email": email, "create_user": True})
-    code = backend_call(program.base_url, program.api_key, "GET",
+    code = backend_call(base_url, api_key, "GET",
                         "/test/v1/otp?email=" + email)["code"]
-    session = backend_call(program.base_url, program.api_key, "POST", "/auth/v1/verify",
+    session = backend_call(base_url, api_key, "POST", "/auth/v1/verify",
                            {"email": email, "token": code, "type": "email"})
     token = session["access_token"]
     now = datetime.datetime.now(datetime.timezone.utc)
-    content = '{"skills":[{"name":"%s","evidence":"Ran the event bus","category":"technical"}]}' % SKILL
-    backend_call(program.base_url, program.api_key, "POST", "/rest/v1/rpc/sync_push",
+    content = json.dumps({"skills": [{"name": SKILL, "evidence": "Ran the event bus",
+                                      "category": "technical"}]})
+    backend_call(base_url, api_key, "POST", "/rest/v1/rpc/sync_push",
                  {"rows": [{"tbl": "context_documents", "uid": "resume_skills",
                             "data": {"kind": "resume_skills", "name": "resume_skills",
                                      "content": content, "updated_at": int(now.timestamp())},
@@ -168,10 +170,10 @@ def seed_skills(program, email):
                  bearer=token)
 
 
-def asked_question(program, email):
+def asked_question(base_url, api_key, email):
     """The question the stand-in made for the session, read off its log of
     requests with the stand-in's own rule."""
-    requests = backend_call(program.base_url, program.api_key, "GET",
+    requests = backend_call(base_url, api_key, "GET",
                             "/test/v1/ai/requests?email=" + email)["requests"]
     asked = [r["body"] for r in requests
              if isinstance(r.get("body"), dict) and r["body"].get("task") == "practice_question"]
@@ -202,9 +204,9 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
 
     # Every run has a stand-in with accounts of its own.
     email = "practice@example.com"
-    with InstalledRun(source_dir, build_dir, base_url, api_key, "tq-practice-",
-                      prepare=with_models) as program:
+    with InstalledRun(source_dir, build_dir, base_url, prepare_install=with_models) as program:
         display, window = program.display, program.window
+        home = os.path.join(program.work, "home")
 
         def shot(name):
             return os.path.join(shots, name)
@@ -213,29 +215,31 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
             return screen_text(display, window, shot(name))
 
         # Wait for the program, so the stand-in's API is up.
-        program.wait_for_text(shot("sign_in.png"), "Welcome back", "the sign-in page")
-        seed_skills(program, email)
-        program.sign_in(email, shots, program.work)
+        wait_for_text(display, window, shot("sign_in.png"), "Welcome back", "the sign-in page")
+        seed_skills(base_url, api_key, email)
+        program.sign_in(api_key, email, shots)
+        program.skip_profile_setup(shots)
 
         # Cloud recognition on, in Profile's listening settings.
-        click_word(display, window, shot("picker.png"), "Practice")
-        program.wait_for_text(shot("practice_home_first.png"), "Today's practice",
+        click_label(display, window, shot("picker.png"), "Practice")
+        wait_for_text(display, window, shot("practice_home_first.png"), "Today's practice",
                               "the practice page")
-        click_word(display, window, shot("nav.png"), "Profile")
-        program.wait_for_text(shot("profile.png"), "Cloud speech recognition", "the profile page")
-        click_word(display, window, shot("profile.png"), "Cloud")
+        click_label(display, window, shot("nav.png"), "Profile")
+        wait_for_text(display, window, shot("profile.png"), "Cloud speech recognition",
+                      "the profile page")
+        click_label(display, window, shot("profile.png"), "Cloud")
 
-        click_word(display, window, shot("nav_back.png"), "Practice")
-        program.wait_for_text(shot("practice_home.png"), "Start today's session",
+        click_label(display, window, shot("nav_back.png"), "Practice")
+        wait_for_text(display, window, shot("practice_home.png"), "Start today's session",
                               "the practice page with the candidate's skills", timeout=60)
 
         recorder = SinkRecorder(os.path.join(program.work, "sink.raw"))
         try:
             tab_to(display, window, shot("practice_home.png"), "Start")
             press(display, "space")
-            question = wait_for(lambda: asked_question(program, email), timeout=60,
+            question = wait_for(lambda: asked_question(base_url, api_key, email), timeout=60,
                                 what="the question asked of the stand-in")
-            program.wait_for_text(shot("listening.png"), "Listening",
+            wait_for_text(display, window, shot("listening.png"), "Listening",
                                   "the question read, then listening", timeout=90)
         finally:
             recorder.stop()
@@ -256,17 +260,17 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
         writer.join(30)
 
         press(display, "F8")
-        program.wait_for_text(shot("feedback.png"), "Answered in 6 words", "the feedback",
+        wait_for_text(display, window, shot("feedback.png"), "Answered in 6 words", "the feedback",
                               timeout=60)
-        click_word(display, window, shot("feedback.png"), "End")
+        click_label(display, window, shot("feedback.png"), "End")
         # The font's slashed zero reads as a nine: the average is left out.
-        program.wait_for_text(shot("report.png"), "1 answers, average", "the report",
+        wait_for_text(display, window, shot("report.png"), "1 answers, average", "the report",
                               timeout=60)
         report = text("report.png")
         check("Weak points" in report and f"{SKILL} in depth" in report,
               f"the report names no weak point: {report}")
 
-        database = account_database(program.home)
+        database = account_database(home)
         check(database, "no account database with practice rows")
         with closing(sqlite3.connect(f"file:{database}?mode=ro", uri=True)) as db:
             rows = db.execute("SELECT skill, level, answer, score FROM practice_questions "
@@ -280,7 +284,7 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
 
         # Back on the practice page: the day's streak and the open weak point.
         press(display, "space")
-        program.wait_for_text(shot("practice_after.png"), "1-day streak", "the streak")
+        wait_for_text(display, window, shot("practice_after.png"), "1-day streak", "the streak")
         after = text("practice_after.png")
         # One weak point is "1 weak point", which OCR may read without the space.
         check("weak point to revisit" in after, f"no open weak point shown: {after}")
@@ -288,7 +292,7 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
 
 
 def main():
-    in_own_network("TANDIQ_PRACTICE_NAMESPACE", sys.argv)
+    in_own_network(__file__, sys.argv[1:])
     run(*sys.argv[1:7])
     print("e2e.practice_session: passed")
 

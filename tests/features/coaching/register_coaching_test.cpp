@@ -9,6 +9,7 @@
 #include "features/coaching/presentation/session_coaching_cubit.h"
 #include "features/live_assist/live_fakes.h"
 #include "features/live_assist/live_holder.h"
+#include "features/live_assist/presentation/review_notice_cubit.h"
 #include "features/practice/qstring_printer.h"
 
 namespace tandiq::test {
@@ -28,6 +29,7 @@ protected:
         locator.registerSingleton<VoiceProfile>(voice);
         locator.registerSingleton<AuthService>(auth);
         locator.registerSingleton<LiveAssistCubit>(live);
+        locator.registerSingleton<ReviewNoticeCubit>(notice);
         registerCoaching(locator);
     }
     void TearDown() override {
@@ -41,13 +43,14 @@ protected:
     ServiceLocator locator;
     std::shared_ptr<FakeAuthService> auth = std::make_shared<FakeAuthService>();
     std::shared_ptr<LiveAssistCubit> live;
+    std::shared_ptr<ReviewNoticeCubit> notice = ReviewNoticeCubit::create();
 };
 
 TEST_F(RegisterCoachingTest, OneRepositoryAndQueueAndAHolderPerPage) {
     EXPECT_EQ(locator.get<CoachingRepository>(), locator.get<CoachingRepository>());
     EXPECT_EQ(locator.get<CoachingCubit>(), locator.get<CoachingCubit>());
     EXPECT_NE(locator.get<SessionCoachingCubit>(), locator.get<SessionCoachingCubit>());
-    EXPECT_EQ(locator.resolveAll(), 6u + 4u);
+    EXPECT_EQ(locator.resolveAll(), 7u + 4u);
 }
 
 TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {
@@ -65,6 +68,9 @@ TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {
     const std::shared_ptr<CoachingCubit> queue = locator.get<CoachingCubit>();
     ASSERT_TRUE(waitUntil([queue] { return queue->state().finished.has_value(); }));
     EXPECT_EQ(queue->state().finished->sessionId, id);
+    // The live screen's notice follows the queue.
+    ASSERT_TRUE(waitUntil([this, id] { return notice->state().finishedSessionId == id; }));
+    EXPECT_FALSE(notice->state().reviewing);
 
     const std::shared_ptr<SessionCoachingCubit> page = locator.get<SessionCoachingCubit>();
     runTask(page->load(id));

@@ -29,6 +29,8 @@ Column {
         width: parent.width
         leftPadding: 0
         rightPadding: 0
+        // Opened and closed from the keyboard too (Tab to it, Space).
+        focusPolicy: Qt.StrongFocus
         contentItem: Item {
             implicitHeight: Math.max(titleMetrics.height, tile.headerMinHeight)
             Text {
@@ -52,7 +54,7 @@ Column {
                 rotation: tile.expanded ? -90 : 90
             }
         }
-        background: Item {}
+        background: FocusRing { control: header; cornerRadius: AppTheme.textButtonRadius }
         onClicked: {
             tile.expanded = !tile.expanded;
             tile.toggled(tile.expanded);

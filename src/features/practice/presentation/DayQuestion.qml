@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.Style
+import Tandiq.Ui
 
 // One question of a practice day: its number and skill, the question, the
 // answer (or that it was skipped or not answered) and, when scored, the

@@ -26,7 +26,8 @@ protected:
             registry, PracticeScreenHolders{.home = [this] { return homeHolder(); },
                                             .topics = [this] { return topicsHolder(); },
                                             .history = [this] { return historyHolder(); },
-                                            .day = [this] { return dayHolder(); }});
+                                            .day = [this] { return dayHolder(); },
+                                            .session = {}});
         match.page = page;
         scope = std::make_unique<PageScope>(match, registry.find(page));
         goes = std::make_unique<QSignalSpy>(scope.get(), &PageScope::goRequested);

@@ -56,23 +56,30 @@ QString realDenoiserPath() {
 }
 
 ModelsFolder::ModelsFolder(Contents contents) {
+    layOut(path(), contents);
+}
+
+void ModelsFolder::layOut(const QString& folder, Contents contents) {
+    const auto copy = [&folder](const QString& source, const QString& relative) {
+        copyFile(source, folder + u'/' + relative);
+    };
     if (contents.vad) {
-        copyFrom(speechRuntimeDir() + u"/silero_vad.onnx"_qs, u"silero_vad.onnx"_qs);
+        copy(speechRuntimeDir() + u"/silero_vad.onnx"_qs, u"silero_vad.onnx"_qs);
     }
     if (contents.recognizer) {
         for (const char* name :
              {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"}) {
             const QString relative =
                 u"sherpa-onnx-nemo-parakeet-tdt-0.6b-v2-int8/"_qs + QLatin1String(name);
-            copyFrom(tinyModelsDir() + u'/' + relative, relative);
+            copy(tinyModelsDir() + u'/' + relative, relative);
         }
     }
     if (contents.speaker) {
-        copyFrom(tinyModelsDir() + u"/speaker/nemo_en_titanet_small.onnx"_qs,
-                 u"speaker/nemo_en_titanet_small.onnx"_qs);
+        copy(tinyModelsDir() + u"/speaker/nemo_en_titanet_small.onnx"_qs,
+             u"speaker/nemo_en_titanet_small.onnx"_qs);
     }
     if (contents.denoiser && !realDenoiserPath().isEmpty()) {
-        copyFrom(realDenoiserPath(), u"gtcrn_simple.onnx"_qs);
+        copy(realDenoiserPath(), u"gtcrn_simple.onnx"_qs);
     }
 }
 

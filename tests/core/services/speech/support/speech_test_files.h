@@ -30,6 +30,10 @@ public:
     explicit ModelsFolder(Contents contents);
     ModelsFolder() : ModelsFolder(Contents{}) {}
 
+    // The same layout in a folder that outlives the test, e.g. beside an
+    // installed program.
+    static void layOut(const QString& folder, Contents contents);
+
     QString path() const { return dir_.path(); }
     QString recognizerFolder() const;
     QString file(const QString& relative) const { return path() + u'/' + relative; }

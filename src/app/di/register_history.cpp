@@ -1,0 +1,46 @@
+#include "app/di/register_history.h"
+
+#include "app/di/session_coaching_scope.h"
+#include "core/database/app_database.h"
+#include "features/history/data/session_history_repository_impl.h"
+#include "features/history/domain/session_history_use_cases.h"
+#include "features/history/presentation/history_cubit.h"
+#include "features/history/presentation/session_detail_cubit.h"
+
+namespace tandiq {
+
+namespace {
+
+template <class UseCase>
+void registerUseCase(ServiceLocator& locator) {
+    locator.registerFactory<UseCase>([](ServiceLocator& services) {
+        return std::make_shared<UseCase>(services.get<SessionHistoryRepository>());
+    });
+}
+
+}  // namespace
+
+void registerHistory(ServiceLocator& locator) {
+    locator.registerLazySingleton<SessionHistoryRepository>([](ServiceLocator& services) {
+        return std::make_shared<SessionHistoryRepositoryImpl>(services.get<AppDatabase>(),
+                                                              services.get<LlmService>());
+    });
+    registerUseCase<GetSessions>(locator);
+    registerUseCase<GetSessionDetail>(locator);
+    registerUseCase<SummarizeSession>(locator);
+    registerUseCase<DeleteSession>(locator);
+    locator.registerFactory<HistoryCubit>([](ServiceLocator& services) {
+        return HistoryCubit::create(services.get<GetSessions>(), services.get<DeleteSession>());
+    });
+    locator.registerLazySingleton<SessionCoachingSources>([](ServiceLocator& services) {
+        return std::make_shared<SessionCoachingScopes>(
+            [&services] { return services.get<SessionCoachingCubit>(); },
+            services.get<CoachingCubit>());
+    });
+    locator.registerFactory<SessionDetailCubit>([](ServiceLocator& services) {
+        return SessionDetailCubit::create(services.get<GetSessionDetail>(),
+                                          services.get<SummarizeSession>());
+    });
+}
+
+}  // namespace tandiq

@@ -1,0 +1,30 @@
+#include "features/history/presentation/session_texts.h"
+
+#include <QStringList>
+
+#include "core/l10n/date_format.h"
+#include "features/practice/domain/practice_rules.h"
+
+namespace tandiq {
+
+QString sessionStartText(const QDateTime& startedAt, const AppLocalizations& texts) {
+    return formatDate(startedAt, DateForm::yMMMEdWithTime, texts.localeName());
+}
+
+QString sessionFactsText(const SessionSummary& session, const AppLocalizations& texts) {
+    QStringList parts;
+    if (session.endedAt) {
+        const qint64 seconds = session.startedAt.secsTo(*session.endedAt);
+        parts.append(texts.historyMinutes(static_cast<int>(seconds / 60)));
+    }
+    parts.append(texts.historyQuestions(session.questionCount));
+    parts.append(texts.historyAverage(session.coachScore ? oneDecimal(*session.coachScore)
+                                                         : QStringLiteral("—")));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString withoutBoldMarkers(QString text) {
+    return text.remove(QStringLiteral("**"));
+}
+
+}  // namespace tandiq

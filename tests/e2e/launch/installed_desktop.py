@@ -1,0 +1,303 @@
+"""The installed program on a desktop of its own, for the end-to-end tests
+that drive it as a user does: installed from the build, started by
+scripts/run-installed.sh (the backend stand-in on the build's address and a
+keyring) under Xvfb with a window manager, in a network namespace of its own
+where the build's fixed address is free whatever else runs on this machine.
+The window is read with OCR and driven with real key and mouse events."""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "runner"))
+from runner_process_test import Display, check, install, wait_for  # noqa: E402,F401
+
+# One thread: the OCR's thread pool crawls on a busy machine.
+OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+# The theme's accent, the colour of the program's main buttons.
+ACCENT = "#FFB547"
+
+
+def ocr(display, window, picture, *output, psm="3"):
+    """Saves the window's picture and runs OCR over it at twice its size: the
+    program's small interface text reads far more reliably enlarged. Page
+    segmentation `psm` 3 reads the text in blocks, 11 also finds lone words."""
+    display.run("import", "-window", window, picture)
+    check(os.path.isfile(picture), f"no screenshot {picture}")
+    enlarged = picture + ".x2.png"
+    subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
+    return subprocess.run(["tesseract", enlarged, "-", "--psm", psm, *output],
+                          capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
+
+
+def screen_text(display, window, picture):
+    """The words read off the window's picture."""
+    return " ".join(ocr(display, window, picture).split())
+
+
+def wait_for_text(display, window, picture, words, what, timeout=30.0):
+    return wait_for(lambda: words in screen_text(display, window, picture), timeout=timeout,
+                    what=what)
+
+
+def word_boxes(display, window, picture, word, psm="3"):
+    """Where `word` reads on the window's picture, in reading order: left,
+    top, width, height of each."""
+    rows = ocr(display, window, picture, "tsv", psm=psm).splitlines()
+    boxes = []
+    for row in rows[1:]:
+        fields = row.split("\t")
+        if len(fields) == 12 and fields[11] == word:
+            # Read off the picture at twice the window's size.
+            boxes.append(tuple(int(v) // 2 for v in fields[6:10]))
+    return boxes
+
+
+def word_box(display, window, picture, word):
+    """Where `word` first reads on the window's picture: left, top, width, height."""
+    boxes = word_boxes(display, window, picture, word)
+    if not boxes:
+        raise AssertionError(f"no {word!r} on the window")
+    return boxes[0]
+
+
+def click_at(display, window, x, y):
+    display.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+
+def click_word(display, window, picture, word):
+    left, top, width, height = word_box(display, window, picture, word)
+    click_at(display, window, left + width // 2, top + height // 2)
+
+
+def click_label(display, window, picture, word):
+    """Clicks `word` where it reads leftmost on the window (the navigation's
+    entries are left of the pages' texts), lone words counted: a button's
+    label stands apart from other text."""
+    boxes = word_boxes(display, window, picture, word, psm="11")
+    check(boxes, f"no {word!r} on the window")
+    left, top, width, height = min(boxes)
+    click_at(display, window, left + width // 2, top + height // 2)
+
+
+def accent_box(picture, left, top, height, rows):
+    """The box (left, top, width, height) of the accent-coloured pixels in a
+    strip of the picture from `left` rightwards, `rows` text heights tall
+    around the text at `top`; None when the strip has none."""
+    strip_top = max(0, top - height * (rows // 2))
+    strip = f"2000x{height * rows}+{left}+{strip_top}"
+    box = subprocess.run(["convert", picture, "-crop", strip, "+repage", "-fuzz", "5%", "-fill",
+                          "black", "+opaque", ACCENT, "-format", "%@", "info:"],
+                         capture_output=True, text=True, check=True, timeout=60).stdout
+    width, rest = box.split("x", 1)
+    height_found, x, y = (int(v) for v in rest.replace("+", " ").split())
+    if int(width) <= 20 or height_found <= 10:
+        return None
+    return left + x, strip_top + y, int(width), height_found
+
+
+def accent_box_after(display, window, picture, word, rows=3):
+    """The accent-coloured control in the row of `word`, right of it."""
+    left, top, _, height = word_box(display, window, picture, word)
+    return accent_box(picture, left, top, height, rows)
+
+
+def click_accent_button_after(display, window, picture, word):
+    """Clicks the accent-coloured button in the row of `word`, right of it.
+    OCR misreads the dark label on the accent colour, so the button is found
+    by its colour in that row instead."""
+    box = accent_box_after(display, window, picture, word, rows=5)
+    check(box is not None, f"no accent button by {word!r}")
+    left, top, width, height = box
+    click_at(display, window, left + width // 2, top + height // 2)
+
+
+# Real key events (XTEST) to the focused window, as a keyboard gives them: the
+# program's window is the only one, and the window manager focuses it.
+def type_keys(display, text):
+    display.run("xdotool", "type", "--delay", "30", text)
+
+
+def press(display, *keys):
+    display.run("xdotool", "key", "--delay", "60", *keys)
+
+
+def backend_call(base_url, api_key, method, path, body=None, bearer=None):
+    """A call to the stand-in's API; its JSON answer (None when empty)."""
+    headers = {"apikey": api_key}
+    if bearer:
+        headers["Authorization"] = "Bearer " + bearer
+    data = None
+    if body is not None:
+        data = json.dumps(body).encode()
+        headers["Content-Type"] = "application/json"
+    request = urllib.request.Request(base_url + path, method=method, data=data, headers=headers)
+    with urllib.request.urlopen(request, timeout=10) as response:
+        check(200 <= response.status < 300, f"{method} {path} answered {response.status}")
+        text = response.read()
+    return json.loads(text) if text else None
+
+
+def create_account(base_url, api_key, email):
+    """The account the user signs in to, made through the backend's own API."""
+    request = urllib.request.Request(
+        base_url + "/auth/v1/otp", method="POST",
+        data=json.dumps({"email": email, "create_user": True}).encode(),
+        headers={"apikey": api_key, "Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as response:
+        check(response.status == 200, f"account not made: {response.status}")
+
+
+def printed_code(log, after, email):
+    """The newest one-time code the stand-in printed for `email` after `after` lines."""
+    def find():
+        with open(log) as file:
+            lines = file.read().splitlines()[after:]
+        codes = [m.group(1) for line in lines
+                 if (m := re.search(rf"one-time code for {re.escape(email)}: (\d{{6}})", line))]
+        return codes[-1] if codes else None
+    return wait_for(find, what="the stand-in's code")
+
+
+def line_count(path):
+    with open(path) as file:
+        return len(file.read().splitlines())
+
+
+def in_own_network(script, arguments):
+    """Runs the calling script again in a network namespace of its own, unless
+    this already is that run; True when the caller is to go on."""
+    if os.environ.get("TANDIQ_LAUNCH_NAMESPACE") == "1":
+        return True
+    command = ["unshare", "--net", sys.executable, os.path.abspath(script)] + arguments
+    if os.geteuid() != 0:
+        command[1:1] = ["--map-root-user"]
+    sys.exit(subprocess.run(command, env=dict(os.environ, TANDIQ_LAUNCH_NAMESPACE="1"))
+             .returncode)
+
+
+class InstalledRun:
+    """The build installed into a folder of its own and started as
+    scripts/run.sh starts it, with a home of its own, on a private display.
+    Use as a context manager: leaving it stops the program and its services
+    and removes its folders."""
+
+    def __init__(self, source_dir, build_dir, base_url, prepare_install=None):
+        self.source_dir = source_dir
+        self.build_dir = build_dir
+        self.base_url = base_url
+        self.prepare_install = prepare_install
+        self.work = None
+        self.display = None
+        self.script = None
+        self.tandiq = ""
+
+    def __enter__(self):
+        port = urllib.parse.urlsplit(self.base_url).port
+        check(urllib.parse.urlsplit(self.base_url).hostname == "127.0.0.1" and port,
+              f"the build's backend is not on loopback: {self.base_url}")
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        self.work = tempfile.mkdtemp(prefix="tq-launch-")
+        # The stand-in's database server, run as its own user, keeps its data in here.
+        os.chmod(self.work, 0o755)
+        self.standin_dir = os.path.join(self.work, "standin")
+        try:
+            self.display = Display()
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
+        install_dir = os.path.join(self.work, "install")
+        install(self.build_dir, install_dir)
+        if self.prepare_install:
+            self.prepare_install(install_dir)
+        home = os.path.join(self.work, "home")
+        os.makedirs(os.path.join(home, "run"), mode=0o700)
+        env = dict(self.display.env, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
+                   XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   TANDIQ_SECRETS_DIR=os.path.join(self.work, "ss"))
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.script = subprocess.Popen(
+            [os.path.join(self.source_dir, "scripts", "run-installed.sh"), install_dir,
+             self.standin_dir, os.path.join(self.work, "standin-data")],
+            cwd=home, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.tandiq = wait_for(self._started_program, timeout=180,
+                               what="the stand-in and then the program")
+        self.window = self.display.window_of(self.pid())
+
+    def _started_program(self):
+        """The program's process id once the script has started it."""
+        if self.script.poll() is not None:
+            raise AssertionError(f"run-installed.sh ended early:\n{self.script.stdout.read()}")
+        return subprocess.run(["pgrep", "-P", str(self.script.pid), "-x", "Tandiq"],
+                              capture_output=True, text=True).stdout.strip()
+
+    def pid(self):
+        return int(self.tandiq.split()[0])
+
+    def standin_log(self):
+        return os.path.join(self.standin_dir, "standin.log")
+
+    def sign_in(self, api_key, email, picture_dir):
+        """Signs a new account in from the sign-in page with its e-mailed
+        code, up to the first step of its profile (the resume prompt)."""
+        display, window = self.display, self.window
+        # The form's own words: OCR misreads the dark label on the amber button.
+        wait_for_text(display, window, os.path.join(picture_dir, "sign_in.png"),
+                      "Welcome back. Enter your email", "the sign-in page")
+        create_account(self.base_url, api_key, email)
+        before = line_count(self.standin_log())
+        # The address field has the focus; Return sends the code.
+        type_keys(display, email)
+        press(display, "Return")
+        code = printed_code(self.standin_log(), before, email)
+        wait_for_text(display, window, os.path.join(self.work, "code_step.png"), email,
+                      "the code step")
+        type_keys(display, code)
+        press(display, "Return")
+        # A new account is asked for its resume first.
+        wait_for_text(display, window, os.path.join(picture_dir, "profile_setup.png"),
+                      "Upload your resume first", "the resume prompt")
+
+    def skip_profile_setup(self, picture_dir):
+        """"Skip for now" (the banner's accent button) leads to the mode picker."""
+        display, window = self.display, self.window
+        click_accent_button_after(display, window, os.path.join(self.work, "skip.png"), "Upload")
+        wait_for_text(display, window, os.path.join(picture_dir, "mode_picker.png"),
+                      "What would you like to do?", "the mode picker")
+
+    def close(self):
+        """Closes the window as a user does; the program must end cleanly and
+        its script stop the stand-in."""
+        self.display.run("wmctrl", "-i", "-c", self.window)
+        output, _ = self.script.communicate(timeout=60)
+        check(self.script.returncode == 0, f"exit code {self.script.returncode}:\n{output}")
+        check(not os.path.exists(os.path.join(self.standin_dir, "standin.pid")),
+              "the stand-in still runs after the program closed")
+
+    def __exit__(self, *_):
+        if self.script and self.script.poll() is None:
+            # Ending the program lets the script stop its services.
+            for pid in self.tandiq.split():
+                subprocess.run(["kill", "-TERM", pid])
+            try:
+                self.script.wait(60)
+            except subprocess.TimeoutExpired:
+                self.script.kill()
+                self.script.wait()
+        subprocess.run([os.path.join(self.source_dir, "scripts", "services",
+                                     "backend-standin.sh"), "stop", self.standin_dir],
+                       capture_output=True)
+        if self.display:
+            self.display.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+        return False

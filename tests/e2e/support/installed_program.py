@@ -1,0 +1,217 @@
+"""The installed program as scripts/run.sh starts it (scripts/run-installed.sh:
+the backend stand-in on the build's address, a keyring, then the program),
+under Xvfb with a window manager, driven with the keyboard and read back by
+OCR off screenshots. Shared by the end-to-end tests that run it.
+
+Each test runs in a network namespace of its own (own_network_namespace),
+where the build's fixed stand-in address is free whatever else runs on this
+machine.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import urllib.parse
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "runner"))
+from runner_process_test import Display, check, install, wait_for  # noqa: E402,F401
+
+# One thread: the OCR's thread pool crawls on a busy machine.
+OCR_ENV = dict(os.environ, OMP_THREAD_LIMIT="1")
+# The theme's accent, the colour of the program's main buttons.
+ACCENT = "#FFB547"
+
+
+def own_network_namespace(script, marker):
+    """Runs `script` again in a network namespace of its own (once: `marker`
+    names the environment variable that says it already is), and ends with
+    its exit code; returns in the namespace, with loopback up."""
+    if os.environ.get(marker) == "1":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        return
+    command = ["unshare", "--net", sys.executable, os.path.abspath(script)] + sys.argv[1:]
+    if os.geteuid() != 0:
+        command[1:1] = ["--map-root-user"]
+    sys.exit(subprocess.run(command, env=dict(os.environ, **{marker: "1"})).returncode)
+
+
+def check_loopback(base_url):
+    parts = urllib.parse.urlsplit(base_url)
+    check(parts.hostname == "127.0.0.1" and parts.port,
+          f"the build's backend is not on loopback: {base_url}")
+
+
+def ocr(display, window, picture, *output):
+    """Saves the window's picture and runs OCR over it at twice its size: the
+    program's small interface text reads far more reliably enlarged."""
+    display.run("import", "-window", window, picture)
+    check(os.path.isfile(picture), f"no screenshot {picture}")
+    enlarged = picture + ".x2.png"
+    subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
+    return subprocess.run(["tesseract", enlarged, "-", "--psm", "3", *output],
+                          capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
+
+
+def screen_text(display, window, picture):
+    """The words read off the window's picture."""
+    return " ".join(ocr(display, window, picture).split())
+
+
+def wait_for_text(display, window, picture, words, what, timeout=30):
+    return wait_for(lambda: words in screen_text(display, window, picture), timeout=timeout,
+                    what=what)
+
+
+def word_box(display, window, picture, word):
+    """Where `word` reads on the window's picture: left, top, width, height."""
+    rows = ocr(display, window, picture, "tsv").splitlines()
+    for row in rows[1:]:
+        fields = row.split("\t")
+        if len(fields) == 12 and fields[11] == word:
+            # Read off the picture at twice the window's size.
+            return tuple(int(v) // 2 for v in fields[6:10])
+    raise AssertionError(f"no {word!r} on the window")
+
+
+def click_accent_button_after(display, window, picture, word):
+    """Clicks the accent-coloured button in the row of `word`, right of it.
+    OCR misreads the dark label on the accent colour, so the button is found
+    by its colour in that row instead."""
+    left, top, _, height = word_box(display, window, picture, word)
+    strip_top = max(0, top - height * 2)
+    strip = f"2000x{height * 5}+{left}+{strip_top}"
+    box = subprocess.run(["convert", picture, "-crop", strip, "+repage", "-fuzz", "5%", "-fill",
+                          "black", "+opaque", ACCENT, "-format", "%@", "info:"],
+                         capture_output=True, text=True, check=True, timeout=60).stdout
+    width, rest = box.split("x", 1)
+    height_found, x, y = (int(v) for v in rest.replace("+", " ").split())
+    check(int(width) > 20 and height_found > 10, f"no accent button by {word!r}: {box}")
+    display.run("xdotool", "mousemove", "--window", window, str(left + x + int(width) // 2),
+                str(strip_top + y + height_found // 2), "click", "1")
+
+
+# Real key events (XTEST) to the focused window, as a keyboard gives them: the
+# program's window is the only one, and the window manager focuses it.
+def type_keys(display, text):
+    display.run("xdotool", "type", "--delay", "30", text)
+
+
+def press(display, *keys):
+    for key in keys:
+        display.run("xdotool", "key", key)
+
+
+def create_account(base_url, api_key, email):
+    """The account the user signs in to, made through the backend's own API."""
+    request = urllib.request.Request(
+        base_url + "/auth/v1/otp", method="POST",
+        data=json.dumps({"email": email, "create_user": True}).encode(),
+        headers={"apikey": api_key, "Content-Type": "application/json"})
+    with urllib.request.urlopen(request, timeout=10) as response:
+        check(response.status == 200, f"account not made: {response.status}")
+
+
+def line_count(path):
+    with open(path) as file:
+        return len(file.read().splitlines())
+
+
+def printed_code(log, after, email):
+    """The newest one-time code the stand-in printed for `email` after `after` lines."""
+    def find():
+        with open(log) as file:
+            lines = file.read().splitlines()[after:]
+        codes = [m.group(1) for line in lines
+                 if (m := re.search(rf"one-time code for {re.escape(email)}: (\d{{6}})", line))]
+        return codes[-1] if codes else None
+    return wait_for(find, what="the stand-in's code")
+
+
+class InstalledRun:
+    """scripts/run-installed.sh over one installation, home folder and
+    stand-in folders kept in `work`: started again, it finds what the last
+    run kept."""
+
+    def __init__(self, source_dir, build_dir, display, work):
+        # The stand-in's database server, run as its own user, keeps its data in here.
+        os.chmod(work, 0o755)
+        self.source_dir = source_dir
+        self.display = display
+        self.install_dir = os.path.join(work, "install")
+        install(build_dir, self.install_dir)
+        self.standin_dir = os.path.join(work, "standin")
+        self.standin_data = os.path.join(work, "standin-data")
+        home = os.path.join(work, "home")
+        os.makedirs(os.path.join(home, "run"), mode=0o700)
+        self.home = home
+        self.env = dict(display.env, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
+                        XDG_DATA_HOME=os.path.join(home, "data"),
+                        XDG_CONFIG_HOME=os.path.join(home, "config"),
+                        TANDIQ_SECRETS_DIR=os.path.join(work, "ss"))
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.script = None
+        self.program = ""
+
+    @property
+    def log(self):
+        """The stand-in's log, where it prints the sign-in codes."""
+        return os.path.join(self.standin_dir, "standin.log")
+
+    def start(self):
+        """Starts the run; returns the program's window once it shows."""
+        self.script = subprocess.Popen(
+            [os.path.join(self.source_dir, "scripts", "run-installed.sh"), self.install_dir,
+             self.standin_dir, self.standin_data],
+            cwd=self.home, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            text=True)
+        self.program = wait_for(self._started_program, timeout=180,
+                                what="the stand-in and then the program")
+        return self.display.window_of(int(self.program.split()[0]))
+
+    def _started_program(self):
+        if self.script.poll() is not None:
+            raise AssertionError(f"run-installed.sh ended early:\n{self.script.stdout.read()}")
+        return subprocess.run(["pgrep", "-P", str(self.script.pid), "-x", "Tandiq"],
+                              capture_output=True, text=True).stdout.strip()
+
+    def close(self, window):
+        """Closes the window as a user does; the run ends cleanly and its
+        stand-in stops with it."""
+        self.display.run("wmctrl", "-i", "-c", window)
+        output, _ = self.script.communicate(timeout=60)
+        check(self.script.returncode == 0, f"exit code {self.script.returncode}:\n{output}")
+        check(not os.path.exists(os.path.join(self.standin_dir, "standin.pid")),
+              "the stand-in still runs after the program closed")
+
+    def stop(self):
+        """Ends whatever still runs, for a test's clean-up."""
+        if self.script and self.script.poll() is None:
+            # Ending the program lets the script stop its services.
+            for pid in self.program.split():
+                subprocess.run(["kill", "-TERM", pid])
+            try:
+                self.script.wait(60)
+            except subprocess.TimeoutExpired:
+                self.script.kill()
+                self.script.wait()
+        subprocess.run([os.path.join(self.source_dir, "scripts", "services", "backend-standin.sh"),
+                        "stop", self.standin_dir], capture_output=True)
+
+    def sign_in(self, window, base_url, api_key, email, picture_dir):
+        """Signs in to a new account with the code the stand-in prints, all by
+        keyboard, from the sign-in page up to the first page after it."""
+        # The form's own words: OCR misreads the dark label on the amber button.
+        wait_for_text(self.display, window, os.path.join(picture_dir, "sign_in.png"),
+                      "Welcome back. Enter your email", "the sign-in page")
+        create_account(base_url, api_key, email)
+        before = line_count(self.log)
+        # The address field has the focus; Return sends the code.
+        type_keys(self.display, email)
+        press(self.display, "Return")
+        code = printed_code(self.log, before, email)
+        wait_for_text(self.display, window, os.path.join(picture_dir, "code_step.png"), email,
+                      "the code step")
+        type_keys(self.display, code)
+        press(self.display, "Return")
