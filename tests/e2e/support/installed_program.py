@@ -44,14 +44,15 @@ def check_loopback(base_url):
           f"the build's backend is not on loopback: {base_url}")
 
 
-def ocr(display, window, picture, *output):
+def ocr(display, window, picture, *output, psm="3"):
     """Saves the window's picture and runs OCR over it at twice its size: the
-    program's small interface text reads far more reliably enlarged."""
+    program's small interface text reads far more reliably enlarged. Page
+    segmentation `psm` 3 reads the text in blocks, 11 also finds lone words."""
     display.run("import", "-window", window, picture)
     check(os.path.isfile(picture), f"no screenshot {picture}")
     enlarged = picture + ".x2.png"
     subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
-    return subprocess.run(["tesseract", enlarged, "-", "--psm", "3", *output],
+    return subprocess.run(["tesseract", enlarged, "-", "--psm", psm, *output],
                           capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
 
 
@@ -65,19 +66,39 @@ def wait_for_text(display, window, picture, words, what, timeout=30):
                     what=what)
 
 
-def word_box(display, window, picture, word):
-    """Where `word` reads on the window's picture: left, top, width, height."""
-    rows = ocr(display, window, picture, "tsv").splitlines()
+def word_boxes(display, window, picture, word, psm="3"):
+    """Where `word` reads on the window's picture, in reading order: left,
+    top, width, height of each."""
+    rows = ocr(display, window, picture, "tsv", psm=psm).splitlines()
+    boxes = []
     for row in rows[1:]:
         fields = row.split("\t")
         if len(fields) == 12 and fields[11] == word:
             # Read off the picture at twice the window's size.
-            return tuple(int(v) // 2 for v in fields[6:10])
-    raise AssertionError(f"no {word!r} on the window")
+            boxes.append(tuple(int(v) // 2 for v in fields[6:10]))
+    return boxes
+
+
+def word_box(display, window, picture, word):
+    """Where `word` first reads on the window's picture: left, top, width, height."""
+    boxes = word_boxes(display, window, picture, word)
+    if not boxes:
+        raise AssertionError(f"no {word!r} on the window")
+    return boxes[0]
 
 
 def click_at(display, window, x, y):
     display.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+
+def click_label(display, window, picture, word):
+    """Clicks `word` where it reads leftmost on the window (the navigation's
+    entries are left of the pages' texts), lone words counted: a button's
+    label stands apart from other text."""
+    boxes = word_boxes(display, window, picture, word, psm="11")
+    check(boxes, f"no {word!r} on the window")
+    left, top, width, height = min(boxes)
+    click_at(display, window, left + width // 2, top + height // 2)
 
 
 def click_word(display, window, picture, word):
@@ -136,6 +157,22 @@ def type_keys(display, text):
 def press(display, *keys):
     for key in keys:
         display.run("xdotool", "key", key)
+
+
+def backend_call(base_url, api_key, method, path, body=None, bearer=None):
+    """A call to the stand-in's API; its JSON answer (None when empty)."""
+    headers = {"apikey": api_key}
+    if bearer:
+        headers["Authorization"] = "Bearer " + bearer
+    data = None
+    if body is not None:
+        data = json.dumps(body).encode()
+        headers["Content-Type"] = "application/json"
+    request = urllib.request.Request(base_url + path, method=method, data=data, headers=headers)
+    with urllib.request.urlopen(request, timeout=10) as response:
+        check(200 <= response.status < 300, f"{method} {path} answered {response.status}")
+        text = response.read()
+    return json.loads(text) if text else None
 
 
 def create_account(base_url, api_key, email):

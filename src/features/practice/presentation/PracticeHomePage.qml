@@ -18,6 +18,9 @@ Item {
     // showing what it had instead of reading a holder that is gone.
     property var home: scope.holder
     Component.onCompleted: home = home
+    // The session's page stacks over this one: back on top, the streak and
+    // weak points it changed are read again.
+    onEnabledChanged: if (enabled && home) home.reload()
     readonly property real maxContentWidth: 720
 
     Connections {

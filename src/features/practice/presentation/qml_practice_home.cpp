@@ -63,6 +63,10 @@ QString PracticeHome::lastAverage() const {
     return state().lastSession ? averageText(state().lastSession->average) : QString();
 }
 
+void PracticeHome::reload() {
+    detach(binding_.cubit().load());
+}
+
 void PracticeHome::setMinutes(int minutes) {
     binding_.cubit().setMinutes(minutes);
 }

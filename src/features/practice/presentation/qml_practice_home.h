@@ -54,6 +54,8 @@ public:
     bool starting() const { return state().starting; }
     bool canStart() const { return state().canStart(); }
 
+    // Reads the page's figures again: a session run on top of the page changed them.
+    Q_INVOKABLE void reload();
     Q_INVOKABLE void setMinutes(int minutes);
     Q_INVOKABLE void toggleKey(const QString& name);
     // keyAdded follows when the skill was added.
