@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -70,10 +71,21 @@ QByteArray HttpBodyStream::header(const QByteArray& name) const {
 
 QCoro::Task<QByteArray> HttpBodyStream::read() {
     QNetworkReply* reply = reply_;
-    if (reply->isFinished() && reply->bytesAvailable() == 0) {
-        co_return QByteArray();
+    while (true) {
+        if (reply->isFinished() && reply->bytesAvailable() == 0) {
+            co_return QByteArray();
+        }
+        QByteArray bytes = co_await qCoro(reply).readAll();
+        if (!bytes.isEmpty()) {
+            co_return bytes;
+        }
+        // A dropped connection can end the reading before the reply has
+        // finished: wait for that, so the end comes with its transport error
+        // rather than looking like a clean end of the body.
+        if (!reply->isFinished()) {
+            co_await qCoro(reply, &QNetworkReply::finished);
+        }
     }
-    co_return co_await qCoro(reply).readAll();
 }
 
 void HttpBodyStream::abort() {

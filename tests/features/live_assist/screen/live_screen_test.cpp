@@ -334,6 +334,8 @@ TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
     EXPECT_TRUE(textIs("reviewReady", "Review ready: 8.0/10"));
     quick().click(shown("reviewOpen"));
     EXPECT_TRUE(screens.waitForPath("/history/7"));
+    screens.router().go(QStringLiteral("/"));
+    EXPECT_TRUE(screens.waitForPath("/"));
 }
 
 TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
