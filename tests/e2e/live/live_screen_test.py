@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from installed_program import (  # noqa: E402
     Display, InstalledRun, accent_box_after, check, check_loopback, click_at, click_word,
     own_network_namespace, press, screen_text, skip_profile_setup, type_keys, wait_for,
-    wait_for_text, word_box)
+    wait_for_text, word_boxes)
 
 # Each run has a stand-in of its own: the address is new to it.
 EMAIL = "live@example.com"
@@ -119,7 +119,17 @@ class LiveScreen:
 
     def click_compact_button(self):
         """The status bar's first icon button, left of the keyboard icon."""
-        left, top, _, height = word_box(self.display, self.window, self.picture("live"), "Stop")
+        def stop_label():
+            # Blocks of text first, then lone words: either may miss the
+            # label beside its square icon on one picture.
+            for psm in ("3", "11"):
+                boxes = word_boxes(self.display, self.window, self.picture("live"), "Stop",
+                                   psm=psm)
+                if boxes:
+                    return boxes[0]
+            return None
+
+        left, top, _, height = wait_for(stop_label, what='the "Stop" label')
         click_at(self.display, self.window, left - COMPACT_FROM_STOP, top + height // 2)
         wait_for(lambda: self.display.geometry(self.window)[2:] == COMPACT_SIZE,
                  what="the compact window")
