@@ -1,10 +1,10 @@
 #include "core/database/sqlite/sql_value.h"
 
 #include <QHashFunctions>
-#include <QTimeZone>
 #include <cmath>
 
 #include "core/database/sqlite/database_exception.h"
+#include "core/database/sqlite/local_offset_span.h"
 
 namespace tandiq {
 
@@ -31,17 +31,16 @@ namespace {
 class LocalTimeToEpoch {
 public:
     qint64 operator()(const QDateTime& value) {
-        if (!zone_.isValid()) {
+        if (!span_.isValid()) {
             return value.toSecsSinceEpoch();
         }
         const qint64 wall = (value.date().toJulianDay() - kEpochJulianDay) * kDay +
                             value.time().msecsSinceStartOfDay() / 1000;
-        qint64 utc = wall - offset_;
-        if (utc < from_ || utc >= to_) {
-            refill(utc);
-            utc = wall - offset_;
+        qint64 utc = wall - span_.offset();
+        if (!span_.contains(utc)) {
+            utc = wall - span_.offsetAt(utc);
         }
-        if (utc - kDay >= from_ && utc + kDay < to_) {
+        if (span_.contains(utc - kDay) && span_.contains(utc + kDay)) {
             return utc;
         }
         return value.toSecsSinceEpoch();
@@ -50,22 +49,8 @@ public:
 private:
     static constexpr qint64 kDay = 24 * 60 * 60;
     static constexpr qint64 kEpochJulianDay = 2440588;  // 1970-01-01
-    static constexpr qint64 kForever = qint64(1) << 53;
 
-    // The span of constant offset around `utc`.
-    void refill(qint64 utc) {
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(utc, Qt::UTC);
-        offset_ = zone_.offsetFromUtc(at);
-        const QTimeZone::OffsetData before = zone_.previousTransition(at.addSecs(1));
-        const QTimeZone::OffsetData after = zone_.nextTransition(at);
-        from_ = before.atUtc.isValid() ? before.atUtc.toSecsSinceEpoch() : -kForever;
-        to_ = after.atUtc.isValid() ? after.atUtc.toSecsSinceEpoch() : kForever;
-    }
-
-    const QTimeZone zone_ = QTimeZone::systemTimeZone();
-    int offset_ = 0;
-    qint64 from_ = 0;  // an empty span until the first value
-    qint64 to_ = 0;
+    LocalOffsetSpan span_;
 };
 
 qint64 epochSeconds(const QDateTime& value) {

@@ -1,8 +1,8 @@
 #include "features/history/data/session_history_repository_impl.h"
 
-#include <QTimeZone>
 #include <unordered_map>
 
+#include "core/database/sqlite/local_offset_span.h"
 #include "features/history/data/history_failures.h"
 #include "features/history/domain/summary_input.h"
 
@@ -34,13 +34,11 @@ SelectQuery ofSessionInOrder(qint64 id) {
 class LocalTimes {
 public:
     QDateTime operator()(qint64 secondsSinceEpoch) {
-        if (!zone_.isValid()) {
+        if (!span_.isValid()) {
             return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch);
         }
-        if (secondsSinceEpoch < from_ || secondsSinceEpoch >= to_) {
-            refill(secondsSinceEpoch);
-        }
-        return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::OffsetFromUTC, offset_);
+        return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::OffsetFromUTC,
+                                             span_.offsetAt(secondsSinceEpoch));
     }
     std::optional<QDateTime> operator()(const std::optional<qint64>& secondsSinceEpoch) {
         if (!secondsSinceEpoch) {
@@ -50,21 +48,7 @@ public:
     }
 
 private:
-    static constexpr qint64 kForever = qint64(1) << 53;
-
-    void refill(qint64 utc) {
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(utc, Qt::UTC);
-        offset_ = zone_.offsetFromUtc(at);
-        const QTimeZone::OffsetData before = zone_.previousTransition(at.addSecs(1));
-        const QTimeZone::OffsetData after = zone_.nextTransition(at);
-        from_ = before.atUtc.isValid() ? before.atUtc.toSecsSinceEpoch() : -kForever;
-        to_ = after.atUtc.isValid() ? after.atUtc.toSecsSinceEpoch() : kForever;
-    }
-
-    const QTimeZone zone_ = QTimeZone::systemTimeZone();
-    int offset_ = 0;
-    qint64 from_ = 0;  // an empty span until the first value
-    qint64 to_ = 0;
+    LocalOffsetSpan span_;
 };
 
 std::vector<SessionSummary> summariesOf(const std::vector<SqlRow>& rows,
