@@ -165,6 +165,21 @@ TEST_F(PracticeScoringTest, AFailedScoreKeepsTheAnswerAndAnotherTryScoresIt) {
     EXPECT_EQ(scored.feedback->score, 8);
 }
 
+TEST_F(PracticeScoringTest, AFailedTopicWriteLeavesTheAnswerUnscoredAndNoWeakPoint) {
+    const qint64 question = addQuestion(session, QStringLiteral("SQL"), QStringLiteral("Q"), now());
+    runTask(db->run([](DatabaseSession& tx) {
+        tx.connection().execute(
+            QStringLiteral("CREATE TEMP TRIGGER refuse_topics BEFORE INSERT ON improve_topics "
+                           "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+    }));
+    llm->reply(QStringLiteral(R"({"score": 3, "weakPoint": "joins"})"));
+
+    EXPECT_TRUE(runTask(repository->submitAnswer(question, "first")).isFailure());
+    EXPECT_EQ(questionRow(question).answer, QStringLiteral("first"));
+    EXPECT_EQ(questionRow(question).score, std::nullopt);
+    EXPECT_THAT(runTask(db->select(db->weakPoints())), IsEmpty());
+}
+
 TEST_F(PracticeScoringTest, SkippingMarksOnlyTheSkip) {
     const qint64 question =
         addQuestion(session, QStringLiteral("SQL"), QStringLiteral("Q"), now(), 6);

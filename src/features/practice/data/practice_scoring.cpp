@@ -128,8 +128,10 @@ QCoro::Task<PracticeQuestion> PracticeRepositoryImpl::doSubmitAnswer(qint64 ques
 
     const TopicRef topic = matchTopic(question.skill, profile.skills);
     const QDateTime scoredAt = now();
+    // One transaction: the score never stands without its weak points and topic,
+    // and a scored answer costs one commit to disk, not one per row touched.
     QCoro::Task<PracticeQuestion> store =
-        db->run([db, question, feedback, topic, scoredAt](DatabaseSession& session) {
+        db->transaction([db, question, feedback, topic, scoredAt](DatabaseSession& session) {
             return storeScore(session, *db, question, feedback, topic, scoredAt);
         });
     PracticeQuestion result = co_await std::move(store);
