@@ -107,23 +107,38 @@ QCoro::Task<PracticeQuestion> PracticeRepositoryImpl::doSubmitAnswer(qint64 ques
         throw PracticeInvalid(QStringLiteral("Type an answer, or Skip."));
     }
     std::shared_ptr<AppDatabase> db = database_;
-    PracticeQuestionsCompanion answered;
-    answered.answer = std::optional<QString>(trimmed);
-    QCoro::Task<PracticeQuestion> storeAnswer =
-        db->run([db, answered, questionId](DatabaseSession& session) {
-            session.update(db->practiceQuestions(), answered, byId(questionId));
+    QCoro::Task<PracticeQuestion> readQuestion =
+        db->run([db, questionId](DatabaseSession& session) {
             return reads::question(session, *db, questionId);
         });
-    const PracticeQuestion question = co_await std::move(storeAnswer);
+    const PracticeQuestion question = co_await std::move(readQuestion);
     QCoro::Task<Profile> readProfile = profile();
     const Profile profile = co_await std::move(readProfile);
     const QStringList glossary = buildGlossary(profile);
 
+    // The answer is kept whatever the AI replies. It goes to disk while the AI
+    // reads it, so the candidate waits for one commit after the reply, not two.
+    PracticeQuestionsCompanion answered;
+    answered.answer = std::optional<QString>(trimmed);
+    QCoro::Task<> storeAnswer = db->run([db, answered, questionId](DatabaseSession& session) {
+        session.update(db->practiceQuestions(), answered, byId(questionId));
+    });
+
     std::function<QString()> context = [question, trimmed, glossary]() {
         return scoreContext(question, trimmed, glossary);
     };
-    QCoro::Task<QString> ask = askAi(QStringLiteral("practice_score"), std::move(context));
-    const QString reply = co_await std::move(ask);
+    QString reply;
+    std::exception_ptr askFailure;
+    try {
+        QCoro::Task<QString> ask = askAi(QStringLiteral("practice_score"), std::move(context));
+        reply = co_await std::move(ask);
+    } catch (...) {
+        askFailure = std::current_exception();
+    }
+    co_await std::move(storeAnswer);
+    if (askFailure) {
+        std::rethrow_exception(askFailure);
+    }
     const AnswerFeedback feedback = parseFeedback(reply);
 
     const TopicRef topic = matchTopic(question.skill, profile.skills);
