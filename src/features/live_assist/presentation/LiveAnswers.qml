@@ -18,7 +18,12 @@ Item {
     readonly property bool live: LiveAssist.live
     readonly property real margin: tight ? AppTheme.spacingM : AppTheme.pageMargin
 
-    // Live: the cards alone, newest first, created as they scroll in.
+    // Live: the cards alone, newest first, created as they scroll in. The
+    // list follows the newest card: it shows it whole at the top when a card
+    // arrives, when the window is shown again and when a header starts or
+    // stops lying over the list, unless the person scrolled away from the top
+    // (by dragging, flicking, the wheel or the scroll bar); scrolling back to
+    // the top follows again.
     ListView {
         id: cards
         objectName: "answerCards"
@@ -29,10 +34,38 @@ Item {
         bottomMargin: area.margin
         model: area.live ? LiveAssist.cards : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-        // A header that starts or stops lying over the list changes the
-        // margin: the newest card stays whole in view.
-        onTopMarginChanged: contentY = originY - topMargin
+        ScrollBar.vertical: ScrollBar {
+            onPressedChanged: if (!pressed) cards.noteWherePersonLeftIt()
+        }
+
+        property bool followsNewest: true
+
+        function noteWherePersonLeftIt() {
+            followsNewest = atYBeginning;
+        }
+        // Cards that arrived while the window was hidden are laid out first:
+        // the top is where the newest card is now.
+        function showNewest() {
+            if (followsNewest) {
+                forceLayout();
+                contentY = originY - topMargin;
+            }
+        }
+
+        onMovementEnded: noteWherePersonLeftIt()
+        // After the layout that counted the new card, not inside it.
+        // (qmllint 6.4 takes Qt.callLater for an untyped property: its
+        // warning is switched off on the call.)
+        onCountChanged: Qt.callLater(showNewest) // qmllint disable type
+        onTopMarginChanged: showNewest()
+        Connections {
+            target: cards.Window.window
+            function onVisibleChanged() {
+                if (cards.Window.window.visible) {
+                    cards.showNewest();
+                }
+            }
+        }
 
         delegate: Item {
             id: row

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Tandiq.L10n
 import Tandiq.Navigation
+import Tandiq.Practice
 import Tandiq.Ui
 import Tandiq.Style
 
@@ -13,11 +14,14 @@ Item {
     objectName: "PracticeDayPage"
 
     required property PageScope scope
-    // This visit's PracticeDay holder, kept as the page was made: the router drops
-    // the scope and its holder while the page fades out, and the page keeps
-    // showing what it had instead of reading a holder that is gone.
-    property var day: scope.holder
-    Component.onCompleted: day = day
+    // This visit's view model. Once made, the page takes it over and stops
+    // reading the scope: the router closes the visit and drops the scope
+    // when the page starts to fade out, and the page still shows what it had.
+    property PracticeDay day: scope.holder as PracticeDay
+    Component.onCompleted: {
+        day = scope.holder as PracticeDay;
+        day.stayWith(page);
+    }
     readonly property real maxContentWidth: 720
 
     Connections {

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Tandiq.L10n
 import Tandiq.Navigation
+import Tandiq.Practice
 import Tandiq.Style
 
 // The past practice sessions, newest first; each opens its day.
@@ -11,11 +12,14 @@ Item {
     objectName: "PracticeHistoryPage"
 
     required property PageScope scope
-    // This visit's PracticeHistory holder, kept as the page was made: the router drops
-    // the scope and its holder while the page fades out, and the page keeps
-    // showing what it had instead of reading a holder that is gone.
-    property var history: scope.holder
-    Component.onCompleted: history = history
+    // This visit's view model. Once made, the page takes it over and stops
+    // reading the scope: the router closes the visit and drops the scope
+    // when the page starts to fade out, and the page still shows what it had.
+    property PracticeHistory history: scope.holder as PracticeHistory
+    Component.onCompleted: {
+        history = scope.holder as PracticeHistory;
+        history.stayWith(page);
+    }
     readonly property real maxContentWidth: 720
 
     BusyIndicator {

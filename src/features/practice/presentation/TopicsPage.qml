@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Tandiq.L10n
 import Tandiq.Navigation
+import Tandiq.Practice
 import Tandiq.Ui
 import Tandiq.Style
 
@@ -14,11 +15,14 @@ Item {
     objectName: "TopicsPage"
 
     required property PageScope scope
-    // This visit's Topics holder, kept as the page was made: the router drops
-    // the scope and its holder while the page fades out, and the page keeps
-    // showing what it had instead of reading a holder that is gone.
-    property var topics: scope.holder
-    Component.onCompleted: topics = topics
+    // This visit's view model. Once made, the page takes it over and stops
+    // reading the scope: the router closes the visit and drops the scope
+    // when the page starts to fade out, and the page still shows what it had.
+    property Topics topics: scope.holder as Topics
+    Component.onCompleted: {
+        topics = scope.holder as Topics;
+        topics.stayWith(page);
+    }
     readonly property real maxContentWidth: 720
 
     function addTyped() {

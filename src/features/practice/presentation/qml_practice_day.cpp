@@ -5,7 +5,7 @@
 namespace tandiq::qml {
 
 PracticeDay::PracticeDay(std::shared_ptr<PracticeDayCubit> cubit, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const PracticeDayState& state) { show(state); }) {
     show(binding_.state());
 }

@@ -2,7 +2,6 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,13 +10,14 @@
 #include "features/practice/presentation/practice_day_cubit.h"
 #include "features/practice/presentation/practice_questions_model.h"
 #include "features/practice/presentation/report_lines_model.h"
+#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 
 // One past practice day as QML sees it (one per visit, from the page's
 // scope): when it started, its report's lines, its questions, and producing
 // the report when it has none.
-class PracticeDay : public QObject {
+class PracticeDay : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice day page's scope makes it")

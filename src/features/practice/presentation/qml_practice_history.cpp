@@ -3,7 +3,7 @@
 namespace tandiq::qml {
 
 PracticeHistory::PracticeHistory(std::shared_ptr<PracticeHistoryCubit> cubit, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const PracticeHistoryState& state) { show(state); }),
       shown_(binding_.state()) {
     sessions_.apply(shown_.sessions);

@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QString>
 #include <memory>
 
 #include "core/async/cubit_binding.h"
 #include "features/practice/presentation/practice_history_cubit.h"
 #include "features/practice/presentation/practice_summaries_model.h"
+#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 
 // The practice history as QML sees it (one per visit, from the page's scope).
-class PracticeHistory : public QObject {
+class PracticeHistory : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice history page's scope makes it")

@@ -30,7 +30,7 @@ QCoro::Task<> startFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHome
 }  // namespace
 
 PracticeHome::PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const PracticeHomeState& state) { show(state); }),
       shown_(binding_.state()) {
     skills_.apply(shown_.skills);

@@ -3,20 +3,20 @@
 #include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <memory>
 
 #include "core/async/cubit_binding.h"
 #include "features/practice/presentation/practice_home_cubit.h"
 #include "features/practice/presentation/skill_levels_model.h"
+#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 
 // The practice home as QML sees it (one per visit, from the page's scope):
 // the skills, streak, weak points, session length and last session, and the
 // home's operations. Outcomes the page acts on arrive as signals.
-class PracticeHome : public QObject {
+class PracticeHome : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice home page's scope makes it")

@@ -43,7 +43,7 @@ QCoro::Task<> startFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit
 }  // namespace
 
 Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const TopicsState& state) { show(state); }),
       shown_(binding_.state()) {
     topics_.apply(tiles(shown_));

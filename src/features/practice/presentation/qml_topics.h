@@ -2,20 +2,20 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <memory>
 
 #include "core/async/cubit_binding.h"
 #include "features/practice/presentation/improve_topics_model.h"
 #include "features/practice/presentation/topics_cubit.h"
+#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 
 // The topics to improve as QML sees them (one per visit, from the page's
 // scope): the topic tiles with their choice, the session length, and the
 // screen's operations. Outcomes the page acts on arrive as signals.
-class Topics : public QObject {
+class Topics : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The topics page's scope makes it")

@@ -397,3 +397,89 @@ TEST(LiveQmlObject, AnErrorIsRaisedOnceUntilAnotherChangeClearsIt) {
 
 }  // namespace
 }  // namespace tandiq::test
+
+namespace tandiq::test {
+namespace {
+
+// The compact window's card list while live: which card the top shows.
+class LiveCardList : public LiveScreen {
+protected:
+    void SetUp() override {
+        open({440, 420});
+        streamCards();
+        live().finish(1);
+        list = shown("answerCards");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitFor([&] { return newestAtTop(); }));
+    }
+
+    // A card with an answer long enough to scroll past, asked and answered.
+    void newCard(const QString& question) {
+        live().hear(question, 60.0 + 30 * asked, 62.0 + 30 * asked);
+        live().reply(asked, QStringLiteral("- **First:** look at the numbers\n- then the plans\n"
+                                           "- then the locks\n- then the cache hit rate"));
+        live().finish(asked);
+        ++asked;
+    }
+    // The newest card whole at the top, under the margin.
+    bool newestAtTop() {
+        QQuickItem* newest = item("qaCard0");
+        return newest && newest->property("question") == live().questions().front() &&
+               qAbs(newest->mapToItem(list, QPointF()).y() - list->property("topMargin").toReal()) <
+                   1;
+    }
+    // The person drags the list by `dy` and lets it go, holding it in the
+    // margin beside the cards (their text takes a drag on it for selecting).
+    void drag(double dy) {
+        const QPoint start = list->mapToScene(QPointF(4, list->height() / 2)).toPoint();
+        QTest::mousePress(quick().window(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(quick().window(), start + QPoint(0, qRound(dy * step / 10)), 16);
+        }
+        QTest::mouseRelease(quick().window(), Qt::LeftButton, Qt::NoModifier,
+                            start + QPoint(0, qRound(dy)), 16);
+        ASSERT_TRUE(waitFor([&] { return !list->property("moving").toBool(); }));
+    }
+    void hideAndShowAgain(const std::function<void()>& whileHidden) {
+        quick().window()->hide();
+        whileHidden();
+        quick().window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(quick().window()));
+    }
+
+    QQuickItem* list = nullptr;
+    std::size_t asked = 2;
+};
+
+TEST_F(LiveCardList, TheNewestCardIsAtTheTopWhenTheWindowIsShownAgainOrACardArrives) {
+    // Hidden, the list moved without the person (as a reflow at another
+    // size, or the view keeping its place while cards arrive above, moves it).
+    hideAndShowAgain([&] {
+        newCard(QStringLiteral("How would you find the slowest queries in Postgres?"));
+        list->setProperty("contentY", list->property("contentY").toReal() + 250);
+    });
+    EXPECT_TRUE(waitFor([&] { return newestAtTop(); })) << "shown again";
+
+    list->setProperty("contentY", list->property("contentY").toReal() + 250);
+    newCard(QStringLiteral("How would you shard the orders table?"));
+    EXPECT_TRUE(waitFor([&] { return newestAtTop(); })) << "a card arrived";
+    quick().saveScreenshot("live_cards_newest_440x420");
+}
+
+TEST_F(LiveCardList, AListThePersonScrolledAwayStaysUntilTheyScrollBackToTheTop) {
+    drag(-250);
+    const qreal readingAt = list->property("contentY").toReal();
+    ASSERT_GT(readingAt, 0);
+    newCard(QStringLiteral("How would you find the slowest queries in Postgres?"));
+    hideAndShowAgain([] {});
+    processPostedEvents();
+    EXPECT_FALSE(newestAtTop()) << "the card read stays in view";
+    EXPECT_TRUE(QuickHarness::isShown(item("qaCard1")) || QuickHarness::isShown(item("qaCard2")));
+
+    drag(2000);
+    newCard(QStringLiteral("How would you shard the orders table?"));
+    EXPECT_TRUE(waitFor([&] { return newestAtTop(); })) << "back at the top it follows again";
+}
+
+}  // namespace
+}  // namespace tandiq::test

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 #include "../session_world.h"
+#include "ui_support/logged_warnings.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq {
@@ -187,6 +190,42 @@ TEST_F(PracticeSessionScreen, NarrowWindowWrapsTheVoiceBar) {
         return item("muteButton")->property("toolTip").toString() == "Read questions aloud";
     }));
     EXPECT_FALSE(world.voice->isSpeaking());
+}
+
+// Every practice page leaves, popped or with the whole practice stack, and
+// its bindings never read the closed visit's holder while it fades out.
+TEST_F(PracticeSessionScreen, LeavingPracticePagesLogsNoWarning) {
+    struct Step {
+        QString location;
+        QStringList leaving;
+    };
+    const Step steps[] = {
+        {"/practice", {"PracticeSessionPage"}},
+        {"/practice/topics", {}},
+        {"/practice/history", {"TopicsPage"}},
+        {"/practice/history/3", {}},
+        {"/practice", {"PracticeDayPage", "PracticeHistoryPage"}},
+        {"/history", {"PracticeHomePage"}},
+        {"/practice", {"HistoryPage"}},
+        {"/mode", {"PracticeHomePage"}},
+    };
+    open();
+    item("questionText");
+    testing::LoggedWarnings warnings;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.location.toStdString());
+        QList<QPointer<QQuickItem>> leaving;
+        for (const QString& page : step.leaving) {
+            leaving << QPointer(screens.quick().find(page));
+            ASSERT_TRUE(leaving.back()) << page.toStdString() << " is shown before";
+        }
+        screens.router().go(step.location);
+        ASSERT_TRUE(screens.waitForPath(step.location));
+        EXPECT_TRUE(waitFor([&] {
+            return std::none_of(leaving.begin(), leaving.end(), [](auto& page) { return page; });
+        })) << "the pages left are gone once they faded out";
+    }
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.messages().join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QtQml/qqmlextensionplugin.h>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -40,6 +41,7 @@ import Tandiq.Style
 Rectangle {
     color: AppTheme.backdrop
     Loader {
+        objectName: "pageLoader"
         anchors.fill: parent
         Component.onCompleted: setSource(pageUrl, { scope: testScope })
     }
@@ -315,6 +317,57 @@ TEST_F(PracticeScreenUi, AMissingDayShowsTheMessageInPlaceOfThePage) {
     show(QStringLiteral("PracticeDayPage"), withId(-1));
     EXPECT_EQ(text("dayMissing"), "That practice day no longer exists.");
     EXPECT_FALSE(shown("pageTitle"));
+}
+
+// The page takes its visit's view model over: after the router closed the
+// visit and dropped its scope, the page (fading out) still shows what it had,
+// and the view model goes with the page.
+TEST_F(PracticeScreenUi, APageKeepsItsViewModelAfterTheVisitUntilThePageGoes) {
+    struct Case {
+        QString page;
+        PageMatch match;
+        QString viewProperty;
+        QString shownText;
+    };
+    const Case cases[] = {
+        {"PracticeHomePage", plain(), "home", "streakText"},
+        {"TopicsPage", plain(), "topics", "selectionHint"},
+        {"PracticeHistoryPage", plain(), "history", "historyEmpty"},
+        {"PracticeDayPage", withId(-1), "day", "dayMissing"},
+    };
+    for (const Case& visit : cases) {
+        SCOPED_TRACE(visit.page.toStdString());
+        show(visit.page, visit.match);
+        const QPointer<QObject> view = scope->holder();
+        ASSERT_TRUE(view);
+        const QString before = text(visit.shownText);
+
+        scope->close();
+        scope.reset();
+        processPostedEvents();
+        ASSERT_TRUE(view) << "kept by the page";
+        EXPECT_EQ(item(visit.page)->property(visit.viewProperty.toUtf8()).value<QObject*>(), view);
+        EXPECT_EQ(text(visit.shownText), before);
+
+        item("pageLoader")->setProperty("source", QUrl());
+        EXPECT_TRUE(waitFor([&] { return view.isNull(); })) << "gone with the page";
+    }
+}
+
+TEST_F(PracticeScreenUi, AViewModelNoPageTookGoesWithItsVisit) {
+    registerPracticeScreenPages(registry,
+                                PracticeScreenHolders{.home = [this] { return homeHolder(); },
+                                                      .topics = {},
+                                                      .history = {},
+                                                      .day = {},
+                                                      .session = {}});
+    PageMatch match;
+    match.page = QStringLiteral("PracticeHomePage");
+    auto visit = std::make_unique<PageScope>(match, registry.find(match.page));
+    const QPointer<QObject> view = visit->holder();
+    ASSERT_TRUE(view);
+    visit.reset();
+    EXPECT_TRUE(waitFor([&] { return view.isNull(); }));
 }
 
 }  // namespace
