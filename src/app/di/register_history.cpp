@@ -1,5 +1,6 @@
 #include "app/di/register_history.h"
 
+#include "app/di/register_use_case.h"
 #include "app/di/session_coaching_scope.h"
 #include "core/database/app_database.h"
 #include "features/history/data/session_history_repository_impl.h"
@@ -9,26 +10,15 @@
 
 namespace tandiq {
 
-namespace {
-
-template <class UseCase>
-void registerUseCase(ServiceLocator& locator) {
-    locator.registerFactory<UseCase>([](ServiceLocator& services) {
-        return std::make_shared<UseCase>(services.get<SessionHistoryRepository>());
-    });
-}
-
-}  // namespace
-
 void registerHistory(ServiceLocator& locator) {
     locator.registerLazySingleton<SessionHistoryRepository>([](ServiceLocator& services) {
         return std::make_shared<SessionHistoryRepositoryImpl>(services.get<AppDatabase>(),
                                                               services.get<LlmService>());
     });
-    registerUseCase<GetSessions>(locator);
-    registerUseCase<GetSessionDetail>(locator);
-    registerUseCase<SummarizeSession>(locator);
-    registerUseCase<DeleteSession>(locator);
+    registerUseCase<GetSessions, SessionHistoryRepository>(locator);
+    registerUseCase<GetSessionDetail, SessionHistoryRepository>(locator);
+    registerUseCase<SummarizeSession, SessionHistoryRepository>(locator);
+    registerUseCase<DeleteSession, SessionHistoryRepository>(locator);
     locator.registerFactory<HistoryCubit>([](ServiceLocator& services) {
         return HistoryCubit::create(services.get<GetSessions>(), services.get<DeleteSession>());
     });

@@ -1,5 +1,6 @@
 #include "app/di/register_live_assist.h"
 
+#include "app/di/register_use_case.h"
 #include "app/startup/account_controls.h"
 #include "core/async/clock.h"
 #include "core/database/app_database.h"
@@ -25,13 +26,6 @@ private:
     std::shared_ptr<LiveAssistCubit> cubit_;
 };
 
-template <class UseCase>
-void registerUseCase(ServiceLocator& locator) {
-    locator.registerFactory<UseCase>([](ServiceLocator& services) {
-        return std::make_shared<UseCase>(services.get<LiveAssistRepository>());
-    });
-}
-
 }  // namespace
 
 void registerLiveAssist(ServiceLocator& locator) {
@@ -51,16 +45,16 @@ void registerLiveAssist(ServiceLocator& locator) {
             },
             std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
     });
-    registerUseCase<StartListening>(locator);
+    registerUseCase<StartListening, LiveAssistRepository>(locator);
     locator.registerFactory<DetectQuestion>([](ServiceLocator& services) {
         return std::make_shared<DetectQuestion>(services.get<QuestionDetectorService>());
     });
-    registerUseCase<GenerateAnswer>(locator);
-    registerUseCase<SetCompactWindow>(locator);
-    registerUseCase<LoadInterviewPrep>(locator);
-    registerUseCase<SaveInterviewPrep>(locator);
-    registerUseCase<ReadJobDescription>(locator);
-    registerUseCase<ToggleAnswerWindow>(locator);
+    registerUseCase<GenerateAnswer, LiveAssistRepository>(locator);
+    registerUseCase<SetCompactWindow, LiveAssistRepository>(locator);
+    registerUseCase<LoadInterviewPrep, LiveAssistRepository>(locator);
+    registerUseCase<SaveInterviewPrep, LiveAssistRepository>(locator);
+    registerUseCase<ReadJobDescription, LiveAssistRepository>(locator);
+    registerUseCase<ToggleAnswerWindow, LiveAssistRepository>(locator);
     locator.registerFactory<WatchHotkeys>([](ServiceLocator& services) {
         return std::make_shared<WatchHotkeys>(services.get<HotkeyService>());
     });

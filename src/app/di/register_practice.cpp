@@ -1,22 +1,12 @@
 #include "app/di/register_practice.h"
 
+#include "app/di/register_use_case.h"
 #include "core/database/app_database.h"
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/domain/practice_use_cases.h"
 #include "features/practice/presentation/practice_session_cubit.h"
 
 namespace tandiq {
-
-namespace {
-
-template <class UseCase>
-void registerUseCase(ServiceLocator& locator) {
-    locator.registerFactory<UseCase>([](ServiceLocator& services) {
-        return std::make_shared<UseCase>(services.get<PracticeRepository>());
-    });
-}
-
-}  // namespace
 
 void registerPractice(ServiceLocator& locator) {
     locator.registerLazySingleton<PracticeRepository>([](ServiceLocator& services) {
@@ -25,19 +15,19 @@ void registerPractice(ServiceLocator& locator) {
             services.get<ProfileRepository>(), std::make_shared<SeededPracticeRandom>(),
             std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
     });
-    registerUseCase<StartPracticeSession>(locator);
-    registerUseCase<GetImproveTopics>(locator);
-    registerUseCase<AddImproveTopic>(locator);
-    registerUseCase<RemoveImproveTopic>(locator);
-    registerUseCase<NextPracticeQuestion>(locator);
-    registerUseCase<SubmitPracticeAnswer>(locator);
-    registerUseCase<SkipPracticeQuestion>(locator);
-    registerUseCase<FinishPracticeSession>(locator);
-    registerUseCase<ListPracticeSessions>(locator);
-    registerUseCase<GetPracticeSession>(locator);
-    registerUseCase<GetPracticeHome>(locator);
-    registerUseCase<SetKeySkill>(locator);
-    registerUseCase<AddKeySkill>(locator);
+    registerUseCase<StartPracticeSession, PracticeRepository>(locator);
+    registerUseCase<GetImproveTopics, PracticeRepository>(locator);
+    registerUseCase<AddImproveTopic, PracticeRepository>(locator);
+    registerUseCase<RemoveImproveTopic, PracticeRepository>(locator);
+    registerUseCase<NextPracticeQuestion, PracticeRepository>(locator);
+    registerUseCase<SubmitPracticeAnswer, PracticeRepository>(locator);
+    registerUseCase<SkipPracticeQuestion, PracticeRepository>(locator);
+    registerUseCase<FinishPracticeSession, PracticeRepository>(locator);
+    registerUseCase<ListPracticeSessions, PracticeRepository>(locator);
+    registerUseCase<GetPracticeSession, PracticeRepository>(locator);
+    registerUseCase<GetPracticeHome, PracticeRepository>(locator);
+    registerUseCase<SetKeySkill, PracticeRepository>(locator);
+    registerUseCase<AddKeySkill, PracticeRepository>(locator);
     locator.registerLazySingleton<VoiceSettings>(
         [](ServiceLocator&) { return std::make_shared<VoiceSettings>(); });
     // A fresh session holder for every visit of the session screen.

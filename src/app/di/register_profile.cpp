@@ -1,5 +1,6 @@
 #include "app/di/register_profile.h"
 
+#include "app/di/register_use_case.h"
 #include "core/database/app_database.h"
 #include "core/services/document_parser/document_parser_service.h"
 #include "core/services/llm/llm_service.h"
@@ -26,13 +27,6 @@ QCoro::Task<Result<std::optional<QString>>> readResumeName(std::shared_ptr<GetPr
 }
 
 // A use case over the profile repository, made anew for every request.
-template <class UseCase>
-void registerUseCase(ServiceLocator& locator) {
-    locator.registerFactory<UseCase>([](ServiceLocator& services) {
-        return std::make_shared<UseCase>(services.get<ProfileRepository>());
-    });
-}
-
 }  // namespace
 
 void registerProfile(ServiceLocator& locator) {
@@ -41,14 +35,14 @@ void registerProfile(ServiceLocator& locator) {
                                                        services.get<DocumentParserService>(),
                                                        services.get<LlmService>());
     });
-    registerUseCase<GetProfile>(locator);
-    registerUseCase<UploadResume>(locator);
-    registerUseCase<AnalyzeResumeSkills>(locator);
-    registerUseCase<SaveStory>(locator);
-    registerUseCase<DeleteStory>(locator);
-    registerUseCase<SaveSkills>(locator);
-    registerUseCase<SaveExperienceYears>(locator);
-    registerUseCase<SaveNotes>(locator);
+    registerUseCase<GetProfile, ProfileRepository>(locator);
+    registerUseCase<UploadResume, ProfileRepository>(locator);
+    registerUseCase<AnalyzeResumeSkills, ProfileRepository>(locator);
+    registerUseCase<SaveStory, ProfileRepository>(locator);
+    registerUseCase<DeleteStory, ProfileRepository>(locator);
+    registerUseCase<SaveSkills, ProfileRepository>(locator);
+    registerUseCase<SaveExperienceYears, ProfileRepository>(locator);
+    registerUseCase<SaveNotes, ProfileRepository>(locator);
     locator.registerFactory<ProfileCubit>([](ServiceLocator& services) {
         return ProfileCubit::create(ProfileCubit::UseCases{
             .getProfile = services.get<GetProfile>(),
