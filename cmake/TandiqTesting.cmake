@@ -53,16 +53,6 @@ function(tandiq_add_gtest target)
   add_executable(${target} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TANDIQ_TEST_TARGETS ${target})
   tandiq_target_defaults(${target})
-  # A test program's sources compile in batches of four, each as one unit:
-  # they share the heavy test, Qt and project headers, which then are parsed
-  # once a batch instead of once a file. Larger batches took over a minute to
-  # compile on a loaded machine.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Inside a unity source the test files count as headers to GCC, which then
-    # objects to their anonymous-namespace lambdas in our coroutine templates.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
   if(ARG_NO_GTEST_MAIN)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${TANDIQ_GTEST_LIBS_NO_MAIN})
   else()
