@@ -2,8 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include "core/async/row_list_model.h"
 #include "features/history/presentation/question_entries.h"
-#include "features/history/presentation/row_list_model.h"
 
 namespace tandiq {
 

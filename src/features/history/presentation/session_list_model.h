@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/row_list_model.h"
 #include "core/l10n/app_localizations.h"
 #include "features/history/domain/session_history_entities.h"
-#include "features/history/presentation/row_list_model.h"
 
 namespace tandiq {
 
