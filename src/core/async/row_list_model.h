@@ -7,6 +7,17 @@
 #include <type_traits>
 #include <vector>
 
+// The base a model QML sees names: RowListModel<Row>, but QAbstractListModel
+// to moc. moc records a base class by name and QML's type tools know no
+// template, so they would lose every member of the model (rowCount, and being
+// an object at all); the template adds no meta-object of its own, so moc's
+// code is the same either way.
+#ifdef Q_MOC_RUN
+#define TANDIQ_ROW_LIST_MODEL(Row) QAbstractListModel
+#else
+#define TANDIQ_ROW_LIST_MODEL(Row) ::tandiq::RowListModel<Row>
+#endif
+
 namespace tandiq {
 
 // A list model over a vector of rows that follows each new list row by row,

@@ -21,7 +21,7 @@ struct SessionRow {
 };
 
 // The history list, newest first; a reload after a delete removes that row.
-class SessionListModel : public RowListModel<SessionRow> {
+class SessionListModel : public TANDIQ_ROW_LIST_MODEL(SessionRow) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The history holder owns its list")

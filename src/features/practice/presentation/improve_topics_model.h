@@ -14,7 +14,7 @@ struct TopicTileRow {
 };
 
 // The topics screen's tiles, in the list's order, one row per topic.
-class ImproveTopicsModel : public RowListModel<TopicTileRow> {
+class ImproveTopicsModel : public TANDIQ_ROW_LIST_MODEL(TopicTileRow) {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@ namespace tandiq {
 
 // One practice day's questions in the order asked, each with its answer and,
 // when scored, its feedback.
-class PracticeQuestionsModel : public RowListModel<PracticeQuestion> {
+class PracticeQuestionsModel : public TANDIQ_ROW_LIST_MODEL(PracticeQuestion) {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@
 namespace tandiq {
 
 // The practice history's rows, in the order received, one per session.
-class PracticeSummariesModel : public RowListModel<PracticeSummary> {
+class PracticeSummariesModel : public TANDIQ_ROW_LIST_MODEL(PracticeSummary) {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@
 namespace tandiq {
 
 // The practice home's skill chips, key skills first, one row per skill.
-class SkillLevelsModel : public RowListModel<SkillLevel> {
+class SkillLevelsModel : public TANDIQ_ROW_LIST_MODEL(SkillLevel) {
     Q_OBJECT
 
 public:
