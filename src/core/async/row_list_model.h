@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <vector>
 
-// The base a model QML sees names: RowListModel<Row>, but QAbstractListModel
-// to moc. moc records a base class by name and QML's type tools know no
-// template, so they would lose every member of the model (rowCount, and being
-// an object at all); the template adds no meta-object of its own, so moc's
-// code is the same either way.
+// The base a model over rows of `Row` derives from: RowListModel<Row> to the
+// compiler, QAbstractListModel to moc. moc records a base class by its name
+// and QML's type tools know no template, so they would lose every member the
+// model inherits (rowCount(), even being an object); the template adds no
+// meta-object of its own, so moc's code is right either way.
 #ifdef Q_MOC_RUN
 #define TANDIQ_ROW_LIST_MODEL(Row) QAbstractListModel
 #else
