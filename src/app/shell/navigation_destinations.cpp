@@ -2,23 +2,19 @@
 
 namespace tandiq::qml {
 
-int NavigationDestinations::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
 QVariant NavigationDestinations::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    const NavigationEntry* entry = rowAt(index);
+    if (!entry) {
         return {};
     }
-    const NavigationEntry& entry = entries_[index.row()];
     switch (role) {
         case IconNameRole:
-            return entry.icon;
+            return entry->icon;
         case LabelRole:
         case Qt::DisplayRole:
-            return entry.label;
+            return entry->label;
         case PathRole:
-            return entry.path;
+            return entry->path;
         default:
             return {};
     }
@@ -29,22 +25,7 @@ QHash<int, QByteArray> NavigationDestinations::roleNames() const {
 }
 
 void NavigationDestinations::setEntries(const QList<NavigationEntry>& entries) {
-    const int kept = static_cast<int>(std::min(entries_.size(), entries.size()));
-    for (int row = 0; row < kept; ++row) {
-        if (entries_[row] != entries[row]) {
-            entries_[row] = entries[row];
-            Q_EMIT dataChanged(index(row), index(row));
-        }
-    }
-    if (entries.size() > entries_.size()) {
-        beginInsertRows({}, kept, static_cast<int>(entries.size()) - 1);
-        entries_.append(entries.mid(kept));
-        endInsertRows();
-    } else if (entries.size() < entries_.size()) {
-        beginRemoveRows({}, kept, static_cast<int>(entries_.size()) - 1);
-        entries_.resize(kept);
-        endRemoveRows();
-    }
+    applyByPosition({entries.begin(), entries.end()});
 }
 
 }  // namespace tandiq::qml

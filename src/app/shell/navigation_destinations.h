@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QList>
 
 #include "app/shell/home_shell_logic.h"
+#include "core/async/row_list_model.h"
 
 namespace tandiq::qml {
 
@@ -12,7 +12,7 @@ namespace tandiq::qml {
 // and path, named as the navigation items' own properties). A new list
 // changes only the rows that differ, so the items of entries that stay keep
 // their state.
-class NavigationDestinations : public QAbstractListModel {
+class NavigationDestinations : public TANDIQ_ROW_LIST_MODEL(NavigationEntry) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The home shell provides its destinations")
@@ -20,17 +20,13 @@ class NavigationDestinations : public QAbstractListModel {
 public:
     enum Role { IconNameRole = Qt::UserRole + 1, LabelRole, PathRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel<NavigationEntry>::RowListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<NavigationEntry>& entries() const { return entries_; }
+    QList<NavigationEntry> entries() const { return {rows().begin(), rows().end()}; }
     void setEntries(const QList<NavigationEntry>& entries);
-
-private:
-    QList<NavigationEntry> entries_;
 };
 
 }  // namespace tandiq::qml

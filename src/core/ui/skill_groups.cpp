@@ -63,23 +63,19 @@ QString skillCategoryLabel(const QString& category, const AppLocalizations& text
     return category.left(1).toUpper() + category.mid(1);
 }
 
-int SkillList::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(skills_.size());
-}
-
 QVariant SkillList::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+    const ChipSkill* skill = rowAt(index);
+    if (!skill) {
         return {};
     }
-    const ChipSkill& skill = skills_[index.row()];
     switch (role) {
         case NameRole:
         case Qt::DisplayRole:
-            return skill.name;
+            return skill->name;
         case EvidenceRole:
-            return skill.evidence;
+            return skill->evidence;
         case CategoryRole:
-            return skill.category;
+            return skill->category;
         default:
             return {};
     }
@@ -90,22 +86,7 @@ QHash<int, QByteArray> SkillList::roleNames() const {
 }
 
 void SkillList::setSkills(const QList<ChipSkill>& skills) {
-    const int kept = static_cast<int>(std::min(skills_.size(), skills.size()));
-    for (int row = 0; row < kept; ++row) {
-        if (skills_[row] != skills[row]) {
-            skills_[row] = skills[row];
-            Q_EMIT dataChanged(index(row), index(row));
-        }
-    }
-    if (skills.size() > skills_.size()) {
-        beginInsertRows({}, kept, static_cast<int>(skills.size()) - 1);
-        skills_.append(skills.mid(kept));
-        endInsertRows();
-    } else if (skills.size() < skills_.size()) {
-        beginRemoveRows({}, kept, static_cast<int>(skills_.size()) - 1);
-        skills_.resize(kept);
-        endRemoveRows();
-    }
+    applyByPosition({skills.begin(), skills.end()});
 }
 
 SkillGroupsModel::SkillGroupsModel(std::shared_ptr<const AppLocalizations> texts, QObject* parent)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/async/row_list_model.h"
+
 namespace tandiq {
 
 class AppLocalizations;
@@ -38,7 +40,7 @@ QString skillCategoryLabel(const QString& category, const AppLocalizations& text
 
 // The skills of one group, as a list model (roles name, evidence and
 // category). A new list changes only the rows that differ.
-class SkillList : public QAbstractListModel {
+class SkillList : public TANDIQ_ROW_LIST_MODEL(ChipSkill) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A skill group provides its skills")
@@ -46,17 +48,13 @@ class SkillList : public QAbstractListModel {
 public:
     enum Role { NameRole = Qt::UserRole + 1, EvidenceRole, CategoryRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel<ChipSkill>::RowListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ChipSkill>& skills() const { return skills_; }
+    QList<ChipSkill> skills() const { return {rows().begin(), rows().end()}; }
     void setSkills(const QList<ChipSkill>& skills);
-
-private:
-    QList<ChipSkill> skills_;
 };
 
 // Skills grouped for the chips, as a list model of sections (roles key,

@@ -2,14 +2,14 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include "core/async/row_list_model.h"
 #include "features/history/presentation/question_entries.h"
-#include "features/history/presentation/row_list_model.h"
 
 namespace tandiq {
 
 // The numbered questions of a session's page, with their reviews and
 // suggested answers; a refreshed review changes its row only.
-class QuestionEntriesModel : public RowListModel<QuestionEntry> {
+class QuestionEntriesModel : public TANDIQ_ROW_LIST_MODEL(QuestionEntry) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The detail holder owns its questions")
@@ -37,7 +37,7 @@ public:
 };
 
 // Lines of text, one row each (the transcript).
-class TextLinesModel : public RowListModel<QString> {
+class TextLinesModel : public TANDIQ_ROW_LIST_MODEL(QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The detail holder owns its transcript")

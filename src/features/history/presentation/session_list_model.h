@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/row_list_model.h"
 #include "core/l10n/app_localizations.h"
 #include "features/history/domain/session_history_entities.h"
-#include "features/history/presentation/row_list_model.h"
 
 namespace tandiq {
 
@@ -21,7 +21,7 @@ struct SessionRow {
 };
 
 // The history list, newest first; a reload after a delete removes that row.
-class SessionListModel : public RowListModel<SessionRow> {
+class SessionListModel : public TANDIQ_ROW_LIST_MODEL(SessionRow) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The history holder owns its list")

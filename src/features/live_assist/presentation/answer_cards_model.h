@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <vector>
 
+#include "core/async/row_list_model.h"
 #include "features/live_assist/domain/live_entities.h"
 
 namespace tandiq {
@@ -11,7 +11,7 @@ namespace tandiq {
 // The answer cards as a list for the screen, newest first. Each new state's
 // cards are applied row by row: a streamed piece changes its one row, a new
 // card inserts one row, cleared cards are removed; the model is never reset.
-class AnswerCardsModel : public QAbstractListModel {
+class AnswerCardsModel : public TANDIQ_ROW_LIST_MODEL(QaItem) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The live holder's object owns it")
@@ -19,9 +19,8 @@ class AnswerCardsModel : public QAbstractListModel {
 public:
     enum Role { IdRole = Qt::UserRole + 1, QuestionRole, AnswerRole, StatusRole, ErrorRole };
 
-    explicit AnswerCardsModel(QObject* parent = nullptr);
+    using RowListModel<QaItem>::RowListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -30,9 +29,6 @@ public:
 
     // "streaming", "done" or "failed".
     static QString statusName(AnswerStatus status);
-
-private:
-    std::vector<QaItem> cards_;
 };
 
 }  // namespace tandiq

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QStringList>
 #include <vector>
 
+#include "core/async/row_list_model.h"
 #include "features/live_assist/presentation/answer_parts.h"
 
 namespace tandiq {
@@ -12,7 +12,7 @@ namespace tandiq {
 // One card's answer as QML draws it: the cue skills and the parts, parsed
 // again whenever `answer` changes. A streamed piece changes the last row or
 // adds one; rows that stayed the same are left alone.
-class AnswerPartsModel : public QAbstractListModel {
+class AnswerPartsModel : public TANDIQ_ROW_LIST_MODEL(AnswerPart) {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString answer READ answer WRITE setAnswer NOTIFY answerChanged)
@@ -28,7 +28,6 @@ public:
     void setAnswer(const QString& answer);
     QStringList skills() const { return skills_; }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -37,11 +36,8 @@ Q_SIGNALS:
     void skillsChanged();
 
 private:
-    void apply(std::vector<AnswerPart> parts);
-
     QString answer_;
     QStringList skills_;
-    std::vector<AnswerPart> parts_;
 };
 
 }  // namespace tandiq

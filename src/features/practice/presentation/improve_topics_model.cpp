@@ -2,9 +2,6 @@
 
 namespace tandiq {
 
-ImproveTopicsModel::ImproveTopicsModel(QObject* parent)
-    : KeyedListModel([](const TopicTileRow& row) { return row.topic.name; }, parent) {}
-
 QVariant ImproveTopicsModel::data(const QModelIndex& index, int role) const {
     const TopicTileRow* row = rowAt(index);
     if (row == nullptr) {
@@ -48,6 +45,10 @@ QHash<int, QByteArray> ImproveTopicsModel::roleNames() const {
             {SourceRole, "source"},
             {LastSeenAtRole, "lastSeenAt"},
             {SelectedRole, "selected"}};
+}
+
+void ImproveTopicsModel::apply(std::vector<TopicTileRow> tiles) {
+    applyByKey(std::move(tiles), [](const TopicTileRow& row) { return row.topic.name; });
 }
 
 }  // namespace tandiq

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/async/row_list_model.h"
 #include "core/topics/topic_store.h"
-#include "features/practice/presentation/keyed_list_model.h"
 
 namespace tandiq {
 
@@ -14,7 +14,7 @@ struct TopicTileRow {
 };
 
 // The topics screen's tiles, in the list's order, one row per topic.
-class ImproveTopicsModel : public KeyedListModel<TopicTileRow, QString> {
+class ImproveTopicsModel : public TANDIQ_ROW_LIST_MODEL(TopicTileRow) {
     Q_OBJECT
 
 public:
@@ -31,10 +31,12 @@ public:
         SelectedRole,
     };
 
-    explicit ImproveTopicsModel(QObject* parent = nullptr);
+    using RowListModel<TopicTileRow>::RowListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    void apply(std::vector<TopicTileRow> tiles);
 };
 
 }  // namespace tandiq

@@ -2,9 +2,6 @@
 
 namespace tandiq {
 
-PracticeQuestionsModel::PracticeQuestionsModel(QObject* parent)
-    : KeyedListModel([](const PracticeQuestion& question) { return question.id; }, parent) {}
-
 QVariant PracticeQuestionsModel::data(const QModelIndex& index, int role) const {
     const PracticeQuestion* question = rowAt(index);
     if (question == nullptr) {
@@ -40,6 +37,10 @@ QHash<int, QByteArray> PracticeQuestionsModel::roleNames() const {
         {SkillRole, "skill"},         {QuestionRole, "question"}, {SkippedRole, "skipped"},
         {HasAnswerRole, "hasAnswer"}, {AnswerRole, "answer"},     {HasFeedbackRole, "hasFeedback"},
         {ScoreRole, "score"},         {GoodRole, "good"},         {MissedRole, "missed"}};
+}
+
+void PracticeQuestionsModel::apply(std::vector<PracticeQuestion> questions) {
+    applyByKey(std::move(questions), [](const PracticeQuestion& question) { return question.id; });
 }
 
 }  // namespace tandiq

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
-#include "features/practice/presentation/keyed_list_model.h"
 
 namespace tandiq {
 
 // One practice day's questions in the order asked, each with its answer and,
 // when scored, its feedback.
-class PracticeQuestionsModel : public KeyedListModel<PracticeQuestion, qint64> {
+class PracticeQuestionsModel : public TANDIQ_ROW_LIST_MODEL(PracticeQuestion) {
     Q_OBJECT
 
 public:
@@ -23,10 +23,12 @@ public:
         MissedRole,
     };
 
-    explicit PracticeQuestionsModel(QObject* parent = nullptr);
+    using RowListModel<PracticeQuestion>::RowListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    void apply(std::vector<PracticeQuestion> questions);
 };
 
 }  // namespace tandiq

@@ -4,9 +4,6 @@
 
 namespace tandiq {
 
-PracticeSummariesModel::PracticeSummariesModel(QObject* parent)
-    : KeyedListModel([](const PracticeSummary& summary) { return summary.id; }, parent) {}
-
 QVariant PracticeSummariesModel::data(const QModelIndex& index, int role) const {
     const PracticeSummary* summary = rowAt(index);
     if (summary == nullptr) {
@@ -37,6 +34,10 @@ QHash<int, QByteArray> PracticeSummariesModel::roleNames() const {
             {AnsweredRole, "answered"},
             {FinishedRole, "finished"},
             {AverageRole, "average"}};
+}
+
+void PracticeSummariesModel::apply(std::vector<PracticeSummary> summaries) {
+    applyByKey(std::move(summaries), [](const PracticeSummary& summary) { return summary.id; });
 }
 
 }  // namespace tandiq

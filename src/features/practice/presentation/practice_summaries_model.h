@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
-#include "features/practice/presentation/keyed_list_model.h"
 
 namespace tandiq {
 
 // The practice history's rows, in the order received, one per session.
-class PracticeSummariesModel : public KeyedListModel<PracticeSummary, qint64> {
+class PracticeSummariesModel : public TANDIQ_ROW_LIST_MODEL(PracticeSummary) {
     Q_OBJECT
 
 public:
@@ -19,10 +19,12 @@ public:
         AverageRole,
     };
 
-    explicit PracticeSummariesModel(QObject* parent = nullptr);
+    using RowListModel<PracticeSummary>::RowListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    void apply(std::vector<PracticeSummary> summaries);
 };
 
 }  // namespace tandiq

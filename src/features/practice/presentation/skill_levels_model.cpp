@@ -2,9 +2,6 @@
 
 namespace tandiq {
 
-SkillLevelsModel::SkillLevelsModel(QObject* parent)
-    : KeyedListModel([](const SkillLevel& skill) { return skill.name; }, parent) {}
-
 QVariant SkillLevelsModel::data(const QModelIndex& index, int role) const {
     const SkillLevel* skill = rowAt(index);
     if (skill == nullptr) {
@@ -24,6 +21,10 @@ QVariant SkillLevelsModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> SkillLevelsModel::roleNames() const {
     return {{NameRole, "name"}, {LevelRole, "level"}, {IsKeyRole, "isKey"}};
+}
+
+void SkillLevelsModel::apply(std::vector<SkillLevel> skills) {
+    applyByKey(std::move(skills), [](const SkillLevel& skill) { return skill.name; });
 }
 
 }  // namespace tandiq

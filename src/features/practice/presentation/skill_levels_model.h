@@ -1,21 +1,23 @@
 #pragma once
 
+#include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
-#include "features/practice/presentation/keyed_list_model.h"
 
 namespace tandiq {
 
 // The practice home's skill chips, key skills first, one row per skill.
-class SkillLevelsModel : public KeyedListModel<SkillLevel, QString> {
+class SkillLevelsModel : public TANDIQ_ROW_LIST_MODEL(SkillLevel) {
     Q_OBJECT
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, LevelRole, IsKeyRole };
 
-    explicit SkillLevelsModel(QObject* parent = nullptr);
+    using RowListModel<SkillLevel>::RowListModel;
 
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    void apply(std::vector<SkillLevel> skills);
 };
 
 }  // namespace tandiq

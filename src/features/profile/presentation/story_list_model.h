@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <vector>
 
+#include "core/async/row_list_model.h"
 #include "core/stories/story.h"
 
 namespace tandiq {
 
 // The profile's stories in stored order (roles storyId, storyTitle,
 // storySituation, storyTask, storyAction, storyResult and storySummary: the
-// result, or the action when the result is empty). A new list changes only the rows that differ.
-class StoryListModel : public QAbstractListModel {
+// result, or the action when the result is empty). A new list changes only
+// the rows that differ; rows are matched by story id, so a deleted story
+// removes its row alone.
+class StoryListModel : public TANDIQ_ROW_LIST_MODEL(Story) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The profile screen provides its stories")
@@ -27,16 +29,12 @@ public:
         SummaryRole
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel<Story>::RowListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setStories(const std::vector<Story>& stories);
-
-private:
-    std::vector<Story> stories_;
 };
 
 }  // namespace tandiq

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QStringList>
+
+#include "core/async/row_list_model.h"
 
 namespace tandiq {
 
 // A list of texts (role text), such as the words listening is tuned to. A new
 // list changes only the rows that differ.
-class TextListModel : public QAbstractListModel {
+class TextListModel : public TANDIQ_ROW_LIST_MODEL(QString) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A screen provides its text lists")
@@ -16,17 +17,13 @@ class TextListModel : public QAbstractListModel {
 public:
     enum Role { TextRole = Qt::UserRole + 1 };
 
-    using QAbstractListModel::QAbstractListModel;
+    using RowListModel<QString>::RowListModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QStringList& texts() const { return texts_; }
+    QStringList texts() const { return {rows().begin(), rows().end()}; }
     void setTexts(const QStringList& texts);
-
-private:
-    QStringList texts_;
 };
 
 }  // namespace tandiq

@@ -42,8 +42,8 @@ struct Step {
 };
 
 // Each list follows the one before it; the counts are the row operations that
-// took the model there.
-TEST(KeyedListModelTest, FollowsEachListRowByRowWithoutAReset) {
+// took the model there (a run of new or removed rows is one operation).
+TEST(SkillLevelsModelTest, FollowsEachListRowByRowWithoutAReset) {
     SkillLevelsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -52,13 +52,13 @@ TEST(KeyedListModelTest, FollowsEachListRowByRowWithoutAReset) {
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     const Step steps[] = {
-        {"Go1 SQL1 Rust1", 3, 0, 0, 0},       // filled
+        {"Go1 SQL1 Rust1", 1, 0, 0, 0},       // filled
         {"Go1 SQL2 Rust1", 0, 0, 0, 1},       // a level rises
         {"SQL2* Go1 Rust1", 0, 0, 1, 1},      // starred, so it moves to the front
         {"SQL2* Rust1", 0, 1, 0, 0},          // removed
         {"Kafka1* SQL2* Rust1", 1, 0, 0, 0},  // added at the front
         {"Rust1 Kafka1 SQL2", 0, 0, 1, 2},    // unstarred and reordered
-        {"", 0, 3, 0, 0},                     // emptied
+        {"", 0, 1, 0, 0},                     // emptied
     };
     for (const Step& step : steps) {
         inserted.clear();
@@ -75,7 +75,7 @@ TEST(KeyedListModelTest, FollowsEachListRowByRowWithoutAReset) {
     EXPECT_EQ(reset.size(), 0);
 }
 
-TEST(KeyedListModelTest, TopicRowsCarryTheirChoice) {
+TEST(ImproveTopicsModelTest, TopicRowsCarryTheirChoice) {
     ImproveTopicsModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ImproveTopic topic;
