@@ -47,10 +47,15 @@ phase sanitizer-build bash -c "cmake -S '$root' -B '$root/build-asan' -G Ninja -
   -DTANDIQ_SANITIZE=ON -DTANDIQ_BUILD_BENCH=OFF \
   && cmake --build '$root/build-asan' -j $jobs --target tandiq_tests"
 
+# Tests run at least four at a time: the end-to-end tests spend most of their
+# time waiting on speech played at its real pace, so on a two-core machine
+# two at a time would leave the cores idle.
+test_jobs=$(( jobs < 4 ? 4 : jobs ))
+
 status=0
 phase checks bash -c "'$root/scripts/check-format.sh' && '$root/scripts/check-layout.sh' \
   && '$root/scripts/check-qml.sh' '$root/build'" || status=1
-phase linux-tests bash -c "cd '$root/build' && ctest --output-on-failure --timeout 600 -j $jobs" || status=1
+phase linux-tests bash -c "cd '$root/build' && ctest --output-on-failure --timeout 600 -j $test_jobs" || status=1
 phase windows-tests bash -c "cd '$root/build-windows' && ctest --output-on-failure --timeout 600 -j 2" || status=1
-phase sanitizer-tests bash -c "cd '$root/build-asan' && ctest --output-on-failure --timeout 600 -j $jobs" || status=1
+phase sanitizer-tests bash -c "cd '$root/build-asan' && ctest --output-on-failure --timeout 600 -j $test_jobs" || status=1
 exit $status

@@ -57,15 +57,24 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(wm)
+        # openbox now and then gives up at start when many displays start at
+        # once; a second start is a window manager all the same.
+        for attempt in range(3):
+            with tempfile.TemporaryFile(mode="w+") as log:
+                wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                      stdout=subprocess.DEVNULL, stderr=log)
+                self.processes.append(wm)
 
-        def managed():
-            if wm.poll() is not None:
-                raise AssertionError(f"openbox exited with {wm.returncode}")
-            return self.run("wmctrl", "-m").returncode == 0
-        wait_for(managed, what="the window manager")
+                def managed():
+                    return wm.poll() is not None or self.run("wmctrl", "-m").returncode == 0
+                wait_for(managed, what="the window manager")
+                if wm.poll() is None:
+                    return
+                log.seek(0)
+                failure = f"openbox exited with {wm.returncode}: {log.read()}"
+                self.processes.remove(wm)
+                print(f"attempt {attempt + 1}: {failure}", file=sys.stderr)
+        raise AssertionError(failure)
 
     def close(self):
         for process in reversed(self.processes):

@@ -35,6 +35,8 @@ JOB_DESCRIPTION = "Payments platform team. Kafka, queues and services at scale."
 COMPACT_FROM_STOP = 113
 # The compact window, in logical (here physical) pixels.
 COMPACT_SIZE = (440, 420)
+# The live screen's status bar, across the top of the window.
+STATUS_BAR_HEIGHT = 72
 
 
 class LiveScreen:
@@ -120,14 +122,12 @@ class LiveScreen:
     def click_compact_button(self):
         """The status bar's first icon button, left of the keyboard icon."""
         def stop_label():
-            # Blocks of text first, then lone words: either may miss the
-            # label beside its square icon on one picture.
-            for psm in ("3", "11"):
-                boxes = word_boxes(self.display, self.window, self.picture("live"), "Stop",
-                                   psm=psm)
-                if boxes:
-                    return boxes[0]
-            return None
+            # Read in the status bar's right half alone: over the whole
+            # window OCR can lose the label beside its square icon.
+            width = self.display.geometry(self.window)[2]
+            boxes = word_boxes(self.display, self.window, self.picture("live"), "Stop",
+                               psm="11", region=(width // 2, 0, width // 2, STATUS_BAR_HEIGHT))
+            return boxes[0] if boxes else None
 
         left, top, _, height = wait_for(stop_label, what='the "Stop" label')
         click_at(self.display, self.window, left - COMPACT_FROM_STOP, top + height // 2)

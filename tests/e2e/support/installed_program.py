@@ -44,14 +44,20 @@ def check_loopback(base_url):
           f"the build's backend is not on loopback: {base_url}")
 
 
-def ocr(display, window, picture, *output, psm="3"):
-    """Saves the window's picture and runs OCR over it at twice its size: the
-    program's small interface text reads far more reliably enlarged. Page
-    segmentation `psm` 3 reads the text in blocks, 11 also finds lone words."""
+def ocr(display, window, picture, *output, psm="3", region=None):
+    """Saves the window's picture and runs OCR over it enlarged: the program's
+    small interface text reads far more reliably so. Page segmentation `psm`
+    3 reads the text in blocks, 11 also finds lone words. With `region` (left,
+    top, width, height) only that part is read, at three times its size: a
+    short label amid icons reads where it can be lost in the whole window."""
     display.run("import", "-window", window, picture)
     check(os.path.isfile(picture), f"no screenshot {picture}")
     enlarged = picture + ".x2.png"
-    subprocess.run(["convert", picture, "-resize", "200%", enlarged], check=True, timeout=60)
+    resize = ["-resize", "200%"]
+    if region:
+        left, top, width, height = region
+        resize = ["-crop", f"{width}x{height}+{left}+{top}", "+repage", "-resize", "300%"]
+    subprocess.run(["convert", picture, *resize, enlarged], check=True, timeout=60)
     return subprocess.run(["tesseract", enlarged, "-", "--psm", psm, *output],
                           capture_output=True, text=True, timeout=60, env=OCR_ENV).stdout
 
@@ -66,16 +72,19 @@ def wait_for_text(display, window, picture, words, what, timeout=30):
                     what=what)
 
 
-def word_boxes(display, window, picture, word, psm="3"):
-    """Where `word` reads on the window's picture, in reading order: left,
-    top, width, height of each."""
-    rows = ocr(display, window, picture, "tsv", psm=psm).splitlines()
+def word_boxes(display, window, picture, word, psm="3", region=None):
+    """Where `word` reads on the window's picture (or its `region`, as for
+    `ocr`), in reading order: left, top, width, height of each in the
+    window's coordinates."""
+    rows = ocr(display, window, picture, "tsv", psm=psm, region=region).splitlines()
+    scale = 3 if region else 2
+    left, top = region[:2] if region else (0, 0)
     boxes = []
     for row in rows[1:]:
         fields = row.split("\t")
         if len(fields) == 12 and fields[11] == word:
-            # Read off the picture at twice the window's size.
-            boxes.append(tuple(int(v) // 2 for v in fields[6:10]))
+            x, y, width, height = (int(v) // scale for v in fields[6:10])
+            boxes.append((left + x, top + y, width, height))
     return boxes
 
 
