@@ -100,9 +100,13 @@ void installOrigin(DatabaseSession& session) {
 }  // namespace
 
 void installSync(DatabaseSession& session, bool backfill) {
+    // Without a rowid an entry lives in its key's tree alone: queueing a change
+    // writes one tree, not a table and its key index. Older files keep their
+    // rowid outbox; no statement on the outbox names its rowid, so both shapes
+    // serve alike.
     session.customStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_outbox (tbl TEXT NOT NULL, uid TEXT NOT NULL, deleted "
-        "INTEGER NOT NULL DEFAULT 0, at INTEGER NOT NULL, PRIMARY KEY (tbl, uid))"));
+        "INTEGER NOT NULL DEFAULT 0, at INTEGER NOT NULL, PRIMARY KEY (tbl, uid)) WITHOUT ROWID"));
     session.customStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_state (id INTEGER PRIMARY KEY CHECK (id = 1), applying "
         "INTEGER NOT NULL DEFAULT 0, cursor INTEGER NOT NULL DEFAULT 0, device TEXT NOT NULL)"));

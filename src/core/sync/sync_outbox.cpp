@@ -186,17 +186,16 @@ void removePushed(DatabaseSession& session, const std::vector<OutboxEntry>& entr
     for (const OutboxEntry& entry : entries) {
         sentByTable[entry.tbl][entry.uid.toStdString()] = entry.at;
     }
-    // One statement per table, over the keys bound as one JSON object. An
-    // entry whose time moved on was queued again after the batch was read,
-    // and stays. The sent keys lead the join: each finds its entry by the
-    // outbox's own key.
+    // One statement per table, over the keys bound as one JSON object; each
+    // key finds its entry through the outbox's primary key (newer files keep
+    // the outbox without a rowid). An entry whose time moved on was queued
+    // again after the batch was read, and stays.
     session.transaction([&](DatabaseSession& inner) {
         for (const auto& [table, sent] : sentByTable) {
             inner.customStatement(
-                QStringLiteral("DELETE FROM sync_outbox WHERE rowid IN (SELECT o.rowid FROM "
-                               "json_each(?) AS sent CROSS JOIN sync_outbox AS o ON o.tbl = ? "
-                               "AND o.uid = sent.key AND o.at = sent.value)"),
-                {QString::fromStdString(sent.dump()), table});
+                QStringLiteral("DELETE FROM sync_outbox WHERE tbl = ? AND (uid, at) IN "
+                               "(SELECT key, value FROM json_each(?))"),
+                {table, QString::fromStdString(sent.dump())});
         }
     });
 }

@@ -34,6 +34,36 @@ protected:
         }));
     }
 
+    // Two documents pushed while one of them changes again and a row of
+    // another table arrives under a key equal to a sent one: only the entries
+    // sent as they were leave the outbox.
+    void expectOnlyTheEntriesSentAsTheyWereLeave() {
+        exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
+        exec("INSERT INTO context_documents VALUES ('resume', 'cv', 'r', 1)");
+        exec("UPDATE sync_outbox SET at = 1");
+        remote->onPush = [this] {
+            runTask(db->customStatement(
+                "UPDATE context_documents SET content = 'changed' WHERE kind = 'resume'"));
+            runTask(db->customStatement(
+                "INSERT INTO skill_levels (skill_name, level_since, updated_at) "
+                "VALUES ('notes', 1, 1)"));
+            runTask(
+                db->customStatement("UPDATE sync_outbox SET at = 1 WHERE tbl = 'skill_levels'"));
+            remote->onPush = nullptr;
+        };
+        push();
+        ASSERT_EQ(remote->pushes.size(), 1u);
+        EXPECT_EQ(remote->pushes[0].size(), 2u);
+        const auto entries = outbox();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].tbl, "context_documents");
+        EXPECT_EQ(entries[0].uid, "resume");
+        EXPECT_GT(entries[0].at, 1);
+        EXPECT_EQ(entries[1].tbl, "skill_levels");
+        EXPECT_EQ(entries[1].uid, "notes");
+        EXPECT_EQ(entries[1].at, 1);
+    }
+
     std::shared_ptr<FakeSyncRemote> remote;
     std::optional<QString> account = QStringLiteral("account-1");
 };
@@ -205,31 +235,15 @@ TEST_F(SyncPushTest, KeysAreValuesNeverPartOfTheStatement) {
 }
 
 TEST_F(SyncPushTest, OnlyTheEntriesSentAsTheyWereLeaveTheOutbox) {
-    exec("INSERT INTO context_documents VALUES ('notes', 'notes', 'n', 1)");
-    exec("INSERT INTO context_documents VALUES ('resume', 'cv', 'r', 1)");
-    exec("UPDATE sync_outbox SET at = 1");
-    remote->onPush = [this] {
-        // While the batch is on the wire: one sent row changes again, and a row
-        // of another table arrives under a key equal to a sent one.
-        runTask(db->customStatement(
-            "UPDATE context_documents SET content = 'changed' WHERE kind = 'resume'"));
-        runTask(
-            db->customStatement("INSERT INTO skill_levels (skill_name, level_since, updated_at) "
-                                "VALUES ('notes', 1, 1)"));
-        runTask(db->customStatement("UPDATE sync_outbox SET at = 1 WHERE tbl = 'skill_levels'"));
-        remote->onPush = nullptr;
-    };
-    push();
-    ASSERT_EQ(remote->pushes.size(), 1u);
-    EXPECT_EQ(remote->pushes[0].size(), 2u);
-    const auto entries = outbox();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].tbl, "context_documents");
-    EXPECT_EQ(entries[0].uid, "resume");
-    EXPECT_GT(entries[0].at, 1);
-    EXPECT_EQ(entries[1].tbl, "skill_levels");
-    EXPECT_EQ(entries[1].uid, "notes");
-    EXPECT_EQ(entries[1].at, 1);
+    expectOnlyTheEntriesSentAsTheyWereLeave();
+}
+
+TEST_F(SyncPushTest, AnOlderFilesOutboxWithARowidIsServedTheSame) {
+    exec("DROP TABLE sync_outbox");
+    exec(
+        "CREATE TABLE sync_outbox (tbl TEXT NOT NULL, uid TEXT NOT NULL, deleted INTEGER NOT "
+        "NULL DEFAULT 0, at INTEGER NOT NULL, PRIMARY KEY (tbl, uid))");
+    expectOnlyTheEntriesSentAsTheyWereLeave();
 }
 
 TEST_F(SyncPushTest, ARowChangedWhileAFullBatchIsSentGoesAgainInTheSameRun) {
