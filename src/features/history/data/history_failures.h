@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/error/guard_result.h"
 #include "core/error/result.h"
 
 namespace tandiq {
@@ -21,14 +22,7 @@ Failure historyFailureOf(std::exception_ptr error);
 // Runs an operation's body and turns whatever it throws into its failure.
 template <class T>
 QCoro::Task<Result<T>> historyGuard(QCoro::Task<T> body) {
-    std::exception_ptr error;
-    try {
-        T value = co_await std::move(body);
-        co_return Result<T>(std::move(value));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return historyFailureOf(error);
+    return guardResult(std::move(body), historyFailureOf);
 }
 
 }  // namespace tandiq

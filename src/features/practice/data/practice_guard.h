@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/error/guard_result.h"
 #include "core/error/result.h"
 
 namespace tandiq {
@@ -33,14 +34,7 @@ Failure practiceFailureOf(std::exception_ptr error);
 // Runs an operation's body and turns whatever it throws into its failure.
 template <class T>
 QCoro::Task<Result<T>> practiceGuard(QCoro::Task<T> body) {
-    std::exception_ptr error;
-    try {
-        T value = co_await std::move(body);
-        co_return Result<T>(std::move(value));
-    } catch (...) {
-        error = std::current_exception();
-    }
-    co_return practiceFailureOf(error);
+    return guardResult(std::move(body), practiceFailureOf);
 }
 
 }  // namespace tandiq
