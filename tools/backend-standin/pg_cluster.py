@@ -30,6 +30,18 @@ def _postgres_bindir():
     raise RuntimeError("PostgreSQL server programs (initdb, pg_ctl) are not installed")
 
 
+def _server_environment():
+    """The server's environment, with the C library told to keep freed memory.
+    A sync request parses a body of a few hundred kilobytes; by default each
+    large block goes back to the kernel when freed and the next request takes
+    its pages again, one fault per page, which measured about a third of a
+    push's time."""
+    env = dict(os.environ)
+    env.update(MALLOC_MMAP_THRESHOLD_=str(32 << 20), MALLOC_TRIM_THRESHOLD_=str(64 << 20),
+               MALLOC_TOP_PAD_=str(16 << 20))
+    return env
+
+
 class PgCluster:
     """initdb + pg_ctl around one private data folder."""
 
@@ -56,8 +68,8 @@ class PgCluster:
             return ["runuser", "-u", self._run_as, "--"] + args
         return args
 
-    def _run(self, args):
-        result = subprocess.run(self._command(args), stdin=subprocess.DEVNULL,
+    def _run(self, args, env=None):
+        result = subprocess.run(self._command(args), stdin=subprocess.DEVNULL, env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if result.returncode != 0:
             raise RuntimeError(f"{os.path.basename(args[0])} failed: {result.stdout.strip()}")
@@ -81,7 +93,7 @@ class PgCluster:
             # Throw-away data need not survive a crash: skip the syncs.
             options += " -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
         self._run([os.path.join(self.bindir, "pg_ctl"), "-D", self.data_dir, "-l", self.log_file,
-                   "-o", options, "-w", "-t", "60", "start"])
+                   "-o", options, "-w", "-t", "60", "start"], env=_server_environment())
         self.started = True
 
     def postmaster_pid(self):

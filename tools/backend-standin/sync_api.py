@@ -14,7 +14,7 @@ import re
 from http_core import ApiError, Response
 
 ROW_COLUMNS = ("tbl", "uid", "data", "deleted", "updated_at", "seq")
-# How each readable column is given out; updated_at as ISO-8601 in UTC with milliseconds.
+# Each readable column as SQL; updated_at as ISO-8601 in UTC with milliseconds.
 COLUMN_SQL = {
     "tbl": "tbl",
     "uid": "uid",
@@ -22,6 +22,16 @@ COLUMN_SQL = {
     "deleted": "deleted",
     "updated_at": "to_char(updated_at at time zone 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')",
     "seq": "seq",
+}
+# Each column's value as JSON text, for a row object joined by hand: the same
+# bytes json_build_object gives, at a fraction of its cost per row.
+COLUMN_JSON = {
+    "tbl": "to_json(tbl)::text",
+    "uid": "to_json(uid)::text",
+    "data": "coalesce(data::text, 'null')",
+    "deleted": "deleted::text",
+    "updated_at": "'\"' || " + COLUMN_SQL["updated_at"] + " || '\"'",
+    "seq": "seq::text",
 }
 FILTER_OPERATORS = {"eq": "=", "gt": ">", "gte": ">=", "lt": "<", "lte": "<="}
 ORDER_PATTERN = re.compile(r"^(\w+)(?:\.(asc|desc))?(?:\.(nullsfirst|nullslast))?$")
@@ -106,12 +116,16 @@ class SyncApi:
         session = self._session(request)
         if session is None:
             return Response(200, [])
-        pairs = ", ".join(f"'{column}', {COLUMN_SQL[column]}" for column in columns)
+        row_object = " || ', ' || ".join(f"'\"{column}\" : ' || {COLUMN_JSON[column]}" for column in columns)
         where = " and ".join(["user_id = s.user_id"] + conditions)
-        # The page is joined as text: the same bytes json_agg would give (", "
-        # between the objects), without its per-row json handling.
-        sql = (f"select (select coalesce('[' || string_agg(row_object::text, ', ' order by position) || ']', '[]') from ("
-               f"select json_build_object({pairs}) as row_object, row_number() over (order by {order}) as position "
+        # The page is joined as text, with the same bytes json_agg would give
+        # (", " between the objects). The page is read along the (user_id, seq)
+        # index even when the table's statistics are stale, as after a large
+        # push: a bitmap scan would read and sort every later row of the
+        # account for each page.
+        sql = ("set local enable_bitmapscan = off; "
+               f"select (select coalesce('[' || string_agg('{{' || {row_object} || '}}', ', ' order by position) || ']', '[]') from ("
+               f"select *, row_number() over (order by {order}) as position "
                f"from sync.sync_rows where {where} order by {order}"
                + (" limit %s" if limit is not None else "") + ") page) as body " + LIVE_SESSION)
         found = self.db.fetch_one(sql, arguments + ([limit] if limit is not None else []) + [session])
