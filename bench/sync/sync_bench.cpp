@@ -11,6 +11,7 @@
 #include "core/sync/install_sync.h"
 #include "core/sync/supabase_sync_remote.h"
 #include "core/sync/sync_engine.h"
+#include "core/sync/sync_outbox.h"
 #include "standin.h"
 #include "support/benchmark_main.h"
 #include "support/run_task.h"
@@ -123,6 +124,42 @@ void InsertsWithAndWithoutTriggers(benchmark::State& state) {
     state.counters["ratio, uid given"] = byWriter / plain;
 }
 
+// The client's own work of a push, without the wire: 10,000 lines written
+// through the table layer, read
+// in batches and removed, each batch read while the one before it is still
+// queued (and skipped), as when that one is on the wire.
+void PushBatchesReadAndRemovedOnTheWorker(benchmark::State& state) {
+    double readSeconds = 0;
+    double removeSeconds = 0;
+    double batches = 0;
+    for (auto _ : state) {
+        OpenDatabase source(true);
+        typedInsertSeconds(*source.db);
+        QElapsedTimer timer;
+        const auto read = [&](const std::vector<OutboxEntry>& leaving) {
+            timer.restart();
+            PushBatch batch = test::runTask(source.db->run([&leaving](DatabaseSession& session) {
+                return readPushBatch(session, SyncEngine::kPushBatch, SyncEngine::kMaxRowBytes,
+                                     leaving);
+            }));
+            readSeconds += timer.nsecsElapsed() / 1e9;
+            return batch;
+        };
+        PushBatch sent = read({});
+        while (!sent.entries.empty()) {
+            PushBatch next = read(sent.entries);
+            timer.restart();
+            test::runTask(source.db->run(
+                [&sent](DatabaseSession& session) { removePushed(session, sent.entries); }));
+            removeSeconds += timer.nsecsElapsed() / 1e9;
+            batches += 1;
+            sent = std::move(next);
+        }
+    }
+    state.counters["read ms/batch"] = readSeconds * 1e3 / batches;
+    state.counters["remove ms/batch"] = removeSeconds * 1e3 / batches;
+}
+
 std::optional<test::Standin> standin() {
     const QString dir = qEnvironmentVariable("TANDIQ_STANDIN_DIR");
     QFile url(dir + "/url");
@@ -146,7 +183,8 @@ struct Account {
     std::shared_ptr<SupabaseSyncRemote> remote;
 };
 
-// Pushes a fresh account's 10,000 rows, then pulls them into a second device.
+// Pushes a fresh account's 10,000 rows, written through the table layer as the
+// application writes them, then pulls them into a second device.
 void PushAndPullTenThousandRows(benchmark::State& state) {
     const std::optional<test::Standin> server = standin();
     if (!server) {
@@ -160,7 +198,7 @@ void PushAndPullTenThousandRows(benchmark::State& state) {
         OpenDatabase source(true);
         OpenDatabase target(true);
         // 9,999 lines and their session: 10,000 changes.
-        insertSeconds(*source.db, Uid::byTrigger);
+        typedInsertSeconds(*source.db);
         test::runTask(
             source.db->customStatement("DELETE FROM transcript_segments WHERE id = (SELECT max(id) "
                                        "FROM transcript_segments)"));
@@ -193,6 +231,10 @@ BENCHMARK(InsertsWithAndWithoutTriggers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
+BENCHMARK(PushBatchesReadAndRemovedOnTheWorker)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(PushAndPullTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <set>
 
 #include "core/sync/install_sync.h"
 #include "legacy_fixture.h"
@@ -195,6 +196,38 @@ TEST_F(InstallSyncTest, TableLayerGivesNewRowsTheirUidAndUpsertsKeepIt) {
     again.id = Value<qint64>(session);
     runTask(db->upsert(db->interviewSessions(), again));
     EXPECT_EQ(uidOf("interview_sessions", session), sessionUid);
+}
+
+TEST_F(InstallSyncTest, TableLayerUidsLeadWithTheirCreationTimeAndRiseWithIt) {
+    const qint64 before = nowMillis();
+    const QDateTime noon = QDateTime::fromSecsSinceEpoch(1741348800);
+    const qint64 session =
+        runTask(db->insert(db->interviewSessions(), InterviewSessionsCompanion::insert(noon)));
+    std::vector<TranscriptSegmentsCompanion> lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines.push_back(TranscriptSegmentsCompanion::insert(session, QString::number(i), noon));
+    }
+    runTask(db->batchInsert(db->transcriptSegments(), lines));
+    const qint64 after = nowMillis();
+
+    std::vector<QString> uids;
+    for (const SqlRow& row :
+         query(QStringLiteral("SELECT uid FROM transcript_segments ORDER BY id"))) {
+        uids.push_back(row.readString("uid"));
+    }
+    ASSERT_EQ(uids.size(), 1000U);
+    EXPECT_EQ(std::set<QString>(uids.begin(), uids.end()).size(), uids.size());
+    for (size_t i = 0; i < uids.size(); ++i) {
+        ASSERT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(uids[i]).hasMatch()) << uids[i].toStdString();
+        bool ok = false;
+        const qint64 created = uids[i].left(12).toLongLong(&ok, 16);
+        ASSERT_TRUE(ok);
+        EXPECT_GE(created, before);
+        EXPECT_LE(created, after);
+        if (i > 0) {
+            EXPECT_GE(uids[i].left(12), uids[i - 1].left(12));
+        }
+    }
 }
 
 TEST_F(InstallSyncTest, TriggersAreWrittenExactlyAsTheBookkeepingDefinesThem) {
