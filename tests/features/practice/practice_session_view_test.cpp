@@ -93,6 +93,17 @@ TEST(PracticeReportLines, SectionsWithLinesOnlyInTheReportsOrder) {
     EXPECT_EQ(model.data(keySkill, ReportLinesModel::SkillRole).toString(), QStringLiteral("SQL"));
     EXPECT_EQ(model.data(keySkill, ReportLinesModel::LevelRole).toInt(), 3);
 
+    // Another report of the same shape changes only the lines that differ.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    DailyReport later = reportWith(true);
+    later.weakPoints = {QStringLiteral("Joins")};
+    model.show(later);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.front().front().toModelIndex().row(), 4);
+    EXPECT_EQ(removed.count() + inserted.count(), 0);
+
     // A report whose lists are all empty shows only its title and summary.
     model.show(reportWith(false));
     EXPECT_EQ(model.rowCount(), 0);

@@ -19,20 +19,17 @@ void addSection(std::vector<ReportLinesModel::Line>& lines, ReportLinesModel::Se
 
 }  // namespace
 
-ReportLinesModel::ReportLinesModel(QObject* parent) : QAbstractListModel(parent) {}
-
-int ReportLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-}
+ReportLinesModel::ReportLinesModel(QObject* parent) : RowListModel(parent) {}
 
 QVariant ReportLinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
+    const Line* row = rowAt(index);
+    if (row == nullptr) {
         return {};
     }
-    const Line& line = lines_[static_cast<std::size_t>(index.row())];
+    const Line& line = *row;
     switch (role) {
         case SectionRole:
-            return static_cast<int>(line.section);
+            return line.section;
         case HeadingRole:
             return line.heading;
         case LineRole:
@@ -85,20 +82,7 @@ std::vector<ReportLinesModel::Line> ReportLinesModel::linesOf(const DailyReport&
 }
 
 void ReportLinesModel::show(const std::optional<DailyReport>& report) {
-    std::vector<Line> lines = report ? linesOf(*report) : std::vector<Line>{};
-    if (lines == lines_) {
-        return;
-    }
-    if (!lines_.empty()) {
-        beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
-        lines_.clear();
-        endRemoveRows();
-    }
-    if (!lines.empty()) {
-        beginInsertRows(QModelIndex(), 0, static_cast<int>(lines.size()) - 1);
-        lines_ = std::move(lines);
-        endInsertRows();
-    }
+    applyByPosition(report ? linesOf(*report) : std::vector<Line>{});
 }
 
 }  // namespace tandiq
