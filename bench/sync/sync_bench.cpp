@@ -10,6 +10,7 @@
 #include "core/database/scope/database_module.h"
 #include "core/sync/install_sync.h"
 #include "core/sync/supabase_sync_remote.h"
+#include "core/sync/sync_apply.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_outbox.h"
 #include "standin.h"
@@ -160,6 +161,41 @@ void PushBatchesReadAndRemovedOnTheWorker(benchmark::State& state) {
     state.counters["remove ms/batch"] = removeSeconds * 1e3 / batches;
 }
 
+// The client's own work of a pull, without the wire: a device's 10,000
+// changes (as its push sends them) applied to a second device in one
+// transaction.
+void PulledChangesAppliedOnTheWorker(benchmark::State& state) {
+    double applySeconds = 0;
+    for (auto _ : state) {
+        OpenDatabase source(true);
+        OpenDatabase target(true);
+        typedInsertSeconds(*source.db);
+        std::vector<RemoteRow> changes = test::runTask(source.db->run([](DatabaseSession& session) {
+            std::vector<RemoteRow> all;
+            for (;;) {
+                PushBatch batch =
+                    readPushBatch(session, SyncEngine::kPushBatch, SyncEngine::kMaxRowBytes);
+                if (batch.entries.empty()) {
+                    return all;
+                }
+                for (RemoteRow& change : batch.changes) {
+                    change.seq = static_cast<qint64>(all.size()) + 1;
+                    all.push_back(std::move(change));
+                }
+                removePushed(session, batch.entries);
+            }
+        }));
+        const qint64 cursor = changes.back().seq;
+        QElapsedTimer timer;
+        timer.start();
+        test::runTask(target.db->run([&changes, cursor](DatabaseSession& session) {
+            return applyPulledChanges(session, std::move(changes), cursor, [] { return true; });
+        }));
+        applySeconds += timer.nsecsElapsed() / 1e9;
+    }
+    state.counters["applied rows/s"] = (kRows + 1.0) * state.iterations() / applySeconds;
+}
+
 std::optional<test::Standin> standin() {
     const QString dir = qEnvironmentVariable("TANDIQ_STANDIN_DIR");
     QFile url(dir + "/url");
@@ -232,6 +268,10 @@ BENCHMARK(InsertsWithAndWithoutTriggers)
     ->UseRealTime()
     ->Iterations(5);
 BENCHMARK(PushBatchesReadAndRemovedOnTheWorker)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(PulledChangesAppliedOnTheWorker)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
