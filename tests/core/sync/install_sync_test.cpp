@@ -218,7 +218,8 @@ TEST_F(InstallSyncTest, TableLayerUidsLeadWithTheirCreationTimeAndRiseWithIt) {
     ASSERT_EQ(uids.size(), 1000U);
     EXPECT_EQ(std::set<QString>(uids.begin(), uids.end()).size(), uids.size());
     for (size_t i = 0; i < uids.size(); ++i) {
-        ASSERT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(uids[i]).hasMatch()) << uids[i].toStdString();
+        ASSERT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(uids[i]).hasMatch())
+            << uids[i].toStdString();
         bool ok = false;
         const qint64 created = uids[i].left(12).toLongLong(&ok, 16);
         ASSERT_TRUE(ok);
