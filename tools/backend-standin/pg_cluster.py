@@ -32,10 +32,10 @@ def _postgres_bindir():
 
 def _server_environment():
     """The server's environment, with the C library told to keep freed memory.
-    A sync request parses a body of a few hundred kilobytes; by default each
-    large block goes back to the kernel when freed and the next request takes
-    its pages again, one fault per page, which measured about a third of a
-    push's time."""
+    A sync request parses a body of a hundred kilobytes or more; by default
+    each large block goes back to the kernel when freed and the next request
+    takes its pages again, one fault per page: about a third of the server's
+    time for a push."""
     env = dict(os.environ)
     env.update(MALLOC_MMAP_THRESHOLD_=str(32 << 20), MALLOC_TRIM_THRESHOLD_=str(64 << 20),
                MALLOC_TOP_PAD_=str(16 << 20))
