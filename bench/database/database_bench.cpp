@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -8,18 +7,19 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
 #include "support/benchmark_main.h"
 #include "support/drive_task.h"
+#include "support/plain_sqlite.h"
 
 namespace {
 
 using namespace tandiq;
 using tandiq::bench::drive;
+using tandiq::bench::PlainSqlite;
 
 constexpr int kRows = 10000;
 // Fewer for one commit per row: each commit waits for the disk.
@@ -60,49 +60,6 @@ struct OpenDatabase {
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(executor);
     qint64 session = 0;
     bool closed = false;
-};
-
-// The baseline: the same file, schema and rows written through SQLite's C API
-// alone, with one prepared statement and the same journal and sync settings.
-class PlainSqlite {
-public:
-    PlainSqlite(const QString& path, const char* synchronous) {
-        if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        }
-        exec("PRAGMA journal_mode = WAL");
-        exec((std::string("PRAGMA synchronous = ") + synchronous).c_str());
-        exec("PRAGMA foreign_keys = ON");
-        sqlite3_prepare_v2(db_,
-                           "INSERT INTO transcript_segments (session_id, content, at) "
-                           "VALUES (?, ?, ?)",
-                           -1, &insert_, nullptr);
-    }
-    ~PlainSqlite() {
-        sqlite3_finalize(insert_);
-        sqlite3_close(db_);
-    }
-
-    void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        }
-    }
-
-    void insert(qint64 session, const std::string& content, qint64 at) {
-        sqlite3_bind_int64(insert_, 1, session);
-        sqlite3_bind_text(insert_, 2, content.data(), static_cast<int>(content.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int64(insert_, 3, at);
-        if (sqlite3_step(insert_) != SQLITE_DONE) {
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        }
-        sqlite3_reset(insert_);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
 };
 
 QString lineText(int index) {

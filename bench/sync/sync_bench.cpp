@@ -1,13 +1,18 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "backend_test_kit.h"
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
+#include "core/database/session/row_uid.h"
 #include "core/sync/install_sync.h"
 #include "core/sync/supabase_sync_remote.h"
 #include "core/sync/sync_apply.h"
@@ -15,6 +20,7 @@
 #include "core/sync/sync_outbox.h"
 #include "standin.h"
 #include "support/benchmark_main.h"
+#include "support/plain_sqlite.h"
 #include "support/run_task.h"
 
 namespace {
@@ -36,11 +42,24 @@ struct OpenDatabase {
         test::runTask(
             db->customStatement("INSERT INTO interview_sessions (started_at) VALUES (1)"));
     }
-    ~OpenDatabase() { test::runTask(executor->close()); }
+    ~OpenDatabase() { close(); }
+
+    void close() {
+        if (!closed) {
+            test::runTask(executor->close());
+            closed = true;
+        }
+    }
+
+    // The one file in the folder: the signed-out account's database.
+    QString file() const {
+        return folder.filePath(QDir(folder.path()).entryList({QStringLiteral("*.sqlite")}).front());
+    }
 
     QTemporaryDir folder;
     std::shared_ptr<UserDatabaseExecutor> executor;
     std::shared_ptr<AppDatabase> db;
+    bool closed = false;
 };
 
 enum class Uid { none, byTrigger, byWriter };
@@ -94,6 +113,53 @@ void TableLayerInsertsWithAndWithoutTriggers(benchmark::State& state) {
         OpenDatabase with(true);
         plain += typedInsertSeconds(*without.db);
         synced += typedInsertSeconds(*with.db);
+    }
+    const double rows = static_cast<double>(kRows) * state.iterations();
+    state.counters["plain rows/s"] = rows / plain;
+    state.counters["synced rows/s"] = rows / synced;
+    state.counters["ratio"] = synced / plain;
+}
+
+// The floor under the figure above: the same lines written to the same two
+// files through SQLite's C API alone, one prepared statement each, the synced
+// lines with uids made as the table layer makes them. What is left is the
+// price of the uid index and the outbox triggers in SQLite itself.
+void SqliteAloneInsertsWithAndWithoutTriggers(benchmark::State& state) {
+    std::vector<std::string> texts;
+    std::vector<std::string> uids;
+    for (int i = 0; i < kRows; ++i) {
+        texts.push_back(QStringLiteral("Tell me about a time you disagreed with a colleague (%1)")
+                            .arg(i)
+                            .toStdString());
+        uids.push_back(newRowUid().toStdString());
+    }
+    // On a thread of its own, as the application's connection lives on the
+    // database worker's.
+    const auto seconds = [&](OpenDatabase& file, bool withUid) {
+        file.close();
+        double elapsed = 0;
+        std::thread writer([&] {
+            bench::PlainSqlite plain(file.file(), "FULL", withUid);
+            QElapsedTimer timer;
+            timer.start();
+            plain.exec("BEGIN IMMEDIATE");
+            for (int i = 0; i < kRows; ++i) {
+                const auto row = static_cast<size_t>(i);
+                plain.insert(1, texts[row], 1741348800 + i, withUid ? uids[row] : std::string());
+            }
+            plain.exec("COMMIT");
+            elapsed = timer.nsecsElapsed() / 1e9;
+        });
+        writer.join();
+        return elapsed;
+    };
+    double plain = 0;
+    double synced = 0;
+    for (auto _ : state) {
+        OpenDatabase without(false);
+        OpenDatabase with(true);
+        plain += seconds(without, false);
+        synced += seconds(with, true);
     }
     const double rows = static_cast<double>(kRows) * state.iterations();
     state.counters["plain rows/s"] = rows / plain;
@@ -260,6 +326,10 @@ void PushAndPullTenThousandRows(benchmark::State& state) {
 }
 
 BENCHMARK(TableLayerInsertsWithAndWithoutTriggers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(SqliteAloneInsertsWithAndWithoutTriggers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -1,17 +1,13 @@
 #include "core/database/session/database_session.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
-#include <QtEndian>
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <map>
 
 #include "core/database/schema/sql_identifier.h"
+#include "core/database/session/row_uid.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/database/tables/schema_catalog.h"
 #include "core/platform/owner_only_files.h"
@@ -252,21 +248,6 @@ bool DatabaseSession::needsRowUid(const TableInfo& table, std::uint64_t present)
     }
     const UidColumn& uid = known->second;
     return uid.inFile && (uid.schemaEntry < 0 || ((present >> uid.schemaEntry) & 1U) == 0);
-}
-
-// 32 lowercase hexadecimal digits: the first 12 the time of creation in
-// milliseconds, the other 20 random (80 bits, so two rows of one millisecond
-// never meet in practice). Rows written together sit together in the uid
-// index and in the outbox, so writing, queueing and removing a run of them
-// touches a few pages instead of one random page per row.
-QString DatabaseSession::newRowUid() {
-    std::array<uchar, 16> bytes{};
-    qToBigEndian(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) << 16, bytes.data());
-    std::array<quint32, 3> random{};
-    QRandomGenerator::system()->fillRange(random.data(), random.size());
-    std::memcpy(bytes.data() + 6, random.data(), bytes.size() - 6);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()).toHex());
 }
 
 qint64 DatabaseSession::upsertColumns(const TableInfo& table, const ColumnValues& values) {

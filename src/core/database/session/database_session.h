@@ -170,7 +170,6 @@ private:
     // table has a `uid` column (the sync bookkeeping adds it) and the row gives
     // none.
     bool needsRowUid(const TableInfo& table, std::uint64_t present);
-    static QString newRowUid();
     qint64 upsertColumns(const TableInfo& table, const ColumnValues& values);
     qint64 updateColumns(const TableInfo& table, const ColumnValues& values,
                          const SqlCondition& condition);
