@@ -40,7 +40,8 @@ public:
     void close();
 
     // Registers the database, the document parser, the AI client, the
-    // listening settings and the profile's repository, use cases and holder.
+    // listening settings, the profile's repository, use cases and holder, and
+    // the voice profile over a device without the speaker model.
     void registerIn(ServiceLocator& locator);
 
     std::shared_ptr<AppDatabase> database() const { return database_; }

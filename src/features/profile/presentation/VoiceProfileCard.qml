@@ -5,11 +5,12 @@ import QtQuick.Templates as T
 import Tandiq.L10n
 import Tandiq.Profile
 import Tandiq.Style
+import Tandiq.Ui
 
 // The voice profile on the profile screen: whether one is stored, the buttons
 // that make, remake or delete it, and the match sensitivity. It makes its own
 // holder for the visit (VoiceProfile); the holder closes with the card.
-Frame {
+LitCard {
     id: card
 
     objectName: "voiceProfileCard"
@@ -27,7 +28,8 @@ Frame {
         enrollDialog.open()
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        width: parent.width
         spacing: AppTheme.spacingS
 
         RowLayout {
