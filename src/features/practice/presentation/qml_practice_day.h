@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/practice/presentation/practice_day_cubit.h"
 #include "features/practice/presentation/practice_questions_model.h"
 #include "features/practice/presentation/report_lines_model.h"
-#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/practice/presentation/practice_history_cubit.h"
 #include "features/practice/presentation/practice_summaries_model.h"
-#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 

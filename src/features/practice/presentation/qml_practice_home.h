@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/practice/presentation/practice_home_cubit.h"
 #include "features/practice/presentation/skill_levels_model.h"
-#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 

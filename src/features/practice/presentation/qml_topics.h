@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/practice/presentation/improve_topics_model.h"
 #include "features/practice/presentation/topics_cubit.h"
-#include "features/practice/presentation/visit_view_model.h"
 
 namespace tandiq::qml {
 

@@ -80,7 +80,7 @@ QList<ChipSkill> chipsOf(const std::vector<Skill>& skills) {
 ProfileScreen::ProfileScreen(std::shared_ptr<ProfileCubit> cubit,
                              std::shared_ptr<ListeningSettingsStore> listening,
                              std::shared_ptr<const AppLocalizations> texts, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const ProfileState& state) { show(state); }),
       listeningStore_(std::move(listening)),
       texts_(std::move(texts)),
@@ -138,10 +138,6 @@ void ProfileScreen::show(const ProfileState& state) {
 
 void ProfileScreen::load() {
     detach(cubit().load());
-}
-
-void ProfileScreen::stayWith(QObject* page) {
-    setParent(page);
 }
 
 void ProfileScreen::uploadResume(const QUrl& file) {

@@ -10,6 +10,7 @@
 
 #include "core/async/cubit_binding.h"
 #include "core/l10n/app_localizations.h"
+#include "core/navigation/visit_view_model.h"
 #include "core/services/listening_settings/listening_settings_store.h"
 #include "core/ui/skill_groups.h"
 #include "features/profile/presentation/profile_cubit.h"
@@ -21,7 +22,7 @@ namespace tandiq::qml {
 // The profile screen's holder as its page sees it: the state (status and
 // profile), the lists the cards show, the listening switches, the holder's
 // operations, and the messages the page shows in its message bar.
-class ProfileScreen : public QObject {
+class ProfileScreen : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The profile page's visit makes its screen")
@@ -84,9 +85,6 @@ public:
 
     // Reads the profile (the page's visit starts it without waiting).
     Q_INVOKABLE void load();
-    // Makes the page the screen's owner, so the screen lasts as long as the
-    // page shows it (also while it fades out after the visit ended).
-    Q_INVOKABLE void stayWith(QObject* page);
     // Stores the chosen PDF as the résumé and analyses its skills.
     Q_INVOKABLE void uploadResume(const QUrl& file);
     Q_INVOKABLE void analyzeSkills();
