@@ -59,8 +59,10 @@ def espeak_pcm(text, *voice):
 
 def matches_speech(reference, captured, window=1600):
     """Whether `captured` holds `reference`: the best place of the whole, then
-    every 100 ms window of speech found within 100 ms of where it should be
-    with a correlation above 0.9 (a window cut by a late packet may miss)."""
+    every 100 ms window of speech found with a correlation above 0.9 near
+    where it should be. Where it should be follows the windows found before
+    it, up to a second later: on a loaded machine the sink may run dry for a
+    moment, and the rest of the speech then plays that much later."""
     if len(captured) < len(reference):
         return False, "shorter than the reference"
     size = len(captured) + len(reference)
@@ -73,13 +75,20 @@ def matches_speech(reference, captured, window=1600):
         piece = reference[start:start + window]
         if numpy.abs(piece).max() < loud:
             continue
-        best = 0.0
-        for shift in range(max(0, offset + start - window),
-                           min(len(captured) - window, offset + start + window) + 1, 8):
+        best, found = 0.0, None
+        # Until one window is found, the whole's best place may be that of
+        # the speech after a gap: look a second either way.
+        before = window if scores and max(scores) > 0.9 else 10 * window
+        for shift in range(max(0, offset + start - before),
+                           min(len(captured) - window, offset + start + 10 * window) + 1, 8):
             other = captured[shift:shift + window]
             norm = numpy.linalg.norm(piece) * numpy.linalg.norm(other)
             if norm > 0:
-                best = max(best, float(numpy.dot(piece, other) / norm))
+                score = float(numpy.dot(piece, other) / norm)
+                if score > best:
+                    best, found = score, shift
+        if best > 0.9:
+            offset = found - start
         scores.append(best)
     good = sum(score > 0.9 for score in scores)
     return len(scores) >= 10 and good >= 0.8 * len(scores), f"{good} of {len(scores)} windows"
@@ -245,9 +254,20 @@ def run(source_dir, build_dir, base_url, api_key, speech_runtime, tiny_models):
                                 what="the question asked of the stand-in")
             wait_for_text(display, window, shot("listening.png"), "Listening",
                                   "the question read, then listening", timeout=90)
+            # The recorder writes in blocks, so the question's end may reach
+            # the file a moment after the page shows that it listens.
+            reference = espeak_pcm(question)
+
+            def heard():
+                return matches_speech(reference, recorder.samples())[0]
+
+            try:
+                wait_for(heard, timeout=20, what="the whole question in the recording")
+            except AssertionError:
+                pass  # the check below says what was heard
         finally:
             recorder.stop()
-        matched, detail = matches_speech(espeak_pcm(question), recorder.samples())
+        matched, detail = matches_speech(reference, recorder.samples())
         check(matched, f"the sink did not carry the question {question!r} as speech: {detail}")
 
         backend_call(base_url, api_key, "POST", "/test/v1/ai/transcripts",
