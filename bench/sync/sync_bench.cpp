@@ -64,14 +64,18 @@ struct OpenDatabase {
 
 enum class Uid { none, byTrigger, byWriter };
 
+// The text of the benchmark's transcript line `index`.
+QString lineText(int index) {
+    return QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(index);
+}
+
 // kRows transcript lines in one transaction, as the table layer writes them.
 double insertSeconds(AppDatabase& db, Uid uid) {
     QElapsedTimer timer;
     timer.start();
     test::runTask(db.transaction([uid](DatabaseSession& session) {
         for (int i = 0; i < kRows; ++i) {
-            const QString content =
-                QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(i);
+            const QString content = lineText(i);
             if (uid == Uid::byWriter) {
                 session.customStatement(
                     "INSERT INTO transcript_segments (session_id, content, at, uid) VALUES (1, ?, "
@@ -93,9 +97,7 @@ double typedInsertSeconds(AppDatabase& db) {
     const QDateTime noon = QDateTime::fromSecsSinceEpoch(1741348800);
     std::vector<TranscriptSegmentsCompanion> rows;
     for (int i = 0; i < kRows; ++i) {
-        rows.push_back(TranscriptSegmentsCompanion::insert(
-            1, QStringLiteral("Tell me about a time you disagreed with a colleague (%1)").arg(i),
-            noon.addSecs(i)));
+        rows.push_back(TranscriptSegmentsCompanion::insert(1, lineText(i), noon.addSecs(i)));
     }
     QElapsedTimer timer;
     timer.start();
@@ -128,9 +130,7 @@ void SqliteAloneInsertsWithAndWithoutTriggers(benchmark::State& state) {
     std::vector<std::string> texts;
     std::vector<std::string> uids;
     for (int i = 0; i < kRows; ++i) {
-        texts.push_back(QStringLiteral("Tell me about a time you disagreed with a colleague (%1)")
-                            .arg(i)
-                            .toStdString());
+        texts.push_back(lineText(i).toStdString());
         uids.push_back(newRowUid().toStdString());
     }
     // On a thread of its own, as the application's connection lives on the

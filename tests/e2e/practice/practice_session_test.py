@@ -71,6 +71,7 @@ def matches_speech(reference, captured, window=1600):
     offset = int(numpy.argmax(whole[:len(captured) - len(reference) + 1]))
     loud = numpy.abs(reference).max() * 0.05
     scores = []
+    anchored = False
     for start in range(0, len(reference) - window, window):
         piece = reference[start:start + window]
         if numpy.abs(piece).max() < loud:
@@ -78,7 +79,7 @@ def matches_speech(reference, captured, window=1600):
         best, found = 0.0, None
         # Until one window is found, the whole's best place may be that of
         # the speech after a gap: look a second either way.
-        before = window if scores and max(scores) > 0.9 else 10 * window
+        before = window if anchored else 10 * window
         for shift in range(max(0, offset + start - before),
                            min(len(captured) - window, offset + start + 10 * window) + 1, 8):
             other = captured[shift:shift + window]
@@ -88,7 +89,7 @@ def matches_speech(reference, captured, window=1600):
                 if score > best:
                     best, found = score, shift
         if best > 0.9:
-            offset = found - start
+            offset, anchored = found - start, True
         scores.append(best)
     good = sum(score > 0.9 for score in scores)
     return len(scores) >= 10 and good >= 0.8 * len(scores), f"{good} of {len(scores)} windows"
