@@ -244,6 +244,49 @@ TEST(PracticeSessionPhases, EndWhileScoringFinishesOnceTheFeedbackArrives) {
     EXPECT_EQ(world.state().report->summary, QStringLiteral("1 answers"));
 }
 
+// End pressed while an answer is scored stands until feedback has arrived:
+// an answer refused as empty, or a scoring that failed, leaves the session
+// open, and the answer that is then scored finishes it.
+TEST(PracticeSessionPhases, EndWhileScoringStandsUntilAnAnswerIsScored) {
+    struct Case {
+        const char* name;
+        QString firstAnswer;
+        std::optional<Failure> scoreFailure;
+        Phase afterFirst;
+        Event scoreAgain;
+    };
+    const Event answerAgain = [](SessionWorld& world) {
+        world.answer(QStringLiteral("one two three"));
+    };
+    const Event retryScored = [](SessionWorld& world) {
+        world.repository->scoreFailure.reset();
+        world.run(world.cubit->retry());
+    };
+    const std::vector<Case> cases{
+        {"refused as empty", QString(), std::nullopt, Phase::answering, answerAgain},
+        {"scoring failed", QStringLiteral("one two"),
+         ServerFailure(QStringLiteral("The AI is busy")), Phase::failed, retryScored},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        SessionWorld world;
+        world.begin();
+        world.repository->scoreFailure = row.scoreFailure;
+        world.repository->hold(SessionRepository::score);
+        world.answer(row.firstAnswer);
+        world.run(world.cubit->endEarly());
+        world.repository->release(SessionRepository::score);
+        processPostedEvents();
+        EXPECT_EQ(phaseName(world.state().phase), std::string(phaseName(row.afterFirst)));
+        EXPECT_TRUE(world.repository->finished.empty());
+
+        row.scoreAgain(world);
+        EXPECT_EQ(phaseName(world.state().phase), std::string(phaseName(Phase::done)));
+        EXPECT_EQ(world.state().answered.size(), 1u);
+        EXPECT_EQ(world.repository->finished, std::vector<qint64>{7});
+    }
+}
+
 TEST(PracticeSessionPhases, EachFailedStepIsRepeatedByRetry) {
     SessionWorld world;
     world.repository->questionFailure = NetworkFailure();

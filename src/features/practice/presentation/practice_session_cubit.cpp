@@ -336,10 +336,10 @@ QCoro::Task<> PracticeSessionCubit::submit(QString text) {
                  .current = scored.value(),
                  .answered = std::move(answered)});
     }
-    // End pressed while scoring: the session ends once the answer is back,
-    // scored or sent back for another try; a failure stays with its Retry.
-    if (std::exchange(endRequested_, false) &&
-        (state().phase == SessionPhase::feedback || state().phase == SessionPhase::answering)) {
+    // End pressed while scoring: the session ends once feedback has arrived.
+    // After a refused or failed answer the request stands, so the answer sent
+    // again (or its Retry) finishes the session when it is scored.
+    if (endRequested_ && state().phase == SessionPhase::feedback) {
         co_await finishSession();
     }
 }
