@@ -77,7 +77,12 @@ LitCard {
                     id: chip
                     visible: section.open || isKey
                     interactive: section.open
-                    onClicked: section.home.toggleKey(chip.name)
+                    // Closed, the chips only show the key skills.
+                    onClicked: {
+                        if (section.open) {
+                            section.home.toggleKey(chip.name);
+                        }
+                    }
                 }
             }
         }

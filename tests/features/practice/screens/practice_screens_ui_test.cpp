@@ -138,6 +138,29 @@ TEST_F(PracticeScreenUi, HomeShowsProgressKeySkillsAndStartsTheChosenLength) {
     EXPECT_EQ(lastGo(), QStringLiteral("/practice/session/%1?minutes=45").arg(id));
 }
 
+// Closed, the section shows the key skills, and pressing one of them
+// changes nothing; opened, pressing a chip stars or un-stars it.
+TEST_F(PracticeScreenUi, ChipsOfTheClosedSkillsSectionDoNothing) {
+    markKeySkills(R"(["SQL"])");
+    show(QStringLiteral("PracticeHomePage"), plain());
+    ASSERT_EQ(text("skillsHeaderText"), "Technical skills (2) · 1 key");
+    ASSERT_TRUE(shown("skillChip:SQL"));
+    ASSERT_FALSE(shown("skillChip:Go"));
+    quick.click(item("skillChip:SQL"));
+
+    quick.click(item("skillsHeader"));
+    ASSERT_TRUE(waitFor([&] {
+        return shown("skillChip:Go") && item("skillChip:Go")->x() != item("skillChip:SQL")->x();
+    }));
+    quick.click(item("skillChip:Go"));
+    ASSERT_TRUE(waitFor([&] { return item("skillChip:Go")->property("isKey").toBool(); }));
+    EXPECT_TRUE(item("skillChip:SQL")->property("isKey").toBool());
+    EXPECT_EQ(text("skillsHeaderText"), "Technical skills (2) · 2 key");
+    quick.saveScreenshot(QStringLiteral("practice_home_open_1280x800"));
+    resize({440, 420});
+    quick.saveScreenshot(QStringLiteral("practice_home_open_440x420"));
+}
+
 TEST_F(PracticeScreenUi, HomeWithoutSkillsPointsToTheProfile) {
     profiles->profile.skills.clear();
     show(QStringLiteral("PracticeHomePage"), plain());
