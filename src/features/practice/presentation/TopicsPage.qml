@@ -42,7 +42,7 @@ Item {
             const topics = page.topics;
             SnackBars.hideCurrent();
             SnackBars.showWithAction(AppLocalizations.skillRemoved(name), AppLocalizations.topicsUndo,
-                                     () => { if (topics) topics.add(name); });
+                                     () => { if (topics) topics.restore(name); });
         }
         function onStarted(sessionId, minutes) {
             page.scope.go("/practice/session/" + sessionId + "?minutes=" + minutes);

@@ -78,6 +78,10 @@ void Topics::remove(const QString& name) {
     detach(removeFor(this, binding_.cubitPtr(), name));
 }
 
+void Topics::restore(const QString& name) {
+    detach(binding_.cubit().add(name));
+}
+
 void Topics::setMinutes(int minutes) {
     binding_.cubit().setMinutes(minutes);
 }

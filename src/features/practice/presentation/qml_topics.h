@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE void add(const QString& name);
     // topicRemoved follows when the topic was removed.
     Q_INVOKABLE void remove(const QString& name);
+    // Adds a removed topic back (Undo); no topicAdded follows, since the add
+    // row's text is not what came back.
+    Q_INVOKABLE void restore(const QString& name);
     Q_INVOKABLE void setMinutes(int minutes);
     // started follows when a session was started.
     Q_INVOKABLE void start();

@@ -231,6 +231,28 @@ TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
     EXPECT_EQ(text("topicField"), QString());
 }
 
+// Undo brings a removed topic back and leaves what is being typed in the add
+// row; only the row's own add empties it.
+TEST_F(PracticeScreenUi, UndoingARemovalKeepsTheTextOfTheAddRow) {
+    addTopic(QStringLiteral("Joins"));
+    show(QStringLiteral("TopicsPage"), plain());
+    quick.click(item("topicField"));
+    quick.typeText(QStringLiteral("System design"));
+    quick.click(item("removeTopic"));
+    ASSERT_TRUE(waitFor([&] { return shown("snackBarAction"); }));
+    quick.click(item("snackBarAction"));
+    ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") != nullptr; }));
+    ASSERT_EQ(text("topicField"), "System design");
+    quick.saveScreenshot(QStringLiteral("practice_topics_undone_1280x800"));
+
+    quick.click(item("topicField"));
+    quick.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return item("topicTile:System design") != nullptr; }));
+    EXPECT_EQ(text("topicField"), QString());
+    resize({440, 420});
+    quick.saveScreenshot(QStringLiteral("practice_topics_added_440x420"));
+}
+
 TEST_F(PracticeScreenUi, AFailingHomeShowsItsMessageInASnackBarAndTheNoSkillsCard) {
     profiles->readFailure = StorageFailure(QStringLiteral("Profile unreadable."));
     show(QStringLiteral("PracticeHomePage"), plain());
