@@ -346,6 +346,34 @@ TEST_F(PracticeScreenUi, ADayShowsItsReportAndQuestions) {
     quick.saveScreenshot(QStringLiteral("practice_day_1280x1100"));
 }
 
+// The score of a feedback card is in the accent colour from 7 on; a card
+// without good or missed points shows the score alone.
+TEST_F(PracticeScreenUi, AFeedbackCardHighlightsAScoreFrom7AndMayShowItAlone) {
+    const qint64 session = newSession();
+    addQuestion(session, QStringLiteral("SQL"), QStringLiteral("How do joins work?"), now(), 7);
+    addQuestion(session, QStringLiteral("Go"), QStringLiteral("What is a channel?"), now(), 6);
+    show(QStringLiteral("PracticeDayPage"), withId(session));
+
+    const QList<QQuickItem*> scores = quick.findAll(QStringLiteral("feedbackScore"));
+    ASSERT_EQ(scores.size(), 2);
+    const QColor accent(0xFF, 0xB5, 0x47);
+    EXPECT_EQ(scores[0]->property("text"), "7/10");
+    EXPECT_EQ(scores[0]->property("color").value<QColor>(), accent);
+    EXPECT_EQ(scores[1]->property("text"), "6/10");
+    EXPECT_EQ(scores[1]->property("color").value<QColor>(), QColor(0xEE, 0xF1, 0xF8));
+    for (QQuickItem* list : quick.findAll(QStringLiteral("feedbackGood")) +
+                                quick.findAll(QStringLiteral("feedbackMissed"))) {
+        EXPECT_FALSE(QuickHarness::isShown(list));
+    }
+    for (QQuickItem* score : scores) {
+        const QQuickItem* column = score->parentItem();
+        EXPECT_EQ(column->height(), score->height()) << "the score alone";
+    }
+    quick.saveScreenshot(QStringLiteral("practice_day_scores_1280x800"));
+    resize({440, 420});
+    quick.saveScreenshot(QStringLiteral("practice_day_scores_440x420"));
+}
+
 TEST_F(PracticeScreenUi, ADayWithoutReportGeneratesOneAndAMissingDaySaysSo) {
     const qint64 session = newSession();
     addQuestion(session, QStringLiteral("SQL"), QStringLiteral("How do joins work?"), now(), 4);
