@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJSValue>
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 #include "features/live_assist/presentation/qml_live_assist.h"
@@ -240,6 +241,54 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_TRUE(voice->property("checked").toBool());
     quick().click(voice);
     EXPECT_FALSE(live().state().prep.useVoiceProfile);
+}
+
+// Keys that arrive together and are handled in one pass of the event loop
+// (QTest's key functions run the loop after every key).
+void keyBurst(QWindow* window, const QString& keys) {
+    for (const QChar key : keys) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+}
+
+// Keys faster than the screen takes the holder's states back: a burst
+// reaches the field within one pass of the event loop, so the states of its
+// first keys arrive after the field already holds the later ones.
+TEST_F(LiveScreen, FastTypingKeepsTheTextInOrderAndTheCaretAfterTheLastKey) {
+    open({1280, 800});
+    struct Case {
+        const char* field;
+        QString before;
+        int caret;
+        QString InterviewPrep::*held;
+    };
+    const std::vector<Case> cases = {
+        {"prepCompany", QStringLiteral("Acme Corp"), 4, &InterviewPrep::company},
+        {"prepRole", QString(), 0, &InterviewPrep::role},
+        {"prepJd", QString(), 0, &InterviewPrep::jobDescription},
+        {"prepJd", QStringLiteral("Run Kafka"), 3, &InterviewPrep::jobDescription},
+    };
+    const QString typed = QStringLiteral("ABCDEFGHIJKLMNOPQ789");
+    for (const Case& at : cases) {
+        InterviewPrep prep;
+        prep.*at.held = at.before;
+        live().cubit->updatePrep(prep);
+        ASSERT_TRUE(textIs(at.field, at.before)) << at.field;
+        quick().click(shown(at.field));
+        shown(at.field)->setProperty("cursorPosition", at.caret);
+        for (qsizetype from = 0; from < typed.size(); from += 3) {
+            keyBurst(quick().window(), typed.mid(from, 3));
+            processPostedEvents();
+        }
+        const QString expected = QString(at.before).insert(at.caret, typed);
+        EXPECT_EQ(textOf(at.field), expected) << at.field;
+        EXPECT_EQ(item(at.field)->property("cursorPosition").toInt(), at.caret + typed.size())
+            << at.field;
+        EXPECT_EQ(live().state().prep.*at.held, expected) << at.field;
+    }
 }
 
 TEST_F(LiveScreen, HotkeysAndTabReachEveryControl) {
