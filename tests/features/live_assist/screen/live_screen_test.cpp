@@ -373,6 +373,49 @@ TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
     quick().saveScreenshot("live_failed_with_transcript_1280x800");
 }
 
+// Lines heard a few seconds apart merge into the last row, which grows in
+// place; the newest words stay in view, also when the pane gets shorter.
+TEST_F(LiveScreen, TheTranscriptKeepsTheNewestWordsInView) {
+    open({1280, 800});
+    live().startReady();
+    live().send(ListeningReady{});
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    QQuickItem* list = shown("transcriptLines");
+    ASSERT_NE(list, nullptr);
+    double heardUntil = 0;
+    for (int line = 0; line < 30; ++line) {
+        live().hear(QStringLiteral("We keep the services small, part %1.").arg(line),
+                    heardUntil + 10, heardUntil + 12);
+        heardUntil += 12;
+    }
+    const auto lastRow = [&] {
+        return item(QStringLiteral("transcriptLine%1").arg(list->property("count").toInt() - 1));
+    };
+    const auto bottomInView = [&] {
+        QQuickItem* last = lastRow();
+        return last && QuickHarness::isShown(last) &&
+               qAbs(last->mapToItem(list, QPointF(0, last->height())).y() - list->height()) < 1;
+    };
+    ASSERT_TRUE(waitFor(bottomInView));
+    const qreal rowHeight = lastRow()->height();
+
+    for (int more = 0; more < 6; ++more) {
+        live().hear(QStringLiteral("and each one owns its data, its schema and its deploys"),
+                    heardUntil + 1, heardUntil + 3);
+        heardUntil += 3;
+    }
+    ASSERT_EQ(list->property("count").toInt(), 30) << "merged into the last row";
+    ASSERT_GT(lastRow()->height(), 3 * rowHeight);
+    EXPECT_TRUE(waitFor(bottomInView));
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_transcript_grown_1280x800");
+
+    // A smaller window gives the pane less room; the newest words stay.
+    quick().resize({1100, 600});
+    ASSERT_TRUE(waitFor([&] { return list->height() < 500; }));
+    EXPECT_TRUE(waitFor(bottomInView));
+}
+
 TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
     open({1280, 800});
     review->show(ReviewNotice{true, std::nullopt, std::nullopt});
