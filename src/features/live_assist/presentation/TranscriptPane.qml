@@ -111,15 +111,17 @@ Rectangle {
                     readonly property bool italic: row.speaker === "you" || row.speaker === "unknown"
                     readonly property string escaped: row.text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                                                               .replace(/>/g, "&gt;")
-                    textFormat: Text.StyledText
+                    // Rich text: styled text knows bold but no weight between.
+                    textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     font: AppTheme.bodyMedium
                     color: AppTheme.muted
                     lineHeight: AppTheme.bodyMediumLineHeight
-                    // The tag upright in amber, the words in italics when they
-                    // are the candidate's or unclear.
+                    // The tag upright, semi-bold and amber, the words in
+                    // italics when they are the candidate's or unclear.
                     text: (line.tag.length > 0
-                           ? "<b><font color=\"" + AppTheme.accent + "\">" + line.tag + "</font></b>&nbsp; " : "")
+                           ? "<span style=\"color:" + AppTheme.accent + "; font-weight:" + Font.DemiBold + "\">"
+                             + line.tag + "</span>&nbsp; " : "")
                           + (italic ? "<i>" + escaped + "</i>" : escaped)
                 }
             }

@@ -5,7 +5,10 @@
 #include <QJSValue>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include "core/ui/style/palette.h"
 #include "features/live_assist/presentation/qml_live_assist.h"
 #include "features/live_assist/presentation/tap_watcher.h"
 #include "ui_support/find_item.h"
@@ -414,6 +417,45 @@ TEST_F(LiveScreen, TheTranscriptKeepsTheNewestWordsInView) {
     quick().resize({1100, 600});
     ASSERT_TRUE(waitFor([&] { return list->height() < 500; }));
     EXPECT_TRUE(waitFor(bottomInView));
+}
+
+// The speaker tag in front of the candidate's and unclear lines: amber and
+// semi-bold, the words after it in the row's own weight.
+TEST_F(LiveScreen, TheSpeakerTagIsAmberAndSemiBold) {
+    open({1280, 800});
+    live().startReady();
+    live().send(ListeningReady{});
+    live().hear(QStringLiteral("Tell me about your last project"), 0, 2);
+    live().hear(QStringLiteral("I moved our billing to Kafka"), 10, 12, SpeakerLabel::you);
+    live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    for (const auto& [row, tag] : {std::pair{1, "You"}, std::pair{2, "Unclear"}}) {
+        QQuickItem* line = shown(QStringLiteral("transcriptLine%1").arg(row));
+        ASSERT_NE(line, nullptr) << tag;
+        const auto* text = line->property("contentItem").value<QQuickItem*>();
+        // The row's markup as a text document lays it out.
+        QTextDocument document;
+        document.setDefaultFont(text->property("font").value<QFont>());
+        document.setHtml(text->property("text").toString());
+        const QTextCursor found = document.find(QString::fromLatin1(tag));
+        ASSERT_FALSE(found.isNull()) << tag;
+        const QTextCharFormat tagFormat = found.charFormat();
+        EXPECT_EQ(tagFormat.fontWeight(), QFont::DemiBold) << tag;
+        EXPECT_EQ(tagFormat.foreground().color(), QColor(palette::kAccent)) << tag;
+        EXPECT_FALSE(tagFormat.fontItalic()) << tag;
+        QTextCursor words(&document);
+        words.movePosition(QTextCursor::End);
+        EXPECT_EQ(words.charFormat().fontWeight(), QFont::Normal) << tag;
+        EXPECT_TRUE(words.charFormat().fontItalic()) << tag;
+    }
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_transcript_tags_1280x800");
+    quick().resize({440, 420});
+    ASSERT_TRUE(waitFor([&] {
+        return item("transcriptHandle") == nullptr && shown("transcriptLine2") != nullptr;
+    }));
+    EXPECT_TRUE(waitFor([&] { return item("transcriptLines")->property("atYEnd").toBool(); }));
+    quick().saveScreenshot("live_transcript_tags_440x420");
 }
 
 TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
