@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -456,6 +457,31 @@ TEST_F(LiveScreen, TheSpeakerTagIsAmberAndSemiBold) {
     }));
     EXPECT_TRUE(waitFor([&] { return item("transcriptLines")->property("atYEnd").toBool(); }));
     quick().saveScreenshot("live_transcript_tags_440x420");
+}
+
+// Code is set in the monospaced family, with the faces that stand in for it
+// after it, at 14 logical pixels and 14.5 on a tight window.
+TEST_F(LiveScreen, CodeIsMonospacedWithItsFallbacksAndLargerOnATightWindow) {
+    open({1280, 800});
+    streamCards();
+    const auto codeFont = [&] {
+        QQuickItem* card = item("qaCard0");
+        QQuickItem* code = card ? shownBelow(card, "codeText").value(0) : nullptr;
+        return code ? code->property("font").value<QFont>() : QFont();
+    };
+    const auto pixels = [](const QFont& font) {
+        return font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+    };
+    ASSERT_NE(shown("qaCard0"), nullptr);
+    const QFont font = codeFont();
+    // Family names match in any case; the substitutes come back lower-cased.
+    EXPECT_EQ((QStringList{font.family()} + QFont::substitutes(font.family())).join(", ").toLower(),
+              "monospace, consolas, menlo, roboto mono");
+    EXPECT_NEAR(pixels(font), 14, 0.01);
+
+    quick().resize({440, 420});
+    EXPECT_TRUE(waitFor([&] { return qAbs(pixels(codeFont()) - 14.5) < 0.01; }))
+        << pixels(codeFont());
 }
 
 TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
