@@ -18,6 +18,11 @@ void registerTypeface() {
         QFont font(QStringLiteral("Atkinson Hyperlegible"));
         font.setPixelSize(15);
         QGuiApplication::setFont(font);
+        // Code asks for the generic monospaced family; where a system has no
+        // such alias (Windows, macOS), these faces stand in, in this order.
+        QFont::insertSubstitutions(
+            QStringLiteral("monospace"),
+            {QStringLiteral("Consolas"), QStringLiteral("Menlo"), QStringLiteral("Roboto Mono")});
         return true;
     }();
     Q_UNUSED(registered);

@@ -21,8 +21,9 @@ enum class TypefaceTiming {
 // QML.
 void installVisualKit(QQmlEngine& engine, TypefaceTiming typeface = TypefaceTiming::now);
 
-// Registers the application's typeface and makes it the default font; the
-// first call does it, later ones do nothing.
+// Registers the application's typeface and makes it the default font, and
+// names the faces that stand in for the monospaced family of code; the first
+// call does it, later ones do nothing.
 void registerTypeface();
 
 // The import path under which our QML modules live in the resources.

@@ -58,6 +58,21 @@ QtObject {
     readonly property font labelSmall: Qt.font({ family: fontFamily, pixelSize: 12 })
     // A one-time code being typed: large, with room between the digits.
     readonly property font codeEntry: Qt.font({ family: fontFamily, pixelSize: 24, letterSpacing: 6 })
+    // Code: the generic monospaced family (the start-up names the faces that
+    // stand in for it where a system has no such alias), at 14 logical pixels
+    // and 14.5 on a tight window.
+    readonly property string codeFontFamily: "monospace"
+    readonly property font code: codeFont(14)
+    readonly property font codeTight: codeFont(14.5)
+    // A font takes a fractional size only in points, converted at the
+    // primary screen's logical DPI, which text is laid out at (the theme is
+    // no item, so its Screen is the primary one). Qt.font() would cut the
+    // points to a whole number; set on the font they keep their fraction.
+    function codeFont(pixels: real): font {
+        const made = Qt.font({ family: codeFontFamily });
+        made.pointSize = pixels * 72 / (Screen.logicalPixelDensity * 25.4);
+        return made;
+    }
     readonly property real bodyLargeLineHeight: 1.45
     readonly property real bodyMediumLineHeight: 1.45
     readonly property real bodySmallLineHeight: 1.4

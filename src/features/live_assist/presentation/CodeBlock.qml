@@ -67,9 +67,7 @@ Rectangle {
             activeFocusOnTab: false
             wrapMode: TextEdit.NoWrap
             textFormat: TextEdit.RichText
-            font.family: "monospace"
-            // 14.5 on a tight window, rounded to whole pixels.
-            font.pixelSize: block.tight ? 15 : 14
+            font: block.tight ? AppTheme.codeTight : AppTheme.code
             color: AppTheme.text
             selectionColor: AppTheme.accentTint45
             selectedTextColor: AppTheme.text

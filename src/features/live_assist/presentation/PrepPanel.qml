@@ -29,6 +29,11 @@ Rectangle {
     border.color: AppTheme.outline
 
     function sync() {
+        // While an edit is still on its way, the prep shown is older than the
+        // fields, which already hold the newer text; the newest prep follows.
+        if (!LiveAssist.prepSettled()) {
+            return;
+        }
         if (company.text !== LiveAssist.company) {
             company.text = LiveAssist.company;
         }

@@ -60,9 +60,23 @@ Rectangle {
         model: LiveAssist.transcript
         boundsBehavior: Flickable.StopAtBounds
         T.ScrollBar.vertical: ScrollBar {}
-        // After the rows are in place (qmllint 6.4 takes Qt.callLater for an
-        // untyped property: its warning is switched off on the call).
-        onCountChanged: Qt.callLater(positionViewAtEnd) // qmllint disable type
+        // The newest line in view once the rows are in place: laid out first,
+        // so that a row that grew counts. A line that merges with the next
+        // words heard grows in place, so a changed row moves the view too, as
+        // does a change of the pane's height (qmllint 6.4 takes Qt.callLater
+        // for an untyped property: its warning is switched off on the calls).
+        function showNewest() {
+            forceLayout();
+            positionViewAtEnd();
+        }
+        onCountChanged: Qt.callLater(showNewest) // qmllint disable type
+        onHeightChanged: Qt.callLater(showNewest) // qmllint disable type
+        Connections {
+            target: LiveAssist.transcript
+            function onDataChanged() {
+                Qt.callLater(lines.showNewest); // qmllint disable type
+            }
+        }
 
         delegate: Item {
             id: row
@@ -97,15 +111,17 @@ Rectangle {
                     readonly property bool italic: row.speaker === "you" || row.speaker === "unknown"
                     readonly property string escaped: row.text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                                                               .replace(/>/g, "&gt;")
-                    textFormat: Text.StyledText
+                    // Rich text: styled text knows bold but no weight between.
+                    textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     font: AppTheme.bodyMedium
                     color: AppTheme.muted
                     lineHeight: AppTheme.bodyMediumLineHeight
-                    // The tag upright in amber, the words in italics when they
-                    // are the candidate's or unclear.
+                    // The tag upright, semi-bold and amber, the words in
+                    // italics when they are the candidate's or unclear.
                     text: (line.tag.length > 0
-                           ? "<b><font color=\"" + AppTheme.accent + "\">" + line.tag + "</font></b>&nbsp; " : "")
+                           ? "<span style=\"color:" + AppTheme.accent + "; font-weight:" + Font.DemiBold + "\">"
+                             + line.tag + "</span>&nbsp; " : "")
                           + (italic ? "<i>" + escaped + "</i>" : escaped)
                 }
             }

@@ -108,6 +108,8 @@ public:
     // Reads the job description from a chosen file (a local file URL).
     Q_INVOKABLE void attachJobDescription(const QUrl& file);
     Q_INVOKABLE void refreshVoiceProfile();
+    // The prep shown is the holder's newest: no edit is still on its way here.
+    Q_INVOKABLE bool prepSettled() const { return binding_.state().prep == prep(); }
     Q_INVOKABLE void appPaused();
     // Calls `answered` with whether listening was interrupted while away.
     Q_INVOKABLE void appResumed(const QJSValue& answered);

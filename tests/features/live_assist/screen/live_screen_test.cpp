@@ -3,8 +3,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJSValue>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextDocument>
 
+#include "core/ui/style/palette.h"
 #include "features/live_assist/presentation/qml_live_assist.h"
 #include "features/live_assist/presentation/tap_watcher.h"
 #include "ui_support/find_item.h"
@@ -242,6 +247,54 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_FALSE(live().state().prep.useVoiceProfile);
 }
 
+// Keys that arrive together and are handled in one pass of the event loop
+// (QTest's key functions run the loop after every key).
+void keyBurst(QWindow* window, const QString& keys) {
+    for (const QChar key : keys) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
+}
+
+// Keys faster than the screen takes the holder's states back: a burst
+// reaches the field within one pass of the event loop, so the states of its
+// first keys arrive after the field already holds the later ones.
+TEST_F(LiveScreen, FastTypingKeepsTheTextInOrderAndTheCaretAfterTheLastKey) {
+    open({1280, 800});
+    struct Case {
+        const char* field;
+        QString before;
+        int caret;
+        QString InterviewPrep::*held;
+    };
+    const std::vector<Case> cases = {
+        {"prepCompany", QStringLiteral("Acme Corp"), 4, &InterviewPrep::company},
+        {"prepRole", QString(), 0, &InterviewPrep::role},
+        {"prepJd", QString(), 0, &InterviewPrep::jobDescription},
+        {"prepJd", QStringLiteral("Run Kafka"), 3, &InterviewPrep::jobDescription},
+    };
+    const QString typed = QStringLiteral("ABCDEFGHIJKLMNOPQ789");
+    for (const Case& at : cases) {
+        InterviewPrep prep;
+        prep.*at.held = at.before;
+        live().cubit->updatePrep(prep);
+        ASSERT_TRUE(textIs(at.field, at.before)) << at.field;
+        quick().click(shown(at.field));
+        shown(at.field)->setProperty("cursorPosition", at.caret);
+        for (qsizetype from = 0; from < typed.size(); from += 3) {
+            keyBurst(quick().window(), typed.mid(from, 3));
+            processPostedEvents();
+        }
+        const QString expected = QString(at.before).insert(at.caret, typed);
+        EXPECT_EQ(textOf(at.field), expected) << at.field;
+        EXPECT_EQ(item(at.field)->property("cursorPosition").toInt(), at.caret + typed.size())
+            << at.field;
+        EXPECT_EQ(live().state().prep.*at.held, expected) << at.field;
+    }
+}
+
 TEST_F(LiveScreen, HotkeysAndTabReachEveryControl) {
     open({1280, 800});
     InterviewPrep prep;
@@ -322,6 +375,113 @@ TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
     }));
     QTest::mouseMove(quick().window(), QPoint(640, 795));
     quick().saveScreenshot("live_failed_with_transcript_1280x800");
+}
+
+// Lines heard a few seconds apart merge into the last row, which grows in
+// place; the newest words stay in view, also when the pane gets shorter.
+TEST_F(LiveScreen, TheTranscriptKeepsTheNewestWordsInView) {
+    open({1280, 800});
+    live().startReady();
+    live().send(ListeningReady{});
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    QQuickItem* list = shown("transcriptLines");
+    ASSERT_NE(list, nullptr);
+    double heardUntil = 0;
+    for (int line = 0; line < 30; ++line) {
+        live().hear(QStringLiteral("We keep the services small, part %1.").arg(line),
+                    heardUntil + 10, heardUntil + 12);
+        heardUntil += 12;
+    }
+    const auto lastRow = [&] {
+        return item(QStringLiteral("transcriptLine%1").arg(list->property("count").toInt() - 1));
+    };
+    const auto bottomInView = [&] {
+        QQuickItem* last = lastRow();
+        return last && QuickHarness::isShown(last) &&
+               qAbs(last->mapToItem(list, QPointF(0, last->height())).y() - list->height()) < 1;
+    };
+    ASSERT_TRUE(waitFor(bottomInView));
+    const qreal rowHeight = lastRow()->height();
+
+    for (int more = 0; more < 6; ++more) {
+        live().hear(QStringLiteral("and each one owns its data, its schema and its deploys"),
+                    heardUntil + 1, heardUntil + 3);
+        heardUntil += 3;
+    }
+    ASSERT_EQ(list->property("count").toInt(), 30) << "merged into the last row";
+    ASSERT_GT(lastRow()->height(), 3 * rowHeight);
+    EXPECT_TRUE(waitFor(bottomInView));
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_transcript_grown_1280x800");
+
+    // A smaller window gives the pane less room; the newest words stay.
+    quick().resize({1100, 600});
+    ASSERT_TRUE(waitFor([&] { return list->height() < 500; }));
+    EXPECT_TRUE(waitFor(bottomInView));
+}
+
+// The speaker tag in front of the candidate's and unclear lines: amber and
+// semi-bold, the words after it in the row's own weight.
+TEST_F(LiveScreen, TheSpeakerTagIsAmberAndSemiBold) {
+    open({1280, 800});
+    live().startReady();
+    live().send(ListeningReady{});
+    live().hear(QStringLiteral("Tell me about your last project"), 0, 2);
+    live().hear(QStringLiteral("I moved our billing to Kafka"), 10, 12, SpeakerLabel::you);
+    live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
+    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    for (const auto& [row, tag] : {std::pair{1, "You"}, std::pair{2, "Unclear"}}) {
+        QQuickItem* line = shown(QStringLiteral("transcriptLine%1").arg(row));
+        ASSERT_NE(line, nullptr) << tag;
+        const auto* text = line->property("contentItem").value<QQuickItem*>();
+        // The row's markup as a text document lays it out.
+        QTextDocument document;
+        document.setDefaultFont(text->property("font").value<QFont>());
+        document.setHtml(text->property("text").toString());
+        const QTextCursor found = document.find(QString::fromLatin1(tag));
+        ASSERT_FALSE(found.isNull()) << tag;
+        const QTextCharFormat tagFormat = found.charFormat();
+        EXPECT_EQ(tagFormat.fontWeight(), QFont::DemiBold) << tag;
+        EXPECT_EQ(tagFormat.foreground().color(), QColor(palette::kAccent)) << tag;
+        EXPECT_FALSE(tagFormat.fontItalic()) << tag;
+        QTextCursor words(&document);
+        words.movePosition(QTextCursor::End);
+        EXPECT_EQ(words.charFormat().fontWeight(), QFont::Normal) << tag;
+        EXPECT_TRUE(words.charFormat().fontItalic()) << tag;
+    }
+    QTest::mouseMove(quick().window(), QPoint(640, 795));
+    quick().saveScreenshot("live_transcript_tags_1280x800");
+    quick().resize({440, 420});
+    ASSERT_TRUE(waitFor([&] {
+        return item("transcriptHandle") == nullptr && shown("transcriptLine2") != nullptr;
+    }));
+    EXPECT_TRUE(waitFor([&] { return item("transcriptLines")->property("atYEnd").toBool(); }));
+    quick().saveScreenshot("live_transcript_tags_440x420");
+}
+
+// Code is set in the monospaced family, with the faces that stand in for it
+// after it, at 14 logical pixels and 14.5 on a tight window.
+TEST_F(LiveScreen, CodeIsMonospacedWithItsFallbacksAndLargerOnATightWindow) {
+    open({1280, 800});
+    streamCards();
+    const auto codeFont = [&] {
+        QQuickItem* card = item("qaCard0");
+        QQuickItem* code = card ? shownBelow(card, "codeText").value(0) : nullptr;
+        return code ? code->property("font").value<QFont>() : QFont();
+    };
+    const auto pixels = [](const QFont& font) {
+        return font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+    };
+    ASSERT_NE(shown("qaCard0"), nullptr);
+    const QFont font = codeFont();
+    // Family names match in any case; the substitutes come back lower-cased.
+    EXPECT_EQ((QStringList{font.family()} + QFont::substitutes(font.family())).join(", ").toLower(),
+              "monospace, consolas, menlo, roboto mono");
+    EXPECT_NEAR(pixels(font), 14, 0.01);
+
+    quick().resize({440, 420});
+    EXPECT_TRUE(waitFor([&] { return qAbs(pixels(codeFont()) - 14.5) < 0.01; }))
+        << pixels(codeFont());
 }
 
 TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
