@@ -31,8 +31,10 @@ protected:
         ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
                                                "import Tandiq.Style\n"
                                                "Rectangle { color: AppTheme.backdrop\n"
+                                               "VoiceProfile { id: visitVoice }\n"
                                                "VoiceProfileCard { x: 24; y: 24; "
-                                               "width: parent.width - 48 } }"),
+                                               "width: parent.width - 48; "
+                                               "voice: visitVoice } }"),
                              size),
                   nullptr)
             << quick.lastErrors().toStdString();
