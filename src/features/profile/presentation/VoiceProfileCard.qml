@@ -87,18 +87,21 @@ LitCard {
                 Button {
                     objectName: "voice-create"
                     visible: !card.voice.hasProfile
+                    iconName: "mic"
                     text: AppLocalizations.voiceCreate
                     onClicked: card.startEnrolment()
                 }
                 OutlinedButton {
                     objectName: "voice-rerecord"
                     visible: card.voice.hasProfile
+                    iconName: "refresh"
                     text: AppLocalizations.voiceRerecord
                     onClicked: card.startEnrolment()
                 }
                 OutlinedButton {
                     objectName: "voice-delete"
                     visible: card.voice.hasProfile
+                    iconName: "delete"
                     text: AppLocalizations.voiceDelete
                     onClicked: deleteDialog.open()
                 }
