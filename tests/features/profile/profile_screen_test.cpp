@@ -328,6 +328,11 @@ TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
     screens.quick().window()->show();
     ASSERT_TRUE(screens.waitForPath("/profile"));
     EXPECT_TRUE(notesShown("Notice period: one month; open to relocation"));
+    // The notes card in view, for the screenshot.
+    QQuickItem* scroller = shown("profileColumns");
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", item("notesCard")->mapToItem(scroller, {0, 0}).y() - 24);
+    screens.quick().saveScreenshot("profile_notes_after_return");
 }
 
 TEST_F(ProfileScreen, CrossingTheWideLayoutKeepsWhatTheCardsHold) {

@@ -48,7 +48,7 @@ LitCard {
                 placeholderText: AppLocalizations.profileNotesHint
                 wrapMode: TextEdit.Wrap
                 onTextChanged: {
-                    if (length > card.maxLength) {
+                    if (card.maxLength > 0 && length > card.maxLength) {
                         remove(card.maxLength, length);
                     }
                 }
