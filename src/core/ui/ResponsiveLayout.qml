@@ -5,7 +5,9 @@ import Tandiq.Ui
 // Shows one of three contents by the window's width: compact below 600,
 // medium from 600 up to and including 1024, expanded above. The content
 // fills the layout and is made anew whenever the chosen component changes;
-// a content left unset shows nothing.
+// a content left unset shows nothing. Items that must outlive a change of
+// layout are made once outside it and placed with LayoutSlot: the new
+// content is made before the old one goes, so they move straight across.
 //
 // The layout makes the content itself instead of through a Loader: Qt 6.4's
 // Loader refuses components declared in files with bound component
@@ -32,17 +34,17 @@ Item {
 
     function show() {
         const leaving = shown.item;
+        const made = current ? current.createObject(layout) : null;
+        if (made) {
+            made.anchors.fill = layout;
+        }
+        shown.item = made;
         if (leaving) {
             leaving.visible = false;
             leaving.anchors.fill = undefined;
             leaving.parent = null;
             leaving.destroy();
         }
-        const made = current ? current.createObject(layout) : null;
-        if (made) {
-            made.anchors.fill = layout;
-        }
-        shown.item = made;
     }
 
     onCurrentChanged: {

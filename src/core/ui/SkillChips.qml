@@ -6,12 +6,13 @@ import Tandiq.Style
 
 // Skills grouped by category, one section per row of `groups`, closed at
 // first; the model keeps which sections are open, also across new lists of
-// skills. `remove(name, category)` asks the owner to remove a skill.
+// skills. `remove(name, category, position)` asks the owner to remove a
+// skill: the entry at that position of its list.
 Column {
     id: chips
 
     required property SkillGroupsModel groups
-    signal remove(string name, string category)
+    signal remove(string name, string category, int position)
 
     spacing: AppTheme.spacingXs
 
@@ -40,11 +41,12 @@ Column {
                         required property string name
                         required property string evidence
                         required property string category
+                        required property int position
                         text: name
                         toolTip: evidence
                         removable: true
                         removeToolTip: AppLocalizations.skillRemove(name)
-                        onRemoveClicked: chips.remove(name, category)
+                        onRemoveClicked: chips.remove(name, category, position)
                     }
                 }
             }

@@ -76,13 +76,18 @@ QVariant SkillList::data(const QModelIndex& index, int role) const {
             return skill->evidence;
         case CategoryRole:
             return skill->category;
+        case PositionRole:
+            return skill->position;
         default:
             return {};
     }
 }
 
 QHash<int, QByteArray> SkillList::roleNames() const {
-    return {{NameRole, "name"}, {EvidenceRole, "evidence"}, {CategoryRole, "category"}};
+    return {{NameRole, "name"},
+            {EvidenceRole, "evidence"},
+            {CategoryRole, "category"},
+            {PositionRole, "position"}};
 }
 
 void SkillList::setSkills(const QList<ChipSkill>& skills) {

@@ -19,6 +19,9 @@ struct ChipSkill {
     QString name;
     QString evidence;
     QString category;  // lower case and trimmed; empty when the skill has none
+    // Where the skill stands in its owner's list: skills can share a name
+    // and category, and a removal must name the one entry shown.
+    int position = -1;
 
     bool operator==(const ChipSkill&) const = default;
 };
@@ -38,15 +41,15 @@ QList<SkillGroup> groupSkillsForChips(const QList<ChipSkill>& skills);
 // otherwise the category with its first letter in upper case.
 QString skillCategoryLabel(const QString& category, const AppLocalizations& texts);
 
-// The skills of one group, as a list model (roles name, evidence and
-// category). A new list changes only the rows that differ.
+// The skills of one group, as a list model (roles name, evidence, category
+// and position). A new list changes only the rows that differ.
 class SkillList : public TANDIQ_ROW_LIST_MODEL(ChipSkill) {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A skill group provides its skills")
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, EvidenceRole, CategoryRole };
+    enum Role { NameRole = Qt::UserRole + 1, EvidenceRole, CategoryRole, PositionRole };
 
     using RowListModel<ChipSkill>::RowListModel;
 

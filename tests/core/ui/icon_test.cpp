@@ -46,6 +46,7 @@ const QStringList kNames = {
     QStringLiteral("openInFull"),
     QStringLiteral("pictureInPicture"),
     QStringLiteral("play"),
+    QStringLiteral("privacy"),
     QStringLiteral("refresh"),
     QStringLiteral("school"),
     QStringLiteral("search"),

@@ -4,6 +4,7 @@
 
 #include "core/l10n/app_localizations_en.h"
 #include "core/skills/skills.h"
+#include "core/stories/stories.h"
 #include "features/profile/presentation/qml_profile_screen.h"
 #include "features/profile/presentation/skill_matches.h"
 #include "profile_fixture.h"
@@ -84,6 +85,56 @@ TEST_F(ProfileScreenTest, MessagesFollowChangesOfStatusAndNotesArriveOnce) {
     EXPECT_EQ(notes.size(), 1) << "later states never touch the notes field";
 }
 
+TEST_F(ProfileScreenTest, StoredTextsReachThePageCutToWhatTheirFieldsHold) {
+    // Rows pulled from elsewhere can be of any length; the notes field holds
+    // 4000 characters and each story field 600.
+    const QString huge = QStringLiteral("Led the platform team. ").repeated(20000);
+    put("notes", QStringLiteral("notes"), huge);
+    put("stories", QStringLiteral("stories"),
+        encodeStories({{"1", huge, huge, huge, huge, huge}, {"2", "Short", "", "", huge, ""}}));
+    // The start of the stored text, as much as a field of `limit` holds.
+    const auto cutTo = [&](const QString& shown, qsizetype limit) {
+        return shown.size() == limit && huge.startsWith(shown);
+    };
+    QSignalSpy notes(screen.get(), &qml::ProfileScreen::notesArrived);
+    load();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(cutTo(notes.at(0).at(0).toString(), 4000));
+    EXPECT_TRUE(cutTo(screen->filledNotes(), 4000));
+    for (const int role :
+         {StoryListModel::TitleRole, StoryListModel::SituationRole, StoryListModel::TaskRole,
+          StoryListModel::ActionRole, StoryListModel::ResultRole, StoryListModel::SummaryRole}) {
+        EXPECT_TRUE(cutTo(screen->stories()->index(0).data(role).toString(), 600)) << role;
+    }
+    EXPECT_TRUE(
+        cutTo(screen->stories()->index(1).data(StoryListModel::SummaryRole).toString(), 600));
+    EXPECT_EQ(screen->stories()->index(1).data(StoryListModel::TitleRole).toString(), "Short");
+}
+
+TEST_F(ProfileScreenTest, RemovingASkillRemovesThatEntryNotAnEqualOne) {
+    const Skill first{QStringLiteral("Go"), QStringLiteral("Payments service"),
+                      QStringLiteral("technical")};
+    const Skill second{QStringLiteral("Go"), QStringLiteral("CLI tools"),
+                       QStringLiteral("Technical")};
+    put("resume_skills", QStringLiteral("resume_skills"),
+        encodeSkills({test::skillOf("Kafka"), first, second}));
+    load();
+    QSignalSpy removed(screen.get(), &qml::ProfileScreen::skillRemoved);
+    // As the chip of the second one asks.
+    const QModelIndex chip = screen->skills()->index(2);
+    screen->removeSkill(chip.data(SkillList::PositionRole).toInt(),
+                        chip.data(SkillList::NameRole).toString(),
+                        chip.data(SkillList::CategoryRole).toString());
+    ASSERT_TRUE(waitUntil([&] { return removed.size() == 1; }));
+    EXPECT_EQ(stored().skills, (std::vector<Skill>{test::skillOf("Kafka"), first}));
+
+    // A chip of a list that has changed since names no entry: nothing goes.
+    screen->removeSkill(2, QStringLiteral("Go"), QStringLiteral("technical"));
+    test::processPostedEvents();
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(stored().skills.size(), 2u);
+}
+
 TEST_F(ProfileScreenTest, YearsAreSavedOnlyWhenTheTypedNumberDiffers) {
     put("experience_years", QStringLiteral("resume"), QStringLiteral("8"));
     load();
@@ -144,7 +195,7 @@ TEST_F(ProfileScreenTest, SkillsAreAddedAndRemovedWithUndo) {
     ASSERT_TRUE(waitUntil([&] { return added.size() == 2; }));
     EXPECT_TRUE(added.at(1).at(0).toBool());
 
-    screen->removeSkill(QStringLiteral("Go"), QStringLiteral("technical"));
+    screen->removeSkill(1, QStringLiteral("Go"), QStringLiteral("technical"));
     ASSERT_TRUE(waitUntil([&] { return removed.size() == 1; }));
     EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("Go"));
     ASSERT_TRUE(waitUntil([&] { return screen->skillCount() == 3; }));
@@ -155,7 +206,7 @@ TEST_F(ProfileScreenTest, SkillsAreAddedAndRemovedWithUndo) {
     // A removal whose save fails announces its failure, not the removal.
     QSignalSpy messages(screen.get(), &qml::ProfileScreen::messageShown);
     rawExecute(fileOf(QStringLiteral("velvane")), QStringLiteral("drop table context_documents"));
-    screen->removeSkill(QStringLiteral("Kafka"), QStringLiteral("technical"));
+    screen->removeSkill(0, QStringLiteral("Kafka"), QStringLiteral("technical"));
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
     EXPECT_TRUE(messages.at(0).at(0).toString().startsWith(QStringLiteral("Database error: ")));
     test::processPostedEvents();
@@ -184,7 +235,7 @@ TEST_F(ProfileScreenTest, SkillMatchesFollowTheQuery) {
         EXPECT_EQ(matches.exactMatch(), c.exact) << c.text;
     }
     QSignalSpy changed(&matches, &SkillMatches::matchesChanged);
-    screen->removeSkill(QStringLiteral("Go"), QStringLiteral("technical"));
+    screen->removeSkill(2, QStringLiteral("Go"), QStringLiteral("technical"));
     ASSERT_TRUE(waitUntil([&] { return matches.count() == 0; }));
     EXPECT_FALSE(matches.exactMatch());
     EXPECT_GE(changed.size(), 1);

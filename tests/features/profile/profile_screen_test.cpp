@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include <QPointer>
 #include <QTest>
 
 #include "core/skills/skills.h"
@@ -290,6 +291,82 @@ TEST_F(ProfileScreen, YearsAndNotesAreSavedFromTheirFields) {
     EXPECT_TRUE(item("saveNotes")->hasActiveFocus());
     screens.quick().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Notes saved"); }));
+}
+
+TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
+    // What an earlier run stored fills the field when the page opens.
+    put("notes", "notes", "Notice period: one month");
+    open();
+    const auto notesShown = [&](const QString& notes) {
+        return waitFor([&] {
+            QQuickItem* field = shown("notesField");
+            return field && field->property("text").toString() == notes;
+        });
+    };
+    ASSERT_TRUE(notesShown("Notice period: one month"));
+
+    item("notesField")->forceActiveFocus();
+    screens.quick().pressKey(Qt::Key_End);
+    screens.quick().typeText("; open to relocation");
+    screens.quick().pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(item("saveNotes")->hasActiveFocus());
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Notes saved"); }));
+
+    // Away and back: a new visit, with a new holder, shows what was saved,
+    // also when the holder has read the notes before its page is made (the
+    // window draws no frame meanwhile, so the page waits).
+    screens.router().go("/history");
+    ASSERT_TRUE(screens.waitForPath("/history"));
+    ASSERT_TRUE(waitFor([&] { return item("notesField") == nullptr; }));
+    screens.quick().window()->hide();
+    screens.router().go("/profile");
+    QObject* visit = screens.router().shellPages()->top()->holder();
+    ASSERT_NE(visit, nullptr);
+    ASSERT_TRUE(waitFor([&] { return visit->property("notesFilled").toBool(); }));
+    EXPECT_EQ(item("notesField"), nullptr) << "the page is not made yet";
+    screens.quick().window()->show();
+    ASSERT_TRUE(screens.waitForPath("/profile"));
+    EXPECT_TRUE(notesShown("Notice period: one month; open to relocation"));
+    // The notes card in view, for the screenshot.
+    QQuickItem* scroller = shown("profileColumns");
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", item("notesCard")->mapToItem(scroller, {0, 0}).y() - 24);
+    screens.quick().saveScreenshot("profile_notes_after_return");
+}
+
+TEST_F(ProfileScreen, CrossingTheWideLayoutKeepsWhatTheCardsHold) {
+    open();
+    typeInto("skillSearchField", "kaf");
+    const QPointer<QQuickItem> voiceCard = shown("voiceProfileCard");
+    ASSERT_NE(voiceCard, nullptr);
+    const QPointer<QObject> voice = voiceCard->property("voice").value<QObject*>();
+    ASSERT_NE(voice, nullptr);
+    screens.quick().click(shown("addStory"));
+    ASSERT_NE(shown("storyTitle"), nullptr);
+    screens.quick().typeText("Half written");
+
+    for (const QSize size : {QSize{900, 800}, QSize{1280, 800}, QSize{440, 420}}) {
+        screens.quick().resize(size);
+        ASSERT_TRUE(waitFor([&] {
+            return QuickHarness::isShown(
+                item(size.width() > 1024 ? "profileColumns" : "profileList"));
+        })) << size.width();
+        EXPECT_TRUE(QuickHarness::isShown(item("storyTitle"))) << size.width();
+        EXPECT_EQ(text("storyTitle"), "Half written");
+        EXPECT_EQ(text("skillSearchField"), "kaf");
+        EXPECT_EQ(screens.quick().findAll("voiceProfileCard").size(), 1);
+        ASSERT_EQ(item("voiceProfileCard"), voiceCard.data()) << "the same card";
+        EXPECT_NE(voice, nullptr) << "the same holder";
+    }
+    screens.quick().saveScreenshot("profile_story_dialog_440x420");
+    screens.quick().pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
+    screens.quick().saveScreenshot("profile_440x420");
+    // The keyboard still reaches the cards in their new places.
+    item("skillSearchField")->forceActiveFocus();
+    screens.quick().pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitFor([&] { return item("clearSkillSearch")->hasActiveFocus(); }));
 }
 
 TEST_F(ProfileScreen, UploadingOpensTheFileDialogAndTheAnalysisFollows) {

@@ -31,8 +31,10 @@ protected:
         ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
                                                "import Tandiq.Style\n"
                                                "Rectangle { color: AppTheme.backdrop\n"
+                                               "VoiceProfile { id: visitVoice }\n"
                                                "VoiceProfileCard { x: 24; y: 24; "
-                                               "width: parent.width - 48 } }"),
+                                               "width: parent.width - 48; "
+                                               "voice: visitVoice } }"),
                              size),
                   nullptr)
             << quick.lastErrors().toStdString();
@@ -58,6 +60,26 @@ protected:
         ASSERT_TRUE(shown(name)) << name;
         quick.click(item(name));
         processPostedEvents();
+    }
+    // The kit icon shown inside `within` (a button, a dialog's title), or
+    // an empty name when none shows.
+    static QString iconIn(QQuickItem* within) {
+        for (QQuickItem* child : within->childItems()) {
+            if (!child->isVisible()) {
+                continue;
+            }
+            if (child->inherits("tandiq::Icon")) {
+                return child->property("name").toString();
+            }
+            if (const QString inner = iconIn(child); !inner.isEmpty()) {
+                return inner;
+            }
+        }
+        return QString();
+    }
+    QString titleIcon() {
+        QQuickItem* icon = item("dialogTitleIcon");
+        return icon && QuickHarness::isShown(icon) ? icon->property("name").toString() : QString();
     }
     // Steps the visit's holder, then lets the screen follow.
     void step(const std::function<void()>& act) {
@@ -102,6 +124,8 @@ TEST_F(VoiceCardScreen, WithAProfileTheCardShowsItsDateAndTheSensitivity) {
     EXPECT_EQ(text("voice-status"), "Voice profile saved on Dec 15, 2026 8:15 PM.");
     EXPECT_TRUE(shown("voice-rerecord"));
     EXPECT_TRUE(shown("voice-delete"));
+    EXPECT_EQ(iconIn(item("voice-rerecord")), "refresh");
+    EXPECT_EQ(iconIn(item("voice-delete")), "delete");
     EXPECT_EQ(item("voice-sensitivity")->property("currentIndex").toInt(), 1);
     quick.saveScreenshot("voice-card-ready");
 
@@ -161,6 +185,29 @@ TEST_F(VoiceCardScreen, AnEnrolmentFromConsentToTheSavedProfile) {
     EXPECT_EQ(text("voice-status"), "Voice profile saved.");
     EXPECT_TRUE(shown("voice-sensitivity"));
     EXPECT_EQ(visit->state().step, VoiceStep::ready);
+}
+
+TEST_F(VoiceCardScreen, TheButtonAndTheDialogTitlesShowTheirIcons) {
+    show({900, 760});
+    EXPECT_EQ(iconIn(item("voice-create")), "mic");
+    click("voice-create");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+    EXPECT_EQ(titleIcon(), "privacy");
+    click("voice-agree");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
+    EXPECT_EQ(titleIcon(), "");
+    step([&] { speakerId->send(EnrollStarted{}); });
+    step([&] { speakerId->end(EnrollRejected{EnrollProblem::tooQuiet}); });
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
+    EXPECT_EQ(titleIcon(), "micOff");
+    click("voice-try-again");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
+    step([&] {
+        speakerId->last().events.addError(SpeakerIdException(QStringLiteral("no microphone")));
+        speakerId->last().events.close();
+    });
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
+    EXPECT_EQ(titleIcon(), "micOff");
 }
 
 TEST_F(VoiceCardScreen, TheRecordingWarnsOfAQuietMicrophone) {

@@ -184,6 +184,55 @@ TEST_F(VoiceProfileTest, CancellingReturnsToTheStoredProfileUntouched) {
     }
 }
 
+// The real store, whose saves wait until the test lets them go on.
+class HeldVoiceprints final : public VoiceprintStore {
+public:
+    using VoiceprintStore::VoiceprintStore;
+
+    QCoro::Task<StoredVoiceprint> save(Embedding embedding) override {
+        ++saves;
+        const SharedCompletion go = release;
+        co_await go.wait();
+        co_return co_await VoiceprintStore::save(std::move(embedding));
+    }
+
+    int saves = 0;
+    SharedCompletion release;
+};
+
+TEST_F(VoiceProfileTest, AVoiceprintStoredAfterCancellingIsShown) {
+    // Escape while the voiceprint that has come back is being stored.
+    for (const bool before : {false, true}) {
+        runTask(voiceprints->remove());
+        if (before) {
+            runTask(voiceprints->save(voiceprintOf(0.5f)));
+        }
+        const auto held = std::make_shared<HeldVoiceprints>(
+            secrets, [] { return QStringLiteral("velvane"); }, [this] { return now; });
+        voiceprints = held;
+        const auto holder = makeCubit();
+        runTask(holder->load());
+        holder->askConsent();
+        holder->record();
+        processPostedEvents();
+        speakerId->send(EnrollStarted{});
+        holder->finish();
+        now = now.addSecs(60);
+        speakerId->end(EnrollDone{voiceprintOf(0.75f)});
+        ASSERT_TRUE(waitUntil([&] { return held->saves == 1; }));
+        runTask(holder->cancel());
+        held->release.complete();
+        ASSERT_TRUE(waitUntil([&] {
+            const auto stored = runTask(voiceprints->read());
+            return stored && stored->embedding == voiceprintOf(0.75f);
+        }));
+        EXPECT_TRUE(waitUntil([&] { return holder->state().createdAt == now; })) << before;
+        EXPECT_EQ(holder->state().step, VoiceStep::ready) << before;
+        EXPECT_TRUE(holder->state().justSaved) << before;
+        runTask(holder->close());
+    }
+}
+
 TEST_F(VoiceProfileTest, TheMeterFallsByATenthPerChunkAndPublishesEveryTenthOfASecond) {
     load();
     recording();

@@ -23,7 +23,12 @@ T.Dialog {
         radius: AppTheme.dialogRadius
     }
 
+    // A kit icon before the title; none when empty.
+    property string iconName
+
     header: Text {
+        id: heading
+        readonly property bool hasIcon: control.iconName.length > 0
         text: control.title
         visible: control.title.length > 0
         textFormat: Text.PlainText
@@ -31,7 +36,24 @@ T.Dialog {
         color: AppTheme.text
         padding: 24
         bottomPadding: 0
+        leftPadding: hasIcon ? 24 + AppTheme.iconSize + AppTheme.spacingS : 24
         wrapMode: Text.Wrap
+
+        FontMetrics {
+            id: headingMetrics
+            font: heading.font
+        }
+        Icon {
+            objectName: "dialogTitleIcon"
+            visible: heading.hasIcon
+            name: control.iconName
+            color: AppTheme.accent
+            width: AppTheme.iconSize
+            height: AppTheme.iconSize
+            x: 24
+            // Centred on the title's first line.
+            y: heading.topPadding + (headingMetrics.height - height) / 2
+        }
     }
 
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }

@@ -13,11 +13,10 @@ LitCard {
     objectName: "notesCard"
 
     required property ProfileScreen screen
-    // The text shown; the page keeps it, `edited` reports each change.
-    property string text
-    signal edited(string text)
+    // What the field shows; the page fills it once with the stored notes.
+    property alias text: notes.text
 
-    readonly property int maxLength: 4000
+    readonly property int maxLength: screen ? screen.notesMaxLength : 0
     readonly property int minLines: 5
     readonly property int maxLines: 12
 
@@ -47,14 +46,10 @@ LitCard {
                 id: notes
                 objectName: "notesField"
                 placeholderText: AppLocalizations.profileNotesHint
-                text: card.text
                 wrapMode: TextEdit.Wrap
                 onTextChanged: {
-                    if (length > card.maxLength) {
+                    if (card.maxLength > 0 && length > card.maxLength) {
                         remove(card.maxLength, length);
-                    }
-                    if (text !== card.text) {
-                        card.edited(text);
                     }
                 }
                 // Tab moves on rather than typing a tab.
@@ -80,7 +75,7 @@ LitCard {
                 id: saveNotes
                 objectName: "saveNotes"
                 text: AppLocalizations.profileSaveNotes
-                enabled: !card.screen.saving
+                enabled: card.screen !== null && !card.screen.saving
                 onClicked: card.screen.saveNotes(notes.text)
             }
         }

@@ -18,22 +18,24 @@ Item {
 
     required property PageScope scope
     // This visit's screen, taken once: the page keeps it while it fades out.
-    property ProfileScreen screen: null
-    // The notes as typed, kept here so a change of layout keeps them.
-    property string notesText: ""
+    property ProfileScreen screen: scope.holder as ProfileScreen
     // The widest a single list of cards grows.
     readonly property real maxListWidth: 760
 
     Component.onCompleted: {
+        // Keeps the screen taken (the scope lets it go when the visit ends).
         screen = scope.holder;
         if (screen) {
             screen.stayWith(page);
+            if (screen.notesFilled) {
+                notesCard.text = screen.filledNotes;
+            }
         }
     }
 
     Connections {
         target: page.screen
-        function onNotesArrived(notes) { page.notesText = notes; }
+        function onNotesArrived(notes) { notesCard.text = notes; }
         function onMessageShown(text) {
             SnackBars.hideCurrent();
             SnackBars.show(text);
@@ -43,6 +45,25 @@ Item {
             SnackBars.showWithAction(AppLocalizations.skillRemoved(name), AppLocalizations.skillUndo,
                                  function() { page.screen.undoSkillRemoval(); });
         }
+    }
+
+    // The voice profile of this visit: made with the page, closed when the
+    // page goes away.
+    VoiceProfile {
+        id: voiceProfile
+    }
+
+    // The cards, made once for the visit; each layout places them with
+    // LayoutSlot, so a change of layout keeps what they hold.
+    Item {
+        visible: false
+
+        ExperienceField { id: experienceField; screen: page.screen }
+        ResumeCard { id: resumeCard; screen: page.screen }
+        NotesCard { id: notesCard; screen: page.screen }
+        StoriesCard { id: storiesCard; screen: page.screen }
+        VoiceProfileCard { id: voiceCard; voice: voiceProfile }
+        ListeningCard { id: listeningCard; screen: page.screen }
     }
 
     BusyIndicator {
@@ -81,17 +102,12 @@ Item {
                 spacing: AppTheme.spacingL
 
                 ProfileSetupBanner { width: list.width; hasResume: page.screen.hasResume }
-                ExperienceField { width: list.width; screen: page.screen }
-                ResumeCard { width: list.width; screen: page.screen }
-                NotesCard {
-                    width: list.width
-                    screen: page.screen
-                    text: page.notesText
-                    onEdited: (text) => page.notesText = text
-                }
-                StoriesCard { width: list.width; screen: page.screen }
-                VoiceProfileCard { width: list.width }
-                ListeningCard { width: list.width; screen: page.screen }
+                LayoutSlot { width: list.width; content: experienceField }
+                LayoutSlot { width: list.width; content: resumeCard }
+                LayoutSlot { width: list.width; content: notesCard }
+                LayoutSlot { width: list.width; content: storiesCard }
+                LayoutSlot { width: list.width; content: voiceCard }
+                LayoutSlot { width: list.width; content: listeningCard }
             }
         }
     }
@@ -103,13 +119,13 @@ Item {
             id: scroller
             objectName: "profileColumns"
             contentWidth: width
-            contentHeight: content.implicitHeight + 2 * AppTheme.pageMargin
+            contentHeight: columns.implicitHeight + 2 * AppTheme.pageMargin
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
             Column {
-                id: content
+                id: columns
                 x: AppTheme.pageMargin
                 y: AppTheme.pageMargin
                 width: scroller.width - 2 * AppTheme.pageMargin
@@ -117,32 +133,27 @@ Item {
 
                 readonly property real columnWidth: (width - AppTheme.spacingL) / 2
 
-                ProfileSetupBanner { width: content.width; hasResume: page.screen.hasResume }
+                ProfileSetupBanner { width: columns.width; hasResume: page.screen.hasResume }
 
                 Row {
                     spacing: AppTheme.spacingL
 
                     Column {
                         objectName: "profileFirstColumn"
-                        width: content.columnWidth
+                        width: columns.columnWidth
                         spacing: AppTheme.spacingL
-                        ExperienceField { width: content.columnWidth; screen: page.screen }
-                        ResumeCard { width: content.columnWidth; screen: page.screen }
-                        NotesCard {
-                            width: content.columnWidth
-                            screen: page.screen
-                            text: page.notesText
-                            onEdited: (text) => page.notesText = text
-                        }
+                        LayoutSlot { width: columns.columnWidth; content: experienceField }
+                        LayoutSlot { width: columns.columnWidth; content: resumeCard }
+                        LayoutSlot { width: columns.columnWidth; content: notesCard }
                     }
 
                     Column {
                         objectName: "profileSecondColumn"
-                        width: content.columnWidth
+                        width: columns.columnWidth
                         spacing: AppTheme.spacingL
-                        StoriesCard { width: content.columnWidth; screen: page.screen }
-                        VoiceProfileCard { width: content.columnWidth }
-                        ListeningCard { width: content.columnWidth; screen: page.screen }
+                        LayoutSlot { width: columns.columnWidth; content: storiesCard }
+                        LayoutSlot { width: columns.columnWidth; content: voiceCard }
+                        LayoutSlot { width: columns.columnWidth; content: listeningCard }
                     }
                 }
             }

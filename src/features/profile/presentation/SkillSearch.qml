@@ -106,12 +106,13 @@ Column {
                 required property string name
                 required property string evidence
                 required property string category
+                required property int position
                 objectName: "skillMatch"
                 text: name
                 toolTip: evidence
                 removable: true
                 removeToolTip: AppLocalizations.skillRemove(name)
-                onRemoveClicked: search.screen.removeSkill(name, category)
+                onRemoveClicked: search.screen.removeSkill(position, name, category)
             }
         }
     }

@@ -22,6 +22,6 @@ Column {
     SkillChips {
         width: editor.width
         groups: editor.screen.skillGroups
-        onRemove: (name, category) => editor.screen.removeSkill(name, category)
+        onRemove: (name, category, position) => editor.screen.removeSkill(position, name, category)
     }
 }

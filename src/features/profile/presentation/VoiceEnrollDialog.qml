@@ -32,6 +32,7 @@ Dialog {
     title: consentView ? AppLocalizations.voiceConsentTitle
            : recordingView ? AppLocalizations.voiceReadAloud
            : retryView ? AppLocalizations.voiceTitle : ""
+    iconName: consentView ? "privacy" : retryView ? "micOff" : ""
 
     function problemText() {
         switch (voice.problem) {

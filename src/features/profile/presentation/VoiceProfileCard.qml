@@ -8,23 +8,19 @@ import Tandiq.Style
 import Tandiq.Ui
 
 // The voice profile on the profile screen: whether one is stored, the buttons
-// that make, remake or delete it, and the match sensitivity. It makes its own
-// holder for the visit (VoiceProfile); the holder closes with the card.
+// that make, remake or delete it, and the match sensitivity, over the visit's
+// voice profile (the page makes it and closes it when the page goes).
 LitCard {
     id: card
 
     objectName: "voiceProfileCard"
 
-    readonly property VoiceProfile voice: voiceProfile
-
-    VoiceProfile {
-        id: voiceProfile
-    }
+    required property VoiceProfile voice
 
     // Opens the enrolment dialog; a dialog closed while an enrolment is under
     // way (Cancel, Escape) drops the recording.
     function startEnrolment() {
-        voiceProfile.askConsent()
+        card.voice.askConsent()
         enrollDialog.open()
     }
 
@@ -56,14 +52,14 @@ LitCard {
         ProgressBar {
             Layout.fillWidth: true
             Layout.topMargin: AppTheme.spacingXs
-            visible: voiceProfile.step === VoiceProfile.Loading
+            visible: card.voice.step === VoiceProfile.Loading
             indeterminate: true
         }
 
         Label {
             objectName: "voice-no-model"
             Layout.fillWidth: true
-            visible: voiceProfile.step === VoiceProfile.Unavailable
+            visible: card.voice.step === VoiceProfile.Unavailable
             text: AppLocalizations.voiceNoModel
             color: AppTheme.warning
             wrapMode: Text.Wrap
@@ -73,16 +69,16 @@ LitCard {
             Layout.fillWidth: true
             Layout.topMargin: AppTheme.spacingXs
             spacing: AppTheme.spacingS
-            visible: voiceProfile.step !== VoiceProfile.Loading
-                     && voiceProfile.step !== VoiceProfile.Unavailable
+            visible: card.voice.step !== VoiceProfile.Loading
+                     && card.voice.step !== VoiceProfile.Unavailable
 
             Label {
                 objectName: "voice-status"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                text: !voiceProfile.hasProfile ? AppLocalizations.voiceNone
-                      : voiceProfile.justSaved ? AppLocalizations.voiceSaved
-                      : AppLocalizations.voiceReady(AppLocalizations.dateYMMMdWithTime(voiceProfile.createdAt))
+                text: !card.voice.hasProfile ? AppLocalizations.voiceNone
+                      : card.voice.justSaved ? AppLocalizations.voiceSaved
+                      : AppLocalizations.voiceReady(AppLocalizations.dateYMMMdWithTime(card.voice.createdAt))
             }
 
             Flow {
@@ -90,19 +86,22 @@ LitCard {
                 spacing: AppTheme.spacingS
                 Button {
                     objectName: "voice-create"
-                    visible: !voiceProfile.hasProfile
+                    visible: !card.voice.hasProfile
+                    iconName: "mic"
                     text: AppLocalizations.voiceCreate
                     onClicked: card.startEnrolment()
                 }
                 OutlinedButton {
                     objectName: "voice-rerecord"
-                    visible: voiceProfile.hasProfile
+                    visible: card.voice.hasProfile
+                    iconName: "refresh"
                     text: AppLocalizations.voiceRerecord
                     onClicked: card.startEnrolment()
                 }
                 OutlinedButton {
                     objectName: "voice-delete"
-                    visible: voiceProfile.hasProfile
+                    visible: card.voice.hasProfile
+                    iconName: "delete"
                     text: AppLocalizations.voiceDelete
                     onClicked: deleteDialog.open()
                 }
@@ -112,7 +111,7 @@ LitCard {
                 Layout.fillWidth: true
                 Layout.topMargin: AppTheme.spacingS
                 spacing: AppTheme.spacingS
-                visible: voiceProfile.hasProfile
+                visible: card.voice.hasProfile
 
                 Label {
                     text: AppLocalizations.voiceSensitivity
@@ -124,9 +123,9 @@ LitCard {
                     Layout.maximumWidth: 360
                     model: [AppLocalizations.voiceLow, AppLocalizations.voiceMedium,
                             AppLocalizations.voiceHigh]
-                    currentIndex: voiceProfile.sensitivity === VoiceProfile.Low ? 0
-                                  : voiceProfile.sensitivity === VoiceProfile.High ? 2 : 1
-                    onActivated: index => voiceProfile.setSensitivity(
+                    currentIndex: card.voice.sensitivity === VoiceProfile.Low ? 0
+                                  : card.voice.sensitivity === VoiceProfile.High ? 2 : 1
+                    onActivated: index => card.voice.setSensitivity(
                                      index === 0 ? VoiceProfile.Low
                                      : index === 2 ? VoiceProfile.High : VoiceProfile.Medium)
                 }
@@ -143,13 +142,13 @@ LitCard {
 
     VoiceEnrollDialog {
         id: enrollDialog
-        voice: voiceProfile
+        voice: card.voice
         onClosed: {
-            const step = voiceProfile.step
+            const step = card.voice.step
             if (step === VoiceProfile.Consent || step === VoiceProfile.Recording
                     || step === VoiceProfile.Processing || step === VoiceProfile.Rejected
                     || step === VoiceProfile.Failed) {
-                voiceProfile.cancel()
+                card.voice.cancel()
             }
         }
     }
@@ -178,7 +177,7 @@ LitCard {
                 text: AppLocalizations.voiceDelete
                 onClicked: {
                     deleteDialog.close()
-                    voiceProfile.deleteVoiceprint()
+                    card.voice.deleteVoiceprint()
                 }
             }
         }

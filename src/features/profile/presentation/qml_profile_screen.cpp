@@ -5,6 +5,7 @@
 
 #include "core/async/detach.h"
 #include "core/glossary/glossary.h"
+#include "features/profile/data/profile_repository_impl.h"
 
 namespace tandiq::qml {
 
@@ -66,11 +67,16 @@ struct ProfileScreenTasks {
 
 namespace {
 
+ChipSkill chipOf(const Skill& skill, std::size_t position) {
+    return ChipSkill{skill.name, skill.evidence,
+                     skill.category.value_or(QString()).trimmed().toLower(),
+                     static_cast<int>(position)};
+}
+
 QList<ChipSkill> chipsOf(const std::vector<Skill>& skills) {
     QList<ChipSkill> chips;
-    for (const Skill& skill : skills) {
-        chips.append(ChipSkill{skill.name, skill.evidence,
-                               skill.category.value_or(QString()).trimmed().toLower()});
+    for (std::size_t position = 0; position < skills.size(); ++position) {
+        chips.append(chipOf(skills[position], position));
     }
     return chips;
 }
@@ -127,13 +133,20 @@ void ProfileScreen::show(const ProfileState& state) {
     // Messages follow changes of status only.
     if (!notesFilled_ && state.status == ProfileStatus::idle) {
         notesFilled_ = true;
-        Q_EMIT notesArrived(state.profile.notes);
+        // Stored notes can come from elsewhere (a sync) at any length; the
+        // field never lays out more than it can hold.
+        filledNotes_ = state.profile.notes.left(notesMaxLength());
+        Q_EMIT notesArrived(filledNotes_);
     }
     if (state.status == ProfileStatus::failure) {
         Q_EMIT messageShown(state.error.value_or(QString()));
     } else if (state.status == ProfileStatus::saved) {
         Q_EMIT messageShown(texts_->profileNotesSaved());
     }
+}
+
+int ProfileScreen::notesMaxLength() {
+    return ProfileRepositoryImpl::kMaxNotesLength;
 }
 
 void ProfileScreen::load() {
@@ -183,15 +196,16 @@ void ProfileScreen::addSkill(const QString& name, const QString& category) {
     detach(ProfileScreenTasks::addSkill(this, binding_.cubitPtr(), std::move(skill)));
 }
 
-void ProfileScreen::removeSkill(const QString& name, const QString& category) {
+void ProfileScreen::removeSkill(int position, const QString& name, const QString& category) {
     const std::vector<Skill>& skills = binding_.state().profile.skills;
-    for (std::size_t index = 0; index < skills.size(); ++index) {
-        const Skill& skill = skills[index];
-        if (skill.name == name &&
-            skill.category.value_or(QString()).trimmed().toLower() == category) {
-            detach(ProfileScreenTasks::removeSkill(this, binding_.cubitPtr(), index, name));
-            return;
-        }
+    if (position < 0 || static_cast<std::size_t>(position) >= skills.size()) {
+        return;
+    }
+    // A chip of a list that has changed since it was shown names no entry.
+    const auto index = static_cast<std::size_t>(position);
+    const ChipSkill shown = chipOf(skills[index], index);
+    if (shown.name == name && shown.category == category) {
+        detach(ProfileScreenTasks::removeSkill(this, binding_.cubitPtr(), index, name));
     }
 }
 

@@ -50,6 +50,12 @@ class ProfileScreen : public tandiq::qml::VisitViewModel {
     Q_PROPERTY(tandiq::TextListModel* listeningTerms READ listeningTerms CONSTANT)
     // The listening settings as last read or set; the switches wait for the
     // first read.
+    // The notes the field is filled with once the first idle state has
+    // arrived (notesFilled), cut to what the field holds: a page made after
+    // that state fills its field from here.
+    Q_PROPERTY(bool notesFilled READ notesFilled NOTIFY notesArrived)
+    Q_PROPERTY(QString filledNotes READ filledNotes NOTIFY notesArrived)
+    Q_PROPERTY(int notesMaxLength READ notesMaxLength CONSTANT)
     Q_PROPERTY(bool listeningLoaded READ listeningLoaded NOTIFY listeningChanged)
     Q_PROPERTY(bool denoise READ denoise NOTIFY listeningChanged)
     Q_PROPERTY(bool cloud READ cloud NOTIFY listeningChanged)
@@ -79,6 +85,9 @@ public:
     SkillList* skills() const { return skills_; }
     StoryListModel* stories() const { return stories_; }
     TextListModel* listeningTerms() const { return listeningTerms_; }
+    bool notesFilled() const { return notesFilled_; }
+    QString filledNotes() const { return filledNotes_; }
+    static int notesMaxLength();
     bool listeningLoaded() const { return listening_.has_value(); }
     bool denoise() const { return listening_ && listening_->denoise; }
     bool cloud() const { return listening_ && listening_->cloud; }
@@ -100,9 +109,11 @@ public:
     Q_INVOKABLE void deleteStory(const QString& id);
     // Adds a skill typed in the editor; answers with skillAddFinished.
     Q_INVOKABLE void addSkill(const QString& name, const QString& category);
-    // Removes the first skill of that name and category (the chips' key);
-    // announces skillRemoved when the removal was saved, to offer undo.
-    Q_INVOKABLE void removeSkill(const QString& name, const QString& category);
+    // Removes the skill at `position` of the stored list (the chip's own
+    // entry, not another one of the same name), provided it still has that
+    // name and category; announces skillRemoved when the removal was saved,
+    // to offer undo.
+    Q_INVOKABLE void removeSkill(int position, const QString& name, const QString& category);
     // Puts back the list as it was before the last saved removal.
     Q_INVOKABLE void undoSkillRemoval();
     // Reads the listening settings (the listening card, when first shown).
@@ -119,7 +130,8 @@ Q_SIGNALS:
     void listeningChanged();
     // A message for the page's message bar (a failure, "Notes saved").
     void messageShown(const QString& text);
-    // The stored notes, once, when the first idle state arrives.
+    // The stored notes (cut to what the field holds), once, when the first
+    // idle state arrives.
     void notesArrived(const QString& notes);
     void storySaveFinished(bool saved);
     void skillAddFinished(bool added);
@@ -138,6 +150,7 @@ private:
     std::shared_ptr<const AppLocalizations> texts_;
     ProfileState shown_;
     bool notesFilled_ = false;
+    QString filledNotes_;
     std::optional<ListeningSettings> listening_;
     std::vector<Skill> undoSkills_;
     SkillGroupsModel* skillGroups_;

@@ -1,6 +1,17 @@
 #include "features/profile/presentation/story_list_model.h"
 
+#include "features/profile/domain/usecases/save_story.h"
+
 namespace tandiq {
+namespace {
+
+// Stored stories can come from elsewhere (a sync) at any length; a row or the
+// story dialog never lays out more than a story field can hold.
+QString fieldText(const QString& text) {
+    return text.left(SaveStory::kMaxFieldLength);
+}
+
+}  // namespace
 
 QVariant StoryListModel::data(const QModelIndex& index, int role) const {
     const Story* story = rowAt(index);
@@ -11,17 +22,17 @@ QVariant StoryListModel::data(const QModelIndex& index, int role) const {
         case StoryIdRole:
             return story->id;
         case TitleRole:
-            return story->title;
+            return fieldText(story->title);
         case SituationRole:
-            return story->situation;
+            return fieldText(story->situation);
         case TaskRole:
-            return story->task;
+            return fieldText(story->task);
         case ActionRole:
-            return story->action;
+            return fieldText(story->action);
         case ResultRole:
-            return story->result;
+            return fieldText(story->result);
         case SummaryRole:
-            return story->result.isEmpty() ? story->action : story->result;
+            return fieldText(story->result.isEmpty() ? story->action : story->result);
         default:
             return {};
     }

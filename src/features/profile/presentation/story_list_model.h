@@ -10,9 +10,9 @@ namespace tandiq {
 
 // The profile's stories in stored order (roles storyId, storyTitle,
 // storySituation, storyTask, storyAction, storyResult and storySummary: the
-// result, or the action when the result is empty). A new list changes only
-// the rows that differ; rows are matched by story id, so a deleted story
-// removes its row alone.
+// result, or the action when the result is empty), each text cut to what a
+// story field holds. A new list changes only the rows that differ; rows are
+// matched by story id, so a deleted story removes its row alone.
 class StoryListModel : public TANDIQ_ROW_LIST_MODEL(Story) {
     Q_OBJECT
     QML_ELEMENT

@@ -199,13 +199,17 @@ QCoro::Task<> VoiceProfileCubit::keep(quint64 serial, std::vector<float> voicepr
     const auto self = sharedFromThis<VoiceProfileCubit>();
     try {
         const StoredVoiceprint stored = co_await services_.voiceprints->save(std::move(voiceprint));
-        if (serial == serial_) {
-            change([&stored](VoiceProfileState& s) {
+        const bool current = serial == serial_;
+        change([&stored, current](VoiceProfileState& s) {
+            s.createdAt = stored.createdAt;
+            s.justSaved = true;
+            // Cancelled while it was being stored (or a new recording has
+            // begun): the voiceprint is stored all the same, and listening
+            // uses it, so the card shows it; a running step stays.
+            if (current || s.step == VoiceStep::none) {
                 s.step = VoiceStep::ready;
-                s.createdAt = stored.createdAt;
-                s.justSaved = true;
-            });
-        }
+            }
+        });
     } catch (...) {
         if (serial == serial_) {
             fail(textOf(std::current_exception()));
