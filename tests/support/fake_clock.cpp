@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/async/escaped_exception.h"
+
 namespace tandiq::test {
 
 struct FakeClock::Awaiter {
@@ -22,9 +24,49 @@ struct FakeClock::Awaiter {
     }
 };
 
+namespace {
+
+// While it lives, a FakeClockGone that escapes a detached coroutine is
+// dropped: the loop it ended was stopped by the end of its test, not by a
+// fault. Every other escaped exception goes where it went before.
+class ClockGoneUnreported {
+public:
+    ClockGoneUnreported()
+        : previous_(setEscapedExceptionReporter(
+              [this](std::exception_ptr error) { pass(std::move(error)); })) {}
+    ~ClockGoneUnreported() { setEscapedExceptionReporter(previous_); }
+    ClockGoneUnreported(const ClockGoneUnreported&) = delete;
+    ClockGoneUnreported& operator=(const ClockGoneUnreported&) = delete;
+
+private:
+    void pass(std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const FakeClockGone&) {
+            return;
+        } catch (...) {
+        }
+        if (previous_) {
+            previous_(error);
+            return;
+        }
+        // The default reporter (an empty one) logs: it takes this one report.
+        EscapedExceptionReporter self = setEscapedExceptionReporter({});
+        reportEscapedException(error);
+        setEscapedExceptionReporter(std::move(self));
+    }
+
+    EscapedExceptionReporter previous_;
+};
+
+}  // namespace
+
 FakeClock::FakeClock(TimePoint start) : now_(start) {}
 
 FakeClock::~FakeClock() {
+    // The woken coroutines unwind now, up to the detached ones that end with
+    // the exception.
+    const ClockGoneUnreported quiet;
     for (const Sleeping& sleeping : std::exchange(sleepers_, {})) {
         *sleeping.abandoned = true;
         sleeping.waiter.resume();

@@ -21,7 +21,8 @@ public:
 // A clock that stands still until the test moves it. Sleeps of FakeSleepers
 // made over it finish when advance() passes their end time. Going away, it
 // ends the sleeps still waiting with FakeClockGone, so the coroutines waiting
-// on them unwind and free what they hold instead of hanging for ever.
+// on them unwind and free what they hold instead of hanging for ever; a
+// detached coroutine that ends with it then is not reported as unhandled.
 class FakeClock : public Clock {
 public:
     // 2025-03-07 12:00:00 UTC unless told otherwise.

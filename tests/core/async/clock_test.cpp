@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,41 @@ TEST(FakeClockTest, GoingAwayEndsTheSleepsItHoldsAndFreesTheirCoroutines) {
     clock.reset();
     EXPECT_TRUE(clockToken.expired()) << "the sleeping loop must not keep the clock alive";
     EXPECT_TRUE(token.expired()) << "the loop's coroutine is freed";
-    EXPECT_EQ(reported.messages, (std::vector<std::string>{FakeClockGone().what()}));
+    EXPECT_TRUE(reported.messages.empty()) << "a loop ended with its test is no fault";
+}
+
+QCoro::Task<> failAfterTheSleep(std::shared_ptr<Sleeper> sleeper) {
+    try {
+        co_await sleeper->sleep(1h);
+    } catch (const FakeClockGone&) {
+    }
+    throw std::runtime_error("a real fault");
+}
+
+TEST(FakeClockTest, OtherFaultsOfTheSleepsItEndsAreStillReported) {
+    ReportedExceptions reported;
+    auto clock = std::make_shared<FakeClock>();
+    detach(failAfterTheSleep(std::make_shared<FakeSleeper>(clock)));
+    clock.reset();
+    EXPECT_EQ(reported.messages, (std::vector<std::string>{"a real fault"}));
+}
+
+std::vector<std::string> loggedLines;
+
+void keepLogLine(QtMsgType, const QMessageLogContext&, const QString& line) {
+    loggedLines.push_back(line.toStdString());
+}
+
+TEST(FakeClockTest, WithTheDefaultReporterOnlyOtherFaultsAreLogged) {
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
+    auto clock = std::make_shared<FakeClock>();
+    detach(sleepForever(std::make_shared<FakeSleeper>(clock), std::make_shared<int>(0)));
+    detach(failAfterTheSleep(std::make_shared<FakeSleeper>(clock)));
+    clock.reset();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(loggedLines,
+              (std::vector<std::string>{"Unhandled exception in asynchronous code: a real fault"}));
 }
 
 TEST(FakeClockTest, ASleepAfterTheClockWentAwayFails) {

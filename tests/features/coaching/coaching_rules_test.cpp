@@ -122,6 +122,16 @@ std::vector<PairingCase> pairingCases() {
           {at(46.001), QStringLiteral("delta")}},
          {said(10, "alpha", 2), said(20, "beta", 2), said(40, "delta", 1)},
          {{q1, QStringLiteral("delta")}}},
+        {"words the interviewer says again in a later line still match the earlier one",
+         {{at(0), q1}},
+         {{at(0), QStringLiteral("Tell me more")}, {at(30), QStringLiteral("Yes, tell me")}},
+         {said(1, "tell me more"), said(31, "yes, tell me"), said(60, "I like tests")},
+         {{q1, QStringLiteral("I like tests")}}},
+        {"a word said twice in one interviewer line matches only itself",
+         {{at(0), q1}},
+         {{at(0), QStringLiteral("No, no")}, {at(100), QStringLiteral("tell me")}},
+         {said(1, "tell"), said(101, "tell me")},
+         {{q1, QStringLiteral("tell")}}},
     };
 }
 

@@ -162,12 +162,14 @@ TEST_F(CoachingStopTest, TheLinesThePathAndTheStatusCommitBeforeTheFileGoes) {
     runTask(run->subscription.cancel());
     stall.release();
     settle();
-    // The transaction under way completed; nothing after it ran. No session
-    // is left naming a file that is gone.
+    // The transaction under way completed and the file it stopped naming
+    // went with it; nothing of the review ran. No session is left naming a
+    // file that is gone, and no file is left that no session names.
     EXPECT_EQ(yourLines(id).size(), 1u);
     EXPECT_EQ(session(id).recordingPath, std::nullopt);
     EXPECT_EQ(status(id), QStringLiteral("coaching"));
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_THAT(llm->requests, IsEmpty());
     expectResumesToDone(id);
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/di/register_coaching.h"
+#include "app/di/session_coaching_scope.h"
 #include "app/startup/account_controls.h"
 #include "coaching_queue_fakes.h"
 #include "coaching_repository_fixture.h"
@@ -77,6 +78,48 @@ TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {
     ASSERT_TRUE(page->state().coaching.has_value());
     EXPECT_EQ(page->state().coaching->reviews.size(), 1u);
     runTask(control->leaveAccount());
+}
+
+// A detail page's scope over the real queue: it reloads the stored coaching
+// whenever the queue reports on its session, shows the queue's step and
+// failure of that session, and its Retry goes through the queue.
+TEST_F(RegisterCoachingTest, ADetailPageFollowsTheQueueAndRetriesThroughIt) {
+    const qint64 id = addSession({.status = QStringLiteral("coaching"), .recorded = false});
+    ask(id, QStringLiteral("What is Kafka?"), 0);
+    spoke(id, QStringLiteral("a distributed log"), 5);
+    llm->failures.push_back(std::make_exception_ptr(LlmException(500, QStringLiteral("boom"))));
+    const std::shared_ptr<CoachingCubit> queue = locator.get<CoachingCubit>();
+    SessionCoachingScope scope(id, locator.get<SessionCoachingCubit>(), queue);
+    int changes = 0;
+    scope.onChange([&changes] { ++changes; });
+    // The stored status, the step and the failure, each as the page shows it.
+    const auto shows = [&scope](CoachStatus status, std::optional<CoachingStage> stage,
+                                std::optional<QString> failure) {
+        return waitUntil([&scope, status, stage, failure] {
+            const SessionReport& report = scope.report();
+            return report.coaching && report.coaching->status == status && report.stage == stage &&
+                   report.failure == failure;
+        });
+    };
+    ASSERT_TRUE(shows(CoachStatus::coaching, std::nullopt, std::nullopt));
+    EXPECT_EQ(changes, 1);
+
+    detach(locator.get<CoachingControl>()->restart());
+    ASSERT_TRUE(shows(CoachStatus::failed, std::nullopt, QStringLiteral("AI error: boom")));
+
+    llm->hold = true;
+    scope.retry();
+    ASSERT_TRUE(shows(CoachStatus::coaching, CoachingStage{id, 0, 1}, std::nullopt));
+
+    const int before = changes;
+    llm->hold = false;
+    llm->release();
+    ASSERT_TRUE(shows(CoachStatus::done, std::nullopt, std::nullopt));
+    EXPECT_EQ(scope.report().coaching->reviews.size(), 1u);
+    EXPECT_EQ(scope.report().coaching->score, 3.0);
+    EXPECT_GT(changes, before);
+    runTask(scope.close());
+    runTask(locator.get<CoachingControl>()->leaveAccount());
 }
 
 }  // namespace

@@ -183,12 +183,12 @@ QCoro::Task<> CoachingJob::saveSpoken(std::vector<SpokenLine> lines, QString rec
     const qint64 id = sessionId_;
     // The lines, the cleared path and the next status commit together, and
     // only then is the file deleted: a stop in between never leaves a session
-    // whose path names a deleted file.
+    // whose path names a deleted file. Once committed, nothing names the file
+    // any more, so it goes even when the run was stopped meanwhile.
     QCoro::Task<> write = step([db, id, lines = std::move(lines)](DatabaseSession& session) {
         coaching_store::storeSpoken(session, *db, id, lines);
     });
     co_await std::move(write);
-    stopIfCancelled();
     QFile::remove(recordingPath);
 }
 

@@ -117,7 +117,13 @@ std::vector<SpokenLine> dropEcho(const std::vector<SpokenLine>& lines,
     for (const InterviewerLine& said : interviewer) {
         Heard entry{said.at.toMSecsSinceEpoch(), {}};
         for (const QString& word : wordsOf(said.text)) {
-            entry.words.push_back(numbers.emplace(word, static_cast<int>(numbers.size())).value());
+            // Only a new word is numbered: one heard before keeps its number
+            // (QHash::emplace would overwrite it).
+            auto number = numbers.find(word);
+            if (number == numbers.end()) {
+                number = numbers.insert(word, static_cast<int>(numbers.size()));
+            }
+            entry.words.push_back(*number);
         }
         heard.push_back(std::move(entry));
     }
