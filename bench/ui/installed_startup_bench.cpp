@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <vector>
 
 #include "support/median.h"
@@ -13,17 +14,29 @@
 // The installed program (installed afresh into a temporary folder) beside a
 // minimal Qt Quick window built with the same Qt: the time from starting each
 // process to its first rendered frame, headless and in software unless the
-// environment says otherwise; and the resident memory of both after they
-// have sat idle for 30 seconds (the program on its first page). Both
-// programs report their frames the same way: through Qt's own render-loop
-// timing log.
+// environment says otherwise (on a headless screen larger than both windows,
+// so neither is made smaller to fit); the resident memory of both three
+// seconds after their start; and after they have sat idle for 30 seconds
+// (the program on its first page). Both programs report their frames the
+// same way: through Qt's own render-loop timing log.
 
 namespace {
+
+// A headless screen of 2560 x 1600, described in a file in `home`.
+QString largeHeadlessScreen(const QString& home) {
+    const QString path = home + QStringLiteral("/screen.json");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 2560,
+                       "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    return QStringLiteral("offscreen:configfile=") + path;
+}
 
 QProcessEnvironment programEnvironment(const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), largeHeadlessScreen(home));
     }
     if (!env.contains(QStringLiteral("QT_QUICK_BACKEND"))) {
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
@@ -132,6 +145,62 @@ BENCHMARK(BM_InstalledProgramFirstFrameBesideMinimalWindow)
     ->Arg(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Starts `program` and answers its resident memory (MiB) three seconds after
+// the start, or -1. The process is stopped.
+double residentMibThreeSecondsAfterStart(const QString& program, const QString& home,
+                                         const QStringList& arguments = {}) {
+    QProcess child;
+    child.setProcessEnvironment(programEnvironment(home));
+    child.setWorkingDirectory(home);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, arguments);
+    if (!child.waitForStarted(10000)) {
+        return -1;
+    }
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 3000 - clock.elapsed())));
+    const double mib = child.state() == QProcess::Running ? residentMib(child.processId()) : -1;
+    stop(child);
+    return mib;
+}
+
+// Each program started `state.range(0)` times in turn; the counters give the
+// medians of their resident memory three seconds after the start and the
+// ratio program / minimal window.
+void BM_InstalledProgramResidentMemoryThreeSecondsAfterStart(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString program = install(folder);
+    if (program.isEmpty()) {
+        state.SkipWithError("the program could not be installed");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<double> app, base;
+        for (int i = 0; i < state.range(0); ++i) {
+            base.push_back(residentMibThreeSecondsAfterStart(
+                QStringLiteral(TANDIQ_MINIMAL_WINDOW), folder.path(), {QStringLiteral("--stay")}));
+            app.push_back(residentMibThreeSecondsAfterStart(program, folder.path()));
+            if (base.back() < 0 || app.back() < 0) {
+                state.SkipWithError("a program did not run for three seconds");
+                return;
+            }
+        }
+        const double appMib = tandiq::bench::median(app);
+        const double baseMib = tandiq::bench::median(base);
+        state.SetIterationTime(3.0 * 2 * static_cast<double>(state.range(0)));
+        state.counters["app_3s_resident_MiB"] = appMib;
+        state.counters["minimal_3s_resident_MiB"] = baseMib;
+        state.counters["memory_3s_ratio"] = appMib / baseMib;
+    }
+}
+BENCHMARK(BM_InstalledProgramResidentMemoryThreeSecondsAfterStart)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
 // The installed program's resident memory after 30 seconds idle on its first

@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScreen>
 
 #include <memory>
 
@@ -14,12 +15,53 @@
 namespace tandiq::runner {
 namespace {
 
+// On a screen large enough for the whole window (the tests' screen, see
+// CMakeLists.txt).
 TEST(MainWindow, IsTitledPlacedAndSizedInLogicalPixels) {
     MainWindow window;
     EXPECT_EQ(window.title(), QStringLiteral("Tandiq AI"));
     EXPECT_EQ(window.objectName(), QStringLiteral("tandiqMainWindow"));
     EXPECT_EQ(window.size(), QSize(1280, 800));
     EXPECT_EQ(window.framePosition(), QPoint(10, 10));
+}
+
+struct FitCase {
+    const char* what;
+    QRect available;
+    QMargins frame;
+    QRect content;
+};
+
+TEST(MainWindow, ContentKeepsTheWholeWindowInsideTheScreensFreeArea) {
+    const FitCase cases[] = {
+        {"room to spare", {0, 0, 2560, 1600}, {1, 30, 1, 1}, {11, 40, 1280, 800}},
+        {"exactly the window's size", {0, 0, 1280, 800}, {0, 0, 0, 0}, {0, 0, 1280, 800}},
+        {"a little larger: frame moved back", {0, 0, 1290, 840}, {2, 30, 2, 2}, {8, 38, 1280, 800}},
+        {"a screen of the window's size", {0, 0, 1280, 800}, {1, 30, 1, 1}, {1, 30, 1278, 769}},
+        {"a panel at the top", {0, 48, 1280, 752}, {1, 30, 1, 1}, {1, 78, 1278, 721}},
+        {"a panel at the left", {64, 0, 2496, 1600}, {0, 0, 0, 0}, {64, 10, 1280, 800}},
+        {"a second screen to the right", {2560, 0, 1280, 800}, {0, 0, 0, 0}, {2560, 0, 1280, 800}},
+        {"a tiny screen", {0, 0, 320, 240}, {4, 4, 4, 4}, {4, 4, 312, 232}},
+    };
+    for (const FitCase& fit : cases) {
+        EXPECT_EQ(MainWindow::contentWithin(fit.available, fit.frame), fit.content) << fit.what;
+    }
+}
+
+// Run on the tests' large screen and on a 1280 x 800 one (see CMakeLists.txt):
+// once on screen, with the frame the platform gives it, the whole window can
+// be seen, as large as the screen allows.
+TEST(MainWindowOnScreen, LiesInsideItsScreensFreeArea) {
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(test::waitUntil([&] { return window.isExposed(); }));
+    const QRect available = window.screen()->availableGeometry();
+    const QMargins frame = window.frameMargins();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+        << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    const QSize room = available.size().shrunkBy(frame);
+    EXPECT_EQ(window.size(), MainWindow::kSize.boundedTo(room));
 }
 
 TEST(MainWindow, ShowsTheProgramIconInEverySizeOfItsArtwork) {

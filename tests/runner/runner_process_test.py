@@ -5,7 +5,7 @@ from another working directory.
 
 usage: runner_process_test.py install <build dir> <install folder>
        runner_process_test.py <install folder> <probe app library> <case>
-cases: window, close, missing_app, plugin_channel, cycles, layout
+cases: window, small_screen, close, missing_app, plugin_channel, cycles, layout
 """
 import ctypes
 import faulthandler
@@ -34,7 +34,8 @@ def wait_for(condition, timeout=TIMEOUT, what="condition"):
 class Display:
     """A private X display with a window manager, stopped by process id."""
 
-    def __init__(self):
+    def __init__(self, screen=(2560, 1600)):
+        self.screen = screen
         self.processes = []
         try:
             self._start()
@@ -45,7 +46,8 @@ class Display:
     def _start(self):
         read, write = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "2560x1600x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % self.screen,
+             "-nolisten", "tcp"],
             pass_fds=(write,), stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write)
@@ -105,17 +107,25 @@ class Display:
 
     def geometry(self, window):
         """(frame x, frame y, client width, client height) in physical pixels."""
+        x, y, width, height = self.client_geometry(window)
+        left, _, top, _ = self.frame_extents(window)
+        return (x - left, y - top, width, height)
+
+    def client_geometry(self, window):
+        """(x, y, width, height) of the window's content on the screen."""
         info = self.run("xwininfo", "-id", window).stdout
         values = {}
         for line in info.splitlines():
             if ":" in line:
                 key, _, value = line.strip().partition(":")
                 values[key.strip()] = value.strip()
-        extents = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
-        left, _, top, _ = [int(v) for v in extents.split("=")[1].split(",")]
-        return (int(values["Absolute upper-left X"]) - left,
-                int(values["Absolute upper-left Y"]) - top,
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                 int(values["Width"]), int(values["Height"]))
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame the window manager draws."""
+        extents = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout
+        return tuple(int(v) for v in extents.split("=")[1].split(","))
 
     def icon_sizes(self, window):
         """The sizes of the images the window offers as its icon (_NET_WM_ICON)."""
@@ -183,6 +193,29 @@ def case_window(installed, work, display):
         display.run("wmctrl", "-i", "-c", window)
         code, _, err = program.finish()
         check(code == 0, f"scale {scale}: exit code {code}: {err}")
+
+
+def case_small_screen(installed, work, display):
+    """On a screen of the window's own size the whole window, frame and all,
+    is on the screen, as large as fits."""
+    executable = os.path.join(installed, "Tandiq")
+    program = Program(display, executable, os.path.join(work, "home"))
+    window = display.window_of(program.process.pid)
+    screen_width, screen_height = display.screen
+    left, right, top, bottom = display.frame_extents(window)
+    expected = (0, 0, screen_width - left - right, screen_height - top - bottom)
+
+    def fitted():
+        x, y, width, height = display.client_geometry(window)
+        return (x - left, y - top, width, height) == expected
+    try:
+        wait_for(fitted, what="the window inside the screen")
+    except AssertionError:
+        raise AssertionError(f"frame at {display.geometry(window)} with extents "
+                             f"{(left, right, top, bottom)}, expected {expected}")
+    display.run("wmctrl", "-i", "-c", window)
+    code, _, err = program.finish()
+    check(code == 0, f"exit code {code}: {err}")
 
 
 def case_close(installed, work, display):
@@ -261,10 +294,12 @@ def main():
     # Should anything still hang, show where before CTest's time-out ends the test.
     faulthandler.dump_traceback_later(240, exit=True)
     work = tempfile.mkdtemp(prefix="tandiq-runner-")
-    display = Display()
+    display = Display((1280, 800) if case == "small_screen" else (2560, 1600))
     try:
         if case == "window":
             case_window(installed, work, display)
+        elif case == "small_screen":
+            case_small_screen(installed, work, display)
         elif case == "close":
             case_close(installed, work, display)
         elif case == "missing_app":

@@ -30,6 +30,14 @@ Item {
     // toggle of the sidebar's new form then takes it.
     property bool menuToggleFocused: false
 
+    // Snack bars float above the bottom navigation while the shell is shown.
+    Binding {
+        target: SnackBars
+        property: "bottomInset"
+        value: shell.bottomBarHeight
+        when: shell.enabled
+    }
+
     ShellPageStack {
         objectName: "shellPageStack"
         panels: shell.panels

@@ -74,6 +74,6 @@ Item {
         anchors.right: parent.right
         anchors.margins: AppTheme.spacingL
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: AppTheme.spacingXl
+        anchors.bottomMargin: AppTheme.spacingXl + SnackBars.bottomInset
     }
 }

@@ -13,6 +13,9 @@ QtObject {
 
     // What the current bar's action does (a function), null without one.
     property var pendingAction: null
+    // The room at the window's bottom that bars leave free: the height of
+    // the navigation bar shown there, if any.
+    property real bottomInset: 0
 
     function show(text) { pendingAction = null; showRequested(text); }
     function hideCurrent() { pendingAction = null; hideRequested(); }

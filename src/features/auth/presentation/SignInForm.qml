@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tandiq.Auth
 import Tandiq.L10n
@@ -8,8 +7,10 @@ import Tandiq.Style
 import Tandiq.Ui
 
 // The sign-in form: a view of the sign-in holder. It keeps only the three
-// texts being typed, whose fields live as long as the form, so the texts
-// survive every change of step.
+// texts being typed, whose fields live as long as the form once made, so the
+// texts survive every change of step. The name field and the code step's
+// field and buttons are made when they are first shown: the first form needs
+// neither.
 Item {
     id: form
     objectName: "signInForm"
@@ -20,23 +21,37 @@ Item {
     // The form's widest, and the gap between the brand's dot and name.
     readonly property real maxContentWidth: 400
     readonly property real brandGap: 10
+    // The texts of the name and code fields, which keep them here once made.
+    property string name: ""
+    property string code: ""
+
+    // Makes the fields the step shows that were not needed before.
+    function makeFields() {
+        if (form.signUp && !form.codeStep && nameSlot.status === Loader.Null) {
+            nameSlot.setSource("SignInNameField.qml", { form: form });
+        }
+        if (form.codeStep && codeSlot.status === Loader.Null) {
+            codeSlot.setSource("SignInCodeField.qml", { form: form });
+            codeActions.setSource("SignInCodeActions.qml", {});
+        }
+    }
 
     function mainAction() {
         if (form.busy) {
             return;
         }
         if (form.codeStep) {
-            Auth.verifyCode(codeField.text);
+            Auth.verifyCode(form.code);
         } else {
-            Auth.sendCode(emailField.text, nameField.text);
+            Auth.sendCode(emailField.text, form.name);
         }
     }
 
     function focusForStep() {
         if (form.codeStep) {
-            codeField.forceActiveFocus();
+            codeSlot.forceActiveFocus();
         } else if (form.signUp) {
-            nameField.forceActiveFocus();
+            nameSlot.forceActiveFocus();
         } else {
             emailField.forceActiveFocus();
         }
@@ -46,9 +61,9 @@ Item {
     // step the name when signing up without one, otherwise the address.
     function focusForError() {
         if (form.codeStep) {
-            codeField.forceActiveFocus();
-        } else if (form.signUp && nameField.text.trim().length === 0) {
-            nameField.forceActiveFocus();
+            codeSlot.forceActiveFocus();
+        } else if (form.signUp && form.name.trim().length === 0) {
+            nameSlot.forceActiveFocus();
         } else {
             emailField.forceActiveFocus();
         }
@@ -72,15 +87,19 @@ Item {
             Qt.callLater(form.focusAfterRequest); // qmllint disable type
         }
     }
-    onCodeStepChanged: Qt.callLater(form.focusForStep) // qmllint disable type
+    onCodeStepChanged: {
+        makeFields();
+        Qt.callLater(form.focusForStep); // qmllint disable type
+    }
     onSignUpChanged: {
+        makeFields();
         if (!form.codeStep) {
             Qt.callLater(form.focusForStep); // qmllint disable type
         }
     }
     Component.onCompleted: {
         emailField.text = Auth.email;
-        nameField.text = Auth.name;
+        makeFields();
         Qt.callLater(form.focusForStep); // qmllint disable type
     }
 
@@ -140,14 +159,10 @@ Item {
                     : AppLocalizations.authWelcomeBack
             }
 
-            TextField {
-                id: nameField
-                objectName: "nameField"
+            Loader {
+                id: nameSlot
                 Layout.fillWidth: true
                 visible: !form.codeStep && form.signUp
-                enabled: !form.busy
-                placeholderText: AppLocalizations.authNameLabel
-                inputMethodHints: Qt.ImhNoPredictiveText
             }
 
             TextField {
@@ -161,26 +176,10 @@ Item {
                 onAccepted: form.mainAction()
             }
 
-            TextField {
-                id: codeField
-                objectName: "codeField"
-                property string accepted: ""
+            Loader {
+                id: codeSlot
                 Layout.fillWidth: true
                 visible: form.codeStep
-                enabled: !form.busy
-                placeholderText: AppLocalizations.authCodeLabel
-                font: AppTheme.codeEntry
-                inputMethodHints: Qt.ImhDigitsOnly | Qt.ImhNoPredictiveText
-                onTextEdited: {
-                    const filtered = Auth.filterCode(accepted, text);
-                    if (filtered !== text) {
-                        const cursor = cursorPosition - (text.length - filtered.length);
-                        text = filtered;
-                        cursorPosition = Math.max(0, Math.min(cursor, filtered.length));
-                    }
-                    accepted = text;
-                }
-                onAccepted: form.mainAction()
             }
 
             Label {
@@ -204,25 +203,10 @@ Item {
                 onClicked: form.mainAction()
             }
 
-            RowLayout {
+            Loader {
+                id: codeActions
                 Layout.fillWidth: true
                 visible: form.codeStep
-
-                Button {
-                    objectName: "changeEmailButton"
-                    flat: true
-                    enabled: !form.busy
-                    text: AppLocalizations.authChangeEmail
-                    onClicked: Auth.changeEmail()
-                }
-                Item { Layout.fillWidth: true }
-                Button {
-                    objectName: "resendButton"
-                    flat: true
-                    enabled: !form.busy
-                    text: AppLocalizations.authResendCode
-                    onClicked: Auth.resendCode()
-                }
             }
         }
     }

@@ -76,6 +76,8 @@ Item {
             doneButton.forceActiveFocus();
         } else if (phase === PracticeSessionViewModel.Feedback) {
             nextButton.forceActiveFocus();
+            // The score below Next is what the step is for.
+            focusKeeper.bringIntoView(feedback);
         } else if (phase === PracticeSessionViewModel.Failed) {
             retryButton.forceActiveFocus();
         } else if (phase === PracticeSessionViewModel.Done) {
@@ -163,6 +165,12 @@ Item {
                 contentHeight: content.height + 2 * AppTheme.pageMargin
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
+                Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+                KeepFocusInView {
+                    id: focusKeeper
+                    flickable: body
+                }
 
                 Column {
                     id: content
@@ -346,6 +354,7 @@ Item {
                         }
 
                         Column {
+                            id: feedback
                             visible: page.phase === PracticeSessionViewModel.Feedback
                                      && page.session !== null && page.session.hasFeedback
                             width: parent.width

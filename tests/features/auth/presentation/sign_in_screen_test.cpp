@@ -217,7 +217,9 @@ TEST_F(SignInScreen, TheFormIsFilledFromTheLastCodeRequest) {
     ASSERT_TRUE(other.waitForPath("/sign-in"));
     EXPECT_EQ(other.quick().find("emailField")->property("text").toString(), "ann@example.com");
     EXPECT_EQ(other.quick().find("nameField")->property("text").toString(), "Ann");
-    EXPECT_EQ(other.quick().find("codeField")->property("text").toString(), "");
+    // The code field is made when a code is first asked for; none shows no code.
+    const QQuickItem* code = other.quick().find("codeField");
+    EXPECT_TRUE(code == nullptr || code->property("text").toString().isEmpty());
 }
 
 TEST_F(SignInScreen, Screenshots) {
