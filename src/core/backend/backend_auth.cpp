@@ -139,6 +139,7 @@ HttpRequest BackendAuth::request(const QByteArray& method, const QString& pathAn
     HttpRequest request;
     request.method = method;
     request.url = QUrl(options_.baseUrl + pathAndQuery);
+    request.deadline = options_.requestDeadline;
     request.headers = {
         {"apikey", options_.apiKey.toUtf8()},
         {"Authorization", "Bearer " + (bearer.isEmpty() ? options_.apiKey : bearer).toUtf8()},

@@ -29,6 +29,8 @@ struct BackendAuthOptions {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Sleeper> sleeper;
     bool autoRefreshToken = true;
+    // Longest one request may take from sending to the end of its reply.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(60);
 };
 
 // The auth part of the backend client: e-mail one-time codes in the PKCE flow,

@@ -54,6 +54,7 @@ BackendClient::BackendClient(BackendClientOptions options) : options_(std::move(
         .clock = options_.clock,
         .sleeper = options_.sleeper,
         .autoRefreshToken = options_.autoRefreshToken,
+        .requestDeadline = options_.requestDeadline,
     });
 }
 
@@ -86,6 +87,7 @@ QCoro::Task<ordered_json> BackendClient::restRequest(QByteArray method, QString 
     HttpRequest request;
     request.method = method;
     request.url = QUrl(options_.baseUrl + pathAndQuery, QUrl::StrictMode);
+    request.deadline = options_.requestDeadline;
     request.headers = {
         {"apikey", options_.apiKey.toUtf8()},
         {"Authorization", "Bearer " + bearer.toUtf8()},

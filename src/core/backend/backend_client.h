@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <QCoroTask>
@@ -22,6 +23,8 @@ struct BackendClientOptions {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Sleeper> sleeper;
     bool autoRefreshToken = true;
+    // Longest one request may take from sending to the end of its reply.
+    std::chrono::milliseconds requestDeadline = std::chrono::seconds(60);
 };
 
 // Our client of the hosted backend's public HTTP API: auth, REST selects and

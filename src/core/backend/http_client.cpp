@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include "core/async/shared_completion.h"
 #include "core/backend/backend_exceptions.h"
@@ -113,10 +114,17 @@ QNetworkReply* HttpClient::start(const HttpRequest& request) {
         wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
     }
-    if (request.body.isEmpty() && request.method == "GET") {
-        return network_->get(wire);
+    QNetworkReply* reply = request.body.isEmpty() && request.method == "GET"
+                               ? network_->get(wire)
+                               : network_->sendCustomRequest(wire, request.method, request.body);
+    if (request.deadline > std::chrono::milliseconds::zero()) {
+        // Aborting ends the reply as a time-out does; the timer goes with it.
+        auto* deadline = new QTimer(reply);
+        deadline->setSingleShot(true);
+        QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+        deadline->start(request.deadline);
     }
-    return network_->sendCustomRequest(wire, request.method, request.body);
+    return reply;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
@@ -124,7 +132,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     co_await qCoro(reply.get()).waitForFinished();
     HttpResponse response;
     response.status = statusOf(reply.get());
-    if (response.status == 0) {
+    // A reply that timed out after its status came holds only part of its body.
+    if (response.status == 0 || reply->error() == QNetworkReply::OperationCanceledError) {
         throw SocketException(transportError(reply.get()));
     }
     response.headers = headersOf(reply.get());

@@ -26,6 +26,10 @@ struct HttpRequest {
     // Longest pause in the transfer before it counts as a lost connection;
     // zero waits for ever (streams that may pause long).
     std::chrono::milliseconds transferTimeout{30000};
+    // Longest the whole exchange may take, from sending to the body's end;
+    // zero sets no limit. A reply that trickles in a byte at a time never
+    // pauses long enough for the transfer time-out.
+    std::chrono::milliseconds deadline{0};
     // Off: a redirect is answered as it is (status and Location), not followed.
     bool followRedirects = true;
 };
@@ -64,7 +68,8 @@ private:
 
 // The process's HTTP client over Qt Network. Answers every reply that carries
 // an HTTP status, error statuses included; throws SocketException when no
-// reply arrived (refused, unreachable, timed out, dropped).
+// reply arrived (refused, unreachable, dropped) or when it timed out, also
+// after its status had come.
 class HttpClient {
 public:
     HttpClient();

@@ -1,6 +1,8 @@
 #include "core/sync/supabase_sync_remote.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tandiq {
 
@@ -41,33 +43,103 @@ QCoro::Task<> SupabaseSyncRemote::push(std::vector<RemoteRow> rows) {
 
 namespace {
 
-QString textOf(const ordered_json& value) {
-    if (value.is_string()) {
-        return QString::fromStdString(value.get<std::string>());
+// A received value as it goes into a log line: text as it is, anything else as
+// JSON; cut short, since a damaged item may hold anything.
+std::string shown(const ordered_json* value) {
+    if (value == nullptr) {
+        return "(none)";
     }
-    return value.is_null() ? QString() : QString::fromStdString(value.dump());
+    std::string text = value->is_string() ? value->get<std::string>() : value->dump();
+    constexpr std::size_t kLongest = 80;
+    if (text.size() > kLongest) {
+        text.resize(kLongest);
+        text += "...";
+    }
+    return text;
+}
+
+const ordered_json* field(const ordered_json& item, const char* key) {
+    const auto found = item.find(key);
+    return found == item.end() ? nullptr : &*found;
+}
+
+std::optional<QString> nonEmptyText(const ordered_json* value) {
+    if (value == nullptr || !value->is_string() || value->get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<qint64> sequenceNumber(const ordered_json& item) {
+    const ordered_json* seq = item.is_object() ? field(item, "seq") : nullptr;
+    if (seq == nullptr || !seq->is_number_integer()) {
+        return std::nullopt;
+    }
+    return seq->get<qint64>();
 }
 
 }  // namespace
 
 RemoteRow SupabaseSyncRemote::rowFromJson(ordered_json json) {
-    if (!json.is_object() || !json.contains("seq") || !json["seq"].is_number_integer()) {
-        throw std::invalid_argument("A sync change without a sequence number: " + json.dump());
+    if (!json.is_object()) {
+        throw std::invalid_argument(shown(nullptr) + " " + shown(nullptr) +
+                                    ": the item is not an object but " + shown(&json));
     }
+    std::vector<std::string> faults;
+    const auto fault = [&faults](const ordered_json* value, const char* name, const char* want) {
+        faults.push_back(std::string(name) +
+                         (value == nullptr ? " is missing" : " is not " + std::string(want)));
+    };
     RemoteRow row;
-    row.seq = json["seq"].get<qint64>();
-    row.tbl = textOf(json.value("tbl", ordered_json()));
-    row.uid = textOf(json.value("uid", ordered_json()));
-    if (const auto data = json.find("data"); data != json.end() && !data->is_null()) {
-        row.data = std::move(*data);
+    if (const std::optional<qint64> seq = sequenceNumber(json)) {
+        row.seq = *seq;
+    } else {
+        fault(field(json, "seq"), "seq", "an integer");
     }
-    const ordered_json deleted = json.value("deleted", ordered_json());
-    row.deleted = deleted.is_boolean() && deleted.get<bool>();
-    row.at = millisFromIso(textOf(json.value("updated_at", ordered_json()))).value_or(0);
+    const ordered_json* tbl = field(json, "tbl");
+    const ordered_json* uid = field(json, "uid");
+    if (const std::optional<QString> text = nonEmptyText(tbl)) {
+        row.tbl = *text;
+    } else {
+        fault(tbl, "tbl", "text");
+    }
+    if (const std::optional<QString> text = nonEmptyText(uid)) {
+        row.uid = *text;
+    } else {
+        fault(uid, "uid", "text");
+    }
+    if (const ordered_json* deleted = field(json, "deleted"); deleted && deleted->is_boolean()) {
+        row.deleted = deleted->get<bool>();
+    } else {
+        fault(deleted, "deleted", "true or false");
+    }
+    const ordered_json* updatedAt = field(json, "updated_at");
+    const std::optional<qint64> at =
+        updatedAt && updatedAt->is_string()
+            ? millisFromIso(QString::fromStdString(updatedAt->get<std::string>()))
+            : std::nullopt;
+    if (at) {
+        row.at = *at;
+    } else {
+        fault(updatedAt, "updated_at", "a date-time with a time zone");
+    }
+    // No data (none or null) is a deletion, as the apply reads it.
+    if (const auto data = json.find("data"); data != json.end() && data->is_object()) {
+        row.data = std::move(*data);
+    } else if (data != json.end() && !data->is_null()) {
+        fault(&*data, "data", "an object or null");
+    }
+    if (!faults.empty()) {
+        std::string text = shown(tbl) + " " + shown(uid) + ": ";
+        for (std::size_t i = 0; i < faults.size(); ++i) {
+            text += (i == 0 ? "" : ", ") + faults[i];
+        }
+        throw std::invalid_argument(text);
+    }
     return row;
 }
 
-QCoro::Task<std::vector<RemoteRow>> SupabaseSyncRemote::pull(qint64 after, int limit) {
+QCoro::Task<PulledPage> SupabaseSyncRemote::pull(qint64 after, int limit) {
     std::shared_ptr<BackendClient> client = client_;
     RestSelect select = client->select(
         QStringLiteral("sync_rows"),
@@ -78,14 +150,22 @@ QCoro::Task<std::vector<RemoteRow>> SupabaseSyncRemote::pull(qint64 after, int l
         .limit(limit);
     ordered_json reply = co_await select.execute();
     if (!reply.is_array()) {
-        throw std::invalid_argument("The sync_rows reply is not a list: " + reply.dump());
+        throw std::invalid_argument("The sync_rows reply is not a list: " + shown(&reply));
     }
-    std::vector<RemoteRow> rows;
-    rows.reserve(reply.size());
+    PulledPage page;
+    page.items = reply.size();
+    page.changes.reserve(reply.size());
     for (ordered_json& item : reply) {
-        rows.push_back(rowFromJson(std::move(item)));
+        if (const std::optional<qint64> seq = sequenceNumber(item)) {
+            page.lastSeq = seq;
+        }
+        try {
+            page.changes.push_back(rowFromJson(std::move(item)));
+        } catch (const std::invalid_argument& malformed) {
+            page.malformed.push_back(QString::fromStdString(malformed.what()));
+        }
     }
-    co_return rows;
+    co_return page;
 }
 
 }  // namespace tandiq

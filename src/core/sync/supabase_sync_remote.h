@@ -16,13 +16,15 @@ public:
 
     std::optional<QString> account() const override;
     QCoro::Task<> push(std::vector<RemoteRow> rows) override;
-    QCoro::Task<std::vector<RemoteRow>> pull(qint64 after, int limit) override;
+    QCoro::Task<PulledPage> pull(qint64 after, int limit) override;
 
     // The argument object of "sync_push" for these changes (their data is
     // moved into it).
     static nlohmann::ordered_json pushArguments(std::vector<RemoteRow> rows);
-    // One change of a "sync_rows" reply (its data is moved out of it); throws
-    // std::invalid_argument for an object without a usable sequence number.
+    // One change of a "sync_rows" reply (its data is moved out of it). An item
+    // that lacks a field or holds one of the wrong kind is no change: it
+    // throws std::invalid_argument whose text gives the item's table, its key
+    // and what is wrong.
     static RemoteRow rowFromJson(nlohmann::ordered_json json);
 
 private:

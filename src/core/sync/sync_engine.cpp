@@ -1,19 +1,28 @@
 #include "core/sync/sync_engine.h"
 
+#include <QDebug>
+#include <stdexcept>
+
 #include "core/sync/sync_apply.h"
 #include "core/sync/sync_outbox.h"
+#include "core/sync/sync_values.h"
 
 namespace tandiq {
 
 SyncEngine::SyncEngine(std::shared_ptr<AppDatabase> database, std::shared_ptr<SyncRemote> remote,
-                       std::function<bool()> isCurrent, std::function<bool()> isCurrentOnWorker)
+                       std::function<bool()> isCurrent, std::function<bool()> isCurrentOnWorker,
+                       DebugLog debugLog)
     : database_(std::move(database)),
       remote_(std::move(remote)),
       isCurrent_(std::move(isCurrent)),
       isCurrentOnWorker_(std::move(isCurrentOnWorker)),
+      debugLog_(std::move(debugLog)),
       generation_(database_->generation()) {
     if (!isCurrentOnWorker_) {
         isCurrentOnWorker_ = [] { return true; };
+    }
+    if (!debugLog_) {
+        debugLog_ = [](const QString& line) { qDebug().noquote() << line; };
     }
 }
 
@@ -109,20 +118,41 @@ QCoro::Task<bool> SyncEngine::pull() {
     const std::vector<SqlRow> state = co_await std::move(readingCursor);
     qint64 cursor = state.empty() ? 0 : state.front().readInt(QStringLiteral("cursor"));
 
+    // Skipped changes count as fetched: the cursor moves past them, as past
+    // a change of a table without a rule, so each is logged once.
     std::vector<RemoteRow> fetched;
+    bool received = false;
     for (;;) {
-        std::vector<RemoteRow> page = co_await remote_->pull(cursor, kPullPage);
-        const bool full = page.size() >= static_cast<size_t>(kPullPage);
-        if (!page.empty()) {
-            cursor = page.back().seq;
+        PulledPage page = co_await remote_->pull(cursor, kPullPage);
+        if (page.items == 0) {
+            break;
         }
-        fetched.insert(fetched.end(), std::make_move_iterator(page.begin()),
-                       std::make_move_iterator(page.end()));
-        if (!full) {
+        // Asking after the same cursor again would bring the same page for ever.
+        if (!page.lastSeq || *page.lastSeq <= cursor) {
+            throw std::runtime_error("The backend's changes after sequence number " +
+                                     std::to_string(cursor) + " do not lead past it");
+        }
+        received = true;
+        cursor = *page.lastSeq;
+        for (const QString& malformed : page.malformed) {
+            debugLog_(QStringLiteral("Sync skipped a malformed change of ") + malformed);
+        }
+        for (RemoteRow& change : page.changes) {
+            const qint64 bytes = change.data ? dataBytes(*change.data) : 0;
+            if (bytes > kMaxRowBytes) {
+                debugLog_(
+                    QStringLiteral("Sync skipped an oversized change of %1 %2: %3 bytes of data")
+                        .arg(change.tbl, change.uid)
+                        .arg(bytes));
+                continue;
+            }
+            fetched.push_back(std::move(change));
+        }
+        if (page.items < static_cast<size_t>(kPullPage)) {
             break;
         }
     }
-    if (fetched.empty() || !current()) {
+    if (!received || !current()) {
         co_return false;
     }
     QCoro::Task<bool> applying =
@@ -138,8 +168,19 @@ QCoro::Task<bool> SyncEngine::pull() {
 }
 
 QCoro::Task<bool> SyncEngine::sync() {
-    const bool pulled = co_await pull();
+    // A backend that keeps failing the pull must not keep local changes from
+    // going out.
+    bool pulled = false;
+    std::exception_ptr pullFailure;
+    try {
+        pulled = co_await pull();
+    } catch (...) {
+        pullFailure = std::current_exception();
+    }
     co_await push();
+    if (pullFailure) {
+        std::rethrow_exception(pullFailure);
+    }
     co_return pulled;
 }
 

@@ -17,23 +17,32 @@ namespace tandiq {
 // service's current start and account. The apply runs inside one transaction
 // on the database worker, where only `isCurrentOnWorker` is asked (it must be
 // safe to call from that thread). Writes also stop once the executor has moved
-// to another account's file since the engine was made.
+// to another account's file since the engine was made. Pulled changes that
+// are skipped go to `debugLog`, one line each (the debug log when not given).
 class SyncEngine {
 public:
     static constexpr int kPushBatch = 500;
     static constexpr int kPullPage = 1000;
+    // The largest row data a change carries either way, as JSON text in
+    // UTF-8: a larger row is neither sent nor taken.
     static constexpr qint64 kMaxRowBytes = 524288;
 
+    using DebugLog = std::function<void(const QString&)>;
+
     SyncEngine(std::shared_ptr<AppDatabase> database, std::shared_ptr<SyncRemote> remote,
-               std::function<bool()> isCurrent, std::function<bool()> isCurrentOnWorker = {});
+               std::function<bool()> isCurrent, std::function<bool()> isCurrentOnWorker = {},
+               DebugLog debugLog = {});
 
     // Sends the outbox oldest first in batches; ends when it is empty, a batch
     // was short, or the run is no longer current.
     QCoro::Task<> push();
     // Fetches and applies the backend's changes; true when fetched changes were
-    // committed and every table was marked updated.
+    // committed and every table was marked updated. Malformed and oversized
+    // changes are skipped with a log line; a page that does not lead past the
+    // cursor fails the pull.
     QCoro::Task<bool> pull();
-    // The pull, then the push; the pull's result.
+    // The pull, then the push, also when the pull failed; the pull's result,
+    // or its failure once the push has run.
     QCoro::Task<bool> sync();
 
 private:
@@ -45,6 +54,7 @@ private:
     std::shared_ptr<SyncRemote> remote_;
     std::function<bool()> isCurrent_;
     std::function<bool()> isCurrentOnWorker_;
+    DebugLog debugLog_;
     DatabaseGeneration generation_;
 };
 

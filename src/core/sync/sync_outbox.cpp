@@ -170,7 +170,7 @@ PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes,
         if (readOfEntry[i]) {
             data = withParentUids(std::move(reads[*readOfEntry[i]]), parentUids);
         }
-        if (data && static_cast<qint64>(data->dump().size()) > maxRowBytes) {
+        if (data && dataBytes(*data) > maxRowBytes) {
             continue;
         }
         const bool deleted = !data.has_value();

@@ -78,7 +78,7 @@ QCoro::Task<> SyncService::start(std::chrono::milliseconds wait) {
             return service && service->running_ && service->generation_ == generation &&
                    service->remote_->account() == account;
         },
-        [workerCurrent] { return workerCurrent->load(); });
+        [workerCurrent] { return workerCurrent->load(); }, debugLog_);
     running_ = true;
     if (lifecycle_) {
         lifecycleChanges_ = lifecycle_->changes().listen([weak](const AppLifecycleState& state) {

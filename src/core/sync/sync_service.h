@@ -29,7 +29,7 @@ public:
     static constexpr std::chrono::seconds kDefaultFirstRunWait{10};
     static constexpr std::chrono::seconds kStopWait{5};
 
-    using DebugLog = std::function<void(const QString&)>;
+    using DebugLog = SyncEngine::DebugLog;
 
     static std::shared_ptr<SyncService> create(std::shared_ptr<AppDatabase> database,
                                                std::shared_ptr<SyncRemote> remote,

@@ -48,6 +48,10 @@ SqlValue sqlFromJson(const ordered_json& value, const QString& column) {
     throw BadChange("The value of " + column.toStdString() + " cannot be stored: " + value.dump());
 }
 
+qint64 dataBytes(const ordered_json& data) {
+    return static_cast<qint64>(data.dump().size());
+}
+
 SqlValue textList(const std::vector<QString>& texts) {
     QString list;
     list.reserve(2 + std::accumulate(texts.begin(), texts.end(), qsizetype{0},

@@ -24,6 +24,10 @@ nlohmann::ordered_json jsonFromSql(const SqlValue& value);
 // or an integer out of range is a BadChange naming `column`.
 SqlValue sqlFromJson(const nlohmann::ordered_json& value, const QString& column);
 
+// The size of a row's data as a change carries it, its JSON text in UTF-8:
+// what the row limit of both directions measures.
+qint64 dataBytes(const nlohmann::ordered_json& data);
+
 // A list of values as one JSON array, bound as a single text: a statement
 // reads it with json_each, so its text is the same however many values the
 // list holds. Nothing of the data becomes SQL.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <QSettings>
@@ -15,11 +16,14 @@ namespace tandiq::test {
 
 // One device's worth of backend client: a profile folder with its secret
 // store and preferences file, fake time, and a client over them. The secrets
-// are sealed with the test cipher unless another is given.
+// are sealed with the test cipher unless another is given; each request may
+// take the client's usual time unless a deadline is given.
 struct ClientKit {
-    explicit ClientKit(QString baseUrl, QString apiKey, QString folderPath = {},
-                       std::shared_ptr<FakeClock> sharedClock = {},
-                       std::shared_ptr<const SecretCipher> cipher = {})
+    explicit ClientKit(
+        QString baseUrl, QString apiKey, QString folderPath = {},
+        std::shared_ptr<FakeClock> sharedClock = {},
+        std::shared_ptr<const SecretCipher> cipher = {},
+        std::chrono::milliseconds requestDeadline = BackendClientOptions().requestDeadline)
         : folder(folderPath.isEmpty() ? ownFolder.path() : folderPath),
           clock(sharedClock ? sharedClock
                             : std::make_shared<FakeClock>(std::chrono::system_clock::now())),
@@ -41,6 +45,7 @@ struct ClientKit {
               .clock = clock,
               .sleeper = sleeper,
               .autoRefreshToken = true,
+              .requestDeadline = requestDeadline,
           })) {}
 
     QTemporaryDir ownFolder;

@@ -1,91 +1,48 @@
 #include <gtest/gtest.h>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "backend_test_kit.h"
 #include "core/backend/backend_exceptions.h"
+#include "support/loopback_http_server.h"
 #include "support/run_task.h"
 
 namespace tandiq {
 namespace {
 
+using namespace std::chrono_literals;
 using nlohmann::ordered_json;
+using test::LoopbackHttpServer;
 using test::runTask;
-
-// A one-request-at-a-time HTTP server on loopback that records each request
-// and answers with the reply the test set.
-class RecordingServer {
-public:
-    RecordingServer() {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                 [this, socket] { onData(socket); });
-            }
-        });
-    }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
-    int replyStatus = 200;
-    QByteArray replyBody = "[]";
-    QByteArray requestLine;
-    QByteArray requestHeaders;
-    QByteArray requestBody;
-
-private:
-    void onData(QTcpSocket* socket) {
-        buffer_ += socket->readAll();
-        const qsizetype end = buffer_.indexOf("\r\n\r\n");
-        if (end < 0) {
-            return;
-        }
-        const QByteArray head = buffer_.left(end);
-        qsizetype length = 0;
-        for (const QByteArray& line : head.split('\n')) {
-            if (line.toLower().startsWith("content-length:")) {
-                length = line.mid(15).trimmed().toLongLong();
-            }
-        }
-        if (buffer_.size() < end + 4 + length) {
-            return;
-        }
-        requestLine = head.left(head.indexOf("\r\n"));
-        requestHeaders = head;
-        requestBody = buffer_.mid(end + 4, length);
-        buffer_.clear();
-        socket->write("HTTP/1.1 " + QByteArray::number(replyStatus) +
-                      " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(replyBody.size()) + "\r\n\r\n" + replyBody);
-    }
-
-    QTcpServer server_;
-    QByteArray buffer_;
-};
 
 class RestAndRpcTest : public ::testing::Test {
 protected:
     void SetUp() override { runTask(kit.client->initialize()); }
 
-    RecordingServer server;
+    void answer(int status, QByteArray body) {
+        server.answerWith([status, body](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Reply{status, body, std::nullopt};
+        });
+    }
+    const LoopbackHttpServer::Request& lastRequest() const { return server.requests().back(); }
+
+    LoopbackHttpServer server;
     test::ClientKit kit{server.url(), "sb_publishable_test_key"};
 };
 
 TEST_F(RestAndRpcTest, ASelectSendsColumnsFilterOrderAndLimitWithTheKey) {
-    server.replyBody = R"([{"seq":6,"tbl":"qa_pairs"}])";
+    const QByteArray reply = R"([{"seq":6,"tbl":"qa_pairs"}])";
+    answer(200, reply);
     const ordered_json rows = runTask(kit.client->select("sync_rows", {"seq", "tbl", "data"})
                                           .greaterThan("seq", "5")
                                           .orderAscending("seq")
                                           .limit(500)
                                           .execute());
-    EXPECT_EQ(rows, ordered_json::parse(server.replyBody.toStdString()));
-    EXPECT_EQ(server.requestLine,
-              "GET /rest/v1/sync_rows?select=seq,tbl,data&seq=gt.5&order=seq.asc.nullslast"
-              "&limit=500 HTTP/1.1");
-    EXPECT_TRUE(server.requestHeaders.contains("apikey: sb_publishable_test_key"));
+    EXPECT_EQ(rows, ordered_json::parse(reply.toStdString()));
+    EXPECT_TRUE(lastRequest().head.startsWith(
+        "GET /rest/v1/sync_rows?select=seq,tbl,data&seq=gt.5&order=seq.asc.nullslast"
+        "&limit=500 HTTP/1.1\r\n"));
+    EXPECT_TRUE(lastRequest().head.contains("apikey: sb_publishable_test_key"));
     // Nobody signed in: the key stands in as the bearer.
-    EXPECT_TRUE(server.requestHeaders.contains("Authorization: Bearer sb_publishable_test_key"));
+    EXPECT_TRUE(lastRequest().head.contains("Authorization: Bearer sb_publishable_test_key"));
 }
 
 TEST_F(RestAndRpcTest, FilterValuesArePercentEncodedSoTheyCannotChangeTheQuery) {
@@ -103,19 +60,18 @@ TEST_F(RestAndRpcTest, NamesThatAreNotPlainIdentifiersAreRefused) {
 }
 
 TEST_F(RestAndRpcTest, AnRpcPostsItsArgumentObjectInOrderAndReturnsTheAnswer) {
-    server.replyBody = R"({"accepted":2})";
+    answer(200, R"({"accepted":2})");
     ordered_json arguments = ordered_json::object();
     arguments["rows"] = ordered_json::array({{{"tbl", "qa_pairs"}, {"at", 7.0}}});
     arguments["device"] = "d1";
     const ordered_json answer = runTask(kit.client->rpc("sync_push", arguments));
     EXPECT_EQ(answer["accepted"], 2);
-    EXPECT_EQ(server.requestLine, "POST /rest/v1/rpc/sync_push HTTP/1.1");
-    EXPECT_EQ(server.requestBody, R"({"rows":[{"tbl":"qa_pairs","at":7.0}],"device":"d1"})");
+    EXPECT_TRUE(lastRequest().head.startsWith("POST /rest/v1/rpc/sync_push HTTP/1.1\r\n"));
+    EXPECT_EQ(lastRequest().body, R"({"rows":[{"tbl":"qa_pairs","at":7.0}],"device":"d1"})");
 }
 
 TEST_F(RestAndRpcTest, AnErrorReplyBecomesAPostgrestExceptionWithItsFields) {
-    server.replyStatus = 400;
-    server.replyBody = R"({"code":"P0001","details":"d","hint":null,"message":"bad row"})";
+    answer(400, R"({"code":"P0001","details":"d","hint":null,"message":"bad row"})");
     try {
         runTask(kit.client->rpc("sync_push", ordered_json::object()));
         FAIL() << "expected a PostgrestException";
@@ -129,9 +85,24 @@ TEST_F(RestAndRpcTest, AnErrorReplyBecomesAPostgrestExceptionWithItsFields) {
 }
 
 TEST_F(RestAndRpcTest, AFunctionWithoutAnswerGivesNull) {
-    server.replyStatus = 204;
-    server.replyBody = "";
+    answer(204, "");
     EXPECT_TRUE(runTask(kit.client->rpc("noop", ordered_json::object())).is_null());
+}
+
+// A reply that keeps coming a byte at a time is never idle long enough for the
+// transfer time-out: the request's deadline ends it.
+TEST_F(RestAndRpcTest, AReplyThatTricklesInEndsAtTheRequestDeadline) {
+    server.answerWith([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply{200, QByteArray(100000, ' '), 10ms};
+    });
+    test::ClientKit hurried(server.url(), "sb_publishable_test_key", {}, {}, {}, 300ms);
+    runTask(hurried.client->initialize());
+    try {
+        runTask(hurried.client->select("sync_rows", {"seq"}).execute(), 20s);
+        FAIL() << "expected a SocketException";
+    } catch (const SocketException& error) {
+        EXPECT_EQ(error.message(), "The request timed out");
+    }
 }
 
 }  // namespace

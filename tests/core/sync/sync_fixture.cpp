@@ -20,7 +20,7 @@ QCoro::Task<> FakeSyncRemote::push(std::vector<RemoteRow> rows) {
     pushes.push_back(std::move(rows));
 }
 
-QCoro::Task<std::vector<RemoteRow>> FakeSyncRemote::pull(qint64 after, int limit) {
+QCoro::Task<PulledPage> FakeSyncRemote::pull(qint64 after, int limit) {
     pullCursors.push_back(after);
     if (gate) {
         const SharedCompletion waiting = *gate;
@@ -30,10 +30,12 @@ QCoro::Task<std::vector<RemoteRow>> FakeSyncRemote::pull(qint64 after, int limit
     if (failWith) {
         throw std::runtime_error(*failWith);
     }
-    std::vector<RemoteRow> page;
+    PulledPage page;
     for (const RemoteRow& row : changes) {
-        if (row.seq > after && static_cast<int>(page.size()) < limit) {
-            page.push_back(row);
+        if (row.seq > after && static_cast<int>(page.items) < limit) {
+            page.changes.push_back(row);
+            page.lastSeq = row.seq;
+            ++page.items;
         }
     }
     co_return page;

@@ -29,7 +29,7 @@ public:
 
     std::optional<QString> account() const override { return currentAccount; }
     QCoro::Task<> push(std::vector<RemoteRow> rows) override;
-    QCoro::Task<std::vector<RemoteRow>> pull(qint64 after, int limit) override;
+    QCoro::Task<PulledPage> pull(qint64 after, int limit) override;
 
     // Adds a change with the next sequence number.
     void serve(RemoteRow row);

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <string>
+
+#include "backend_test_kit.h"
+#include "core/async/detach.h"
+#include "core/sync/supabase_sync_remote.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_service.h"
+#include "support/event_loop_helpers.h"
+#include "support/loopback_http_server.h"
+#include "support/run_task.h"
+#include "sync_fixture.h"
+
+namespace tandiq::test {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::ordered_json;
+using Request = LoopbackHttpServer::Request;
+using Reply = LoopbackHttpServer::Reply;
+
+const char* const kRowsPath = "/rest/v1/sync_rows";
+const char* const kPushPath = "/rest/v1/rpc/sync_push";
+const char* const kStamp = "2025-03-01T09:15:02.417Z";
+
+// The cursor a pull asks after.
+qint64 askedAfter(const Request& request) {
+    static const QRegularExpression after(QStringLiteral("[?&]seq=gt\\.(\\d+)"));
+    return after.match(QString::fromLatin1(request.target)).captured(1).toLongLong();
+}
+
+// The real remote over HTTP, with an account as far as the service can tell:
+// the loopback server asks for no session.
+class AccountRemote final : public SyncRemote {
+public:
+    explicit AccountRemote(std::shared_ptr<SyncRemote> inner) : inner_(std::move(inner)) {}
+    std::optional<QString> account() const override { return QStringLiteral("account-1"); }
+    QCoro::Task<> push(std::vector<RemoteRow> rows) override {
+        return inner_->push(std::move(rows));
+    }
+    QCoro::Task<PulledPage> pull(qint64 after, int limit) override {
+        return inner_->pull(after, limit);
+    }
+
+private:
+    std::shared_ptr<SyncRemote> inner_;
+};
+
+// The sync engine and service over the real HTTP client and remote, against a
+// loopback server that answers as each test says.
+class SyncOverHttpTest : public SyncDatabaseTest {
+protected:
+    void SetUp() override {
+        SyncDatabaseTest::SetUp();
+        runTask(kit.client->initialize());
+        server.answerWith([this](const Request& request) { return answer(request); });
+    }
+    void TearDown() override {
+        if (service) {
+            auto stopped = std::make_shared<bool>(false);
+            detach([](std::shared_ptr<SyncService> running,
+                      std::shared_ptr<bool> done) -> QCoro::Task<> {
+                co_await running->stop();
+                *done = true;
+            }(service, stopped));
+            clock->advance(SyncService::kStopWait);
+            ASSERT_TRUE(waitUntil([&] { return *stopped; }));
+        }
+        SyncDatabaseTest::TearDown();
+    }
+
+    // The pages of sync_rows come from `rowsAfter`; pushes are accepted.
+    Reply answer(const Request& request) {
+        if (request.target.startsWith(kRowsPath)) {
+            return rowsAfter(askedAfter(request));
+        }
+        return Reply{204, "", std::nullopt};
+    }
+    // Serves `items` (JSON texts) by their place in the list, as if each had
+    // the sequence number of its place counted from 1.
+    void serveItems(std::vector<std::string> items) {
+        rowsAfter = [items](qint64 after) {
+            std::string page = "[";
+            for (std::size_t i = static_cast<std::size_t>(after); i < items.size(); ++i) {
+                page += (page.size() > 1 ? "," : "") + items[i];
+            }
+            return Reply{200, QByteArray::fromStdString(page + "]"), std::nullopt};
+        };
+    }
+
+    qint64 cursor() { return integer("SELECT cursor FROM sync_state"); }
+    bool pull() {
+        SyncEngine engine(
+            db, remote, [] { return true; }, {},
+            [this](const QString& line) { log.push_back(line.toStdString()); });
+        return runTask(engine.pull());
+    }
+    void startService() {
+        service =
+            SyncService::create(db, std::make_shared<AccountRemote>(remote), clock,
+                                std::make_shared<FakeSleeper>(clock), nullptr,
+                                [this](const QString& line) { log.push_back(line.toStdString()); });
+        runTask(service->start(0ms));
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    LoopbackHttpServer server;
+    ClientKit kit{server.url(), "sb_publishable_test_key", {}, clock};
+    std::shared_ptr<SyncRemote> remote = std::make_shared<SupabaseSyncRemote>(kit.client);
+    std::function<Reply(qint64)> rowsAfter = [](qint64) { return Reply{}; };
+    std::shared_ptr<SyncService> service;
+    // The sync's debug log lines.
+    std::vector<std::string> log;
+};
+
+std::string notesChange(qint64 seq, const std::string& content) {
+    ordered_json item = {{"tbl", "context_documents"},
+                         {"uid", "notes"},
+                         {"data", {{"name", "n"}, {"content", content}, {"updated_at", 1}}},
+                         {"deleted", false},
+                         {"updated_at", kStamp},
+                         {"seq", seq}};
+    return item.dump();
+}
+
+// An item that is not a well-formed change is skipped with a log line naming
+// its table, its key and what is wrong; the rest of the page applies.
+TEST_F(SyncOverHttpTest, MalformedItemsAreSkippedAndLoggedNeverApplied) {
+    struct Case {
+        // The item, with @ standing for its sequence number.
+        std::string item;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {R"({"seq":@,"tbl":"weak_points","uid":"wp-1"})",
+         "weak_points wp-1: deleted is missing, updated_at is missing"},
+        {R"({"seq":@,"tbl":7,"uid":"wp-1","data":null,"deleted":true,"updated_at":"2025-03-01T09:15:02Z"})",
+         "7 wp-1: tbl is not text"},
+        {R"({"seq":@,"tbl":"weak_points","uid":"wp-1","data":"str","deleted":false,"updated_at":"2025-03-01T09:15:02Z"})",
+         "weak_points wp-1: data is not an object or null"},
+        {R"({"seq":@,"tbl":"weak_points","uid":"wp-1","data":null,"deleted":"yes","updated_at":"2025-03-01T09:15:02Z"})",
+         "weak_points wp-1: deleted is not true or false"},
+        {R"({"seq":@,"tbl":"weak_points","uid":"wp-1","data":null,"deleted":false,"updated_at":"yesterday"})",
+         "weak_points wp-1: updated_at is not a date-time with a time zone"},
+        {R"({"seq":@,"tbl":"weak_points","uid":42,"data":null,"deleted":true,"updated_at":"2025-03-01T09:15:02Z"})",
+         "weak_points 42: uid is not text"},
+        {R"({"seq":"@","tbl":"weak_points","uid":"wp-1","data":null,"deleted":true,"updated_at":"2025-03-01T09:15:02Z"})",
+         "weak_points wp-1: seq is not an integer"},
+    };
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& each = cases[i];
+        std::string item = each.item;
+        const auto seq = static_cast<qint64>(items.size()) + 1;
+        item.replace(item.find('@'), 1, std::to_string(seq));
+        items.push_back(item);
+        items.push_back(notesChange(seq + 1, "after case " + std::to_string(i)));
+        serveItems(items);
+        exec(
+            "INSERT OR IGNORE INTO weak_points (skill, description, normalized, created_at, uid) "
+            "VALUES ('sql', 'joins', 'joins', 1, 'wp-1')");
+        exec("DELETE FROM sync_outbox");
+        log.clear();
+
+        EXPECT_TRUE(pull()) << each.logged;
+        EXPECT_EQ(integer("SELECT count(*) FROM weak_points WHERE uid = 'wp-1' AND skill = 'sql'"),
+                  1)
+            << each.logged;
+        EXPECT_EQ(log, std::vector<std::string>{std::string("Sync skipped a malformed change of ") +
+                                                each.logged});
+        // The good change after it applies, and the cursor goes past both.
+        EXPECT_EQ(text("SELECT content FROM context_documents WHERE kind = 'notes'").toStdString(),
+                  "after case " + std::to_string(i))
+            << each.logged;
+        EXPECT_EQ(cursor(), seq + 1) << each.logged;
+        EXPECT_EQ(count("sync_orphans"), 0) << each.logged;
+        EXPECT_EQ(count("sync_outbox"), 0) << each.logged;
+    }
+}
+
+TEST_F(SyncOverHttpTest, AWellFormedChangeWithoutDataIsADeletion) {
+    exec(
+        "INSERT INTO weak_points (skill, description, normalized, created_at, uid) VALUES "
+        "('sql', 'joins', 'joins', 1, 'wp-1')");
+    exec("DELETE FROM sync_outbox");
+    serveItems({R"({"seq":1,"tbl":"weak_points","uid":"wp-1","data":null,"deleted":false,)"
+                R"("updated_at":"2025-03-01T09:15:02Z"})"});
+    EXPECT_TRUE(pull());
+    EXPECT_EQ(count("weak_points"), 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cursor(), 1);
+}
+
+// Pulled rows are held to the size limit of pushed rows: one at the limit is
+// taken, one a byte over it is skipped with a log line.
+TEST_F(SyncOverHttpTest, PulledRowsOverThePushLimitAreSkippedAndLogged) {
+    exec("INSERT INTO context_documents VALUES ('notes', 'n', 'local', 1)");
+    exec("DELETE FROM sync_outbox");
+    const auto sized = [](qint64 bytes) {
+        ordered_json data = {{"name", "n"}, {"content", ""}, {"updated_at", 1}};
+        const auto padding = static_cast<std::size_t>(bytes) - data.dump().size();
+        data["content"] = std::string(padding, 'x');
+        return data;
+    };
+    const ordered_json atLimit = sized(SyncEngine::kMaxRowBytes);
+    const ordered_json overLimit = sized(SyncEngine::kMaxRowBytes + 1);
+    ASSERT_EQ(static_cast<qint64>(overLimit.dump().size()), SyncEngine::kMaxRowBytes + 1);
+    const auto item = [](const char* kind, const ordered_json& data, qint64 seq) {
+        return ordered_json{{"tbl", "context_documents"}, {"uid", kind},          {"data", data},
+                            {"deleted", false},           {"updated_at", kStamp}, {"seq", seq}}
+            .dump();
+    };
+    serveItems({item("resume", atLimit, 1), item("notes", overLimit, 2)});
+
+    EXPECT_TRUE(pull());
+    EXPECT_EQ(text("SELECT content FROM context_documents WHERE kind = 'notes'").toStdString(),
+              "local");
+    EXPECT_EQ(integer("SELECT length(content) FROM context_documents WHERE kind = 'resume'"),
+              static_cast<qint64>(atLimit["content"].get<std::string>().size()));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Sync skipped an oversized change of context_documents notes: " +
+                          std::to_string(SyncEngine::kMaxRowBytes + 1) + " bytes of data");
+    EXPECT_EQ(cursor(), 2);
+    EXPECT_EQ(count("sync_orphans"), 0);
+}
+
+// A backend that answers every pull with the same full page whatever the
+// cursor: the cycle ends with one logged error after the second page, local
+// changes still go out, and the next cycle tries again.
+TEST_F(SyncOverHttpTest, APageThatDoesNotLeadPastTheCursorEndsTheCycle) {
+    std::string page = "[";
+    for (int seq = 1; seq <= SyncEngine::kPullPage; ++seq) {
+        page += (seq > 1 ? "," : "") + notesChange(seq, "page");
+    }
+    page += "]";
+    // Bounded, so that a client that keeps asking stops at last.
+    constexpr std::size_t kSamePages = 20;
+    rowsAfter = [this, body = QByteArray::fromStdString(page)](qint64) {
+        return Reply{200, server.count(kRowsPath) <= kSamePages ? body : "[]", std::nullopt};
+    };
+    exec("INSERT INTO context_documents VALUES ('resume', 'cv', 'local', 1)");
+
+    startService();
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    EXPECT_EQ(server.count(kRowsPath), 2u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Sync failed, retrying later: The backend's changes after sequence number " +
+                          std::to_string(SyncEngine::kPullPage) + " do not lead past it");
+    ASSERT_EQ(server.count(kPushPath), 1u);
+    EXPECT_TRUE(server.requests().back().body.contains(R"("uid":"resume")"));
+    EXPECT_EQ(count("sync_outbox"), 0);
+    EXPECT_EQ(count("context_documents"), 1);
+    EXPECT_EQ(cursor(), 0);
+
+    clock->advance(SyncService::kPeriod);
+    ASSERT_TRUE(waitUntil([&] { return server.count(kRowsPath) == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    EXPECT_EQ(log.size(), 2u);
+}
+
+// A reply that trickles in a byte at a time ends at the request's deadline;
+// the next cycle runs as usual once the backend answers again.
+TEST_F(SyncOverHttpTest, ATricklingReplyEndsAtItsDeadlineAndTheNextCycleRuns) {
+    auto healthy = std::make_shared<bool>(false);
+    rowsAfter = [healthy](qint64) {
+        return *healthy ? Reply{} : Reply{200, QByteArray(100000, ' '), 10ms};
+    };
+    // A deadline the test can wait for, still ample for a sound reply on loopback.
+    ClientKit hurried(server.url(), "sb_publishable_test_key", {}, clock, {}, 1s);
+    runTask(hurried.client->initialize());
+    remote = std::make_shared<SupabaseSyncRemote>(hurried.client);
+    startService();
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Sync failed, retrying later: The request timed out");
+
+    *healthy = true;
+    clock->advance(SyncService::kPeriod);
+    ASSERT_TRUE(waitUntil([&] { return server.count(kRowsPath) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    EXPECT_EQ(log.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tandiq::test
