@@ -5,7 +5,7 @@ from another working directory.
 
 usage: runner_process_test.py install <build dir> <install folder>
        runner_process_test.py <install folder> <probe app library> <case>
-cases: window, small_screen, close, missing_app, plugin_channel, cycles, layout
+cases: window, small_screen, close, missing_app, plugin_channel, cycles, damaged_database, layout
 """
 import ctypes
 import faulthandler
@@ -262,6 +262,34 @@ def case_cycles(installed, work, display):
         check(code == 0, f"cycle {cycle}: exit code {code}: {err}")
 
 
+def case_damaged_database(installed, work, display):
+    """The signed-out database file overwritten with garbage: start-up stops
+    with a window that names the file, nothing is written to it, nothing
+    escapes unhandled, and quitting ends the program with a failure code."""
+    home = os.path.join(work, "home")
+    folder = os.path.join(home, "data", "Tandiq", "velvane")
+    os.makedirs(folder, mode=0o700)
+    database = os.path.join(folder, "velvane.sqlite")
+    garbage = bytes((i * 7919 + 13) % 251 for i in range(8192))
+    with open(database, "wb") as file:
+        file.write(garbage)
+    program = Program(display, os.path.join(installed, "Tandiq"), home)
+    window = display.window_of(program.process.pid)
+    screenshots = os.environ.get("TANDIQ_SCREENSHOT_DIR")
+    if screenshots:
+        os.makedirs(screenshots, exist_ok=True)
+        display.run("import", "-window", window,
+                    os.path.join(screenshots, "program_damaged_database.png"))
+    display.run("wmctrl", "-i", "-c", window)
+    code, _, err = program.finish()
+    check(code == 1, f"exit code {code}: {err}")
+    check(database in err, f"the log does not name the file: {err!r}")
+    check("Unhandled exception" not in err, f"an exception escaped: {err!r}")
+    with open(database, "rb") as file:
+        check(file.read() == garbage, "the damaged file was written to")
+    check(os.listdir(folder) == ["velvane.sqlite"], f"files beside it: {os.listdir(folder)}")
+
+
 def case_layout(installed, work, display):
     prefix = installed
     for part in ("Tandiq", "libloopcatch_plugin.so", "data/libapp.so",
@@ -308,6 +336,8 @@ def main():
             case_plugin_channel(installed, probe, work, display)
         elif case == "cycles":
             case_cycles(installed, work, display)
+        elif case == "damaged_database":
+            case_damaged_database(installed, work, display)
         elif case == "layout":
             case_layout(installed, work, display)
         else:

@@ -135,10 +135,14 @@ bool QuickHarness::waitFor(const std::function<bool()>& condition, int timeoutMs
 }
 
 QString QuickHarness::saveScreenshot(const QString& name) {
+    return saveScreenshotOf(*window_, name);
+}
+
+QString QuickHarness::saveScreenshotOf(QQuickWindow& window, const QString& name) {
     const QString folder = QStringLiteral(TANDIQ_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".png");
-    const QImage image = window_->grabWindow();
+    const QImage image = window.grabWindow();
     image.save(path);
     return path;
 }

@@ -53,6 +53,8 @@ public:
 
     // Renders the window and saves it as <build>/screenshots/<name>.png.
     QString saveScreenshot(const QString& name);
+    // The same for a window the harness did not make.
+    static QString saveScreenshotOf(QQuickWindow& window, const QString& name);
 
 private:
     void show(QSize size);

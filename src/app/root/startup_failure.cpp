@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QtGlobal>
 
+#include "core/database/sqlite/database_exception.h"
 #include "core/l10n/app_localizations.h"
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
@@ -25,6 +26,8 @@ void exitWithFailure(QQmlEngine& engine) {
 QString startupFailureText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const UnreadableDatabaseException& e) {
+        return appMessages().appDataFileUnreadable(e.path(), e.reason());
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -83,9 +83,14 @@ QCoro::Task<> StartupSequence::run() {
             co_await owner->enterHook();
         }
     });
-    const std::optional<AuthUser> stored = locator.get<AuthService>()->currentUser();
-    co_await scope->switchTo(toScopeUser(stored));
+    const std::optional<ScopeUser> stored = toScopeUser(locator.get<AuthService>()->currentUser());
+    co_await scope->switchTo(stored);
     starting_ = false;
+    if (!stored) {
+        // No switch opened the signed-out file: it is checked before the first
+        // screen all the same; a file that cannot be read ends start-up here.
+        co_await locator.get<UserDatabaseExecutor>()->openCurrent();
+    }
 
     // 16: the first screen.
     if (env.showRootView) {

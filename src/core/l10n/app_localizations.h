@@ -23,6 +23,9 @@ public:
     TANDIQ_FIXED_MESSAGES(TANDIQ_DECLARE_FIXED_MESSAGE)
 #undef TANDIQ_DECLARE_FIXED_MESSAGE
 
+    // A database file that cannot be read, named with SQLite's reason; it is
+    // left as it was.
+    virtual QString appDataFileUnreadable(const QString& file, const QString& reason) const = 0;
     virtual QString authCodeSent(const QString& email) const = 0;
     virtual QString authSignOut(const QString& who) const = 0;
     virtual QString coachCoaching(int done, int total) const = 0;

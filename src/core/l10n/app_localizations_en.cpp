@@ -19,6 +19,12 @@ const AppLocalizations& appMessages() {
 
 AppLocalizationsEn::AppLocalizationsEn(QString localeName) : localeName_(std::move(localeName)) {}
 
+QString AppLocalizationsEn::appDataFileUnreadable(const QString& file,
+                                                  const QString& reason) const {
+    return QStringLiteral("The data file ") + file + QStringLiteral(" cannot be read (") + reason +
+           QStringLiteral("). It has been left as it is.");
+}
+
 QString AppLocalizationsEn::authCodeSent(const QString& email) const {
     return QStringLiteral("Enter the code we emailed to ") + email + QStringLiteral(".");
 }

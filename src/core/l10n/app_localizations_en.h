@@ -18,6 +18,7 @@ public:
     TANDIQ_FIXED_MESSAGES(TANDIQ_DEFINE_FIXED_MESSAGE)
 #undef TANDIQ_DEFINE_FIXED_MESSAGE
 
+    QString appDataFileUnreadable(const QString& file, const QString& reason) const override;
     QString authCodeSent(const QString& email) const override;
     QString authSignOut(const QString& who) const override;
     QString coachCoaching(int done, int total) const override;

@@ -23,6 +23,10 @@ QmlAppLocalizations* QmlAppLocalizations::create(QQmlEngine* qmlEngine, QJSEngin
     return new QmlAppLocalizations(scope->table());
 }
 
+QString QmlAppLocalizations::appDataFileUnreadable(const QString& file,
+                                                   const QString& reason) const {
+    return table_->appDataFileUnreadable(file, reason);
+}
 QString QmlAppLocalizations::authCodeSent(const QString& email) const {
     return table_->authCodeSent(email);
 }

@@ -30,6 +30,7 @@ public:
     // without one is a programming error, reported to QML at once.
     static QmlAppLocalizations* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
+    Q_INVOKABLE QString appDataFileUnreadable(const QString& file, const QString& reason) const;
     Q_INVOKABLE QString authCodeSent(const QString& email) const;
     Q_INVOKABLE QString authSignOut(const QString& who) const;
     Q_INVOKABLE QString coachCoaching(int done, int total) const;

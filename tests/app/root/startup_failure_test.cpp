@@ -8,6 +8,8 @@
 
 #include "app/root/screen_plugins.h"
 #include "app/root/startup_failure.h"
+#include "core/database/sqlite/database_exception.h"
+#include "core/l10n/app_localizations.h"
 #include "ui_support/quick_harness.h"
 
 namespace tandiq {
@@ -93,6 +95,37 @@ TEST_F(StartupFailure, ClosingTheWindowEndsTheProgramWithAFailureCode) {
     window->close();
     ASSERT_TRUE(QuickHarness::waitFor([&] { return exits.size() == 1; }));
     EXPECT_EQ(exits.at(0).at(0).toInt(), 1);
+}
+
+TEST_F(StartupFailure, ADataFileThatCannotBeReadIsNamedAtEveryWindowSize) {
+    const QString file = QStringLiteral(
+        "/home/ada/.local/share/Tandiq/velvane/"
+        "velvane_0b9c6c3e-1f2a-4d5e-8f90-123456789abc.sqlite");
+    const QString reason = QStringLiteral("file is not a database");
+    ASSERT_NE(show(std::make_exception_ptr(UnreadableDatabaseException(file, reason, 26))),
+              nullptr);
+    QQuickItem* message = findIn(window, "startupFailureMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(),
+              appMessages().appDataFileUnreadable(file, reason));
+    EXPECT_TRUE(message->property("text").toString().contains(file));
+    EXPECT_TRUE(LogCapture::messages().join('\n').contains(file));
+
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return window->isExposed(); }));
+    for (const QSize size : {QSize(1280, 800), QSize(440, 420)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_TRUE(
+            QuickHarness::waitFor([&] { return window->contentItem()->size() == QSizeF(size); }));
+        // The way out stays inside the window.
+        QQuickItem* quit = findIn(window, "quitButton");
+        const QRectF shown(QPointF(0, 0), QSizeF(size));
+        EXPECT_TRUE(shown.contains(quit->mapRectToScene(quit->boundingRect())));
+        QuickHarness::saveScreenshotOf(*window,
+                                       QStringLiteral("startup_failure_unreadable_data_%1x%2")
+                                           .arg(size.width())
+                                           .arg(size.height()));
+    }
 }
 
 }  // namespace

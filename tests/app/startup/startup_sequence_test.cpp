@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 #include "memory_mode_control.h"
 #include "recording_controls.h"
 #include "standin.h"
+#include "support/damaged_database_files.h"
 #include "support/event_loop_helpers.h"
 #include "support/fake_clock.h"
 #include "support/run_task.h"
@@ -40,17 +42,20 @@ protected:
         });
     }
 
-    // A session stored on this device the way an earlier run left it.
-    QString storeSignedInSession(const QString& email) {
-        auto http = std::make_shared<HttpClient>();
+    // A session of a new account on the stand-in, made as another device would.
+    nlohmann::ordered_json newAccountSession(const QString& email) {
         const nlohmann::ordered_json sent = standin.call(
             "POST", "/auth/v1/otp", {{"email", email.toStdString()}, {"create_user", true}});
         (void)sent;
-        const nlohmann::ordered_json session =
-            standin.call("POST", "/auth/v1/verify",
-                         {{"email", email.toStdString()},
-                          {"token", standin.lastCode(email).toStdString()},
-                          {"type", "email"}});
+        return standin.call("POST", "/auth/v1/verify",
+                            {{"email", email.toStdString()},
+                             {"token", standin.lastCode(email).toStdString()},
+                             {"type", "email"}});
+    }
+
+    // A session stored on this device the way an earlier run left it.
+    QString storeSignedInSession(const QString& email) {
+        const nlohmann::ordered_json session = newAccountSession(email);
         storeSession(session);
         return QString::fromStdString(session["user"]["id"].get<std::string>());
     }
@@ -236,6 +241,87 @@ TEST_F(StartupSequenceTest, ADamagedStoredSessionStartsSignedOutWithoutCrashing)
     EXPECT_EQ(locator.get<AuthCubit>()->state(), AuthState::initial());
     EXPECT_FALSE(runTask(secrets.read(SecureSessionStorage::keyFor(standin.baseUrl))));
 }
+
+TEST_F(StartupSequenceTest, ASignInToAnAccountWhoseFileCannotBeReadSaysSoAndStartsNoSync) {
+    const auto startup = makeStartup();
+    runTask(startup->run());
+    const std::shared_ptr<AuthCubit> auth = locator.get<AuthCubit>();
+    for (const test::DamagedDatabaseFile& damaged : test::damagedDatabaseFiles()) {
+        SCOPED_TRACE(damaged.kind);
+        const QString email = Standin::uniqueEmail("damaged");
+        const nlohmann::ordered_json session = newAccountSession(email);
+        const QString file =
+            QDir(folder.path())
+                .filePath("velvane_" +
+                          QString::fromStdString(session["user"]["id"].get<std::string>()) +
+                          ".sqlite");
+        ASSERT_TRUE(test::writeFileBytes(file, damaged.bytes));
+        log->entries.clear();
+
+        runTask(auth->sendCode(email, ""));
+        runTask(auth->verifyCode(standin.lastCode(email)));
+        ASSERT_TRUE(waitUntil([&] { return auth->state().status == AuthStatus::codeSent; }));
+        ASSERT_TRUE(auth->state().error);
+        EXPECT_THAT(auth->state().error->toStdString(), ::testing::HasSubstr(file.toStdString()));
+        // The session was ended; the scope goes back to the signed-out file.
+        ASSERT_TRUE(waitUntil([&] { return logged("live restart @velvane"); }));
+        for (const QString& entry : log->entries) {
+            EXPECT_FALSE(entry.startsWith("sync start")) << entry.toStdString();
+        }
+        EXPECT_EQ(test::fileBytes(file), damaged.bytes);
+    }
+}
+
+// A database file that cannot be read, of the stored account or (nobody
+// stored) the signed-out one: start-up ends with an error naming the file
+// before the first screen, starts no synchronisation and runs no enter hook,
+// and the file keeps every byte.
+struct DamagedStart {
+    bool storedAccount;
+    size_t damage;  // index into damagedDatabaseFiles()
+};
+
+class StartupOnADamagedDatabaseTest : public StartupSequenceTest,
+                                      public ::testing::WithParamInterface<DamagedStart> {};
+
+TEST_P(StartupOnADamagedDatabaseTest, EndsStartUpNamingTheFileAndLeavesItAlone) {
+    const test::DamagedDatabaseFile damaged = test::damagedDatabaseFiles().at(GetParam().damage);
+    SCOPED_TRACE(damaged.kind);
+    QString name = "velvane";
+    if (GetParam().storedAccount) {
+        name += "_" + storeSignedInSession(Standin::uniqueEmail("damaged"));
+    }
+    const QString file = QDir(folder.path()).filePath(name + ".sqlite");
+    ASSERT_TRUE(test::writeFileBytes(file, damaged.bytes));
+
+    const auto startup = makeStartup();
+    try {
+        runTask(startup->run());
+        FAIL() << "start-up went on over a file that cannot be read";
+    } catch (const UnreadableDatabaseException& error) {
+        EXPECT_EQ(error.path(), file);
+    }
+    // The sign-in holder's own switch to the same account comes after.
+    test::processPostedEvents(20);
+
+    EXPECT_FALSE(logged("root view @" + name));
+    for (const QString& entry : log->entries) {
+        EXPECT_FALSE(entry.startsWith("sync start")) << entry.toStdString();
+        EXPECT_FALSE(entry.startsWith("profile load")) << entry.toStdString();
+    }
+    EXPECT_EQ(test::fileBytes(file), damaged.bytes);
+    EXPECT_EQ(QDir(folder.path()).entryList({name + ".sqlite*"}, QDir::Files),
+              QStringList{name + ".sqlite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDamage, StartupOnADamagedDatabaseTest,
+                         ::testing::Values(DamagedStart{true, 0}, DamagedStart{true, 1},
+                                           DamagedStart{false, 0}, DamagedStart{false, 1}),
+                         [](const ::testing::TestParamInfo<DamagedStart>& info) {
+                             return std::string(info.param.storedAccount ? "StoredAccount"
+                                                                         : "SignedOut") +
+                                    (info.param.damage == 0 ? "Garbage" : "HeaderThenGarbage");
+                         });
 
 }  // namespace
 }  // namespace tandiq

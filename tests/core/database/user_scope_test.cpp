@@ -7,6 +7,7 @@
 #include "core/database/scope/database_names.h"
 #include "core/database/scope/user_scope.h"
 #include "database_fixture.h"
+#include "support/damaged_database_files.h"
 #include "support/event_loop_helpers.h"
 #include "support/reported_exceptions.h"
 #include "support/run_task.h"
@@ -221,6 +222,38 @@ TEST_F(UserScopeTest, FailedAdoptionEndsTheSwitchOnThePreviousFile) {
     EXPECT_THAT(events, ElementsAre("leave coaching @velvane", "leave live assist @velvane",
                                     "leave sync @velvane"));
     EXPECT_EQ(note(), QStringLiteral("made before signing in"));
+}
+
+TEST_F(UserScopeTest, AnAccountFileThatCannotBeReadEndsTheSwitchAndStaysUntouched) {
+    int account = 0;
+    for (const DamagedDatabaseFile& damaged : damagedDatabaseFiles()) {
+        SCOPED_TRACE(damaged.kind);
+        const QString id = QStringLiteral("damaged%1").arg(++account);
+        const QString file = fileOf("velvane_" + id);
+        ASSERT_TRUE(writeFileBytes(file, damaged.bytes));
+        events.clear();
+
+        try {
+            runTask(scope->switchTo(user(id.toLatin1().constData())));
+            FAIL() << "an unreadable file was taken as the account's database";
+        } catch (const UnreadableDatabaseException& error) {
+            EXPECT_EQ(error.path(), file);
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(file.toStdString()));
+            EXPECT_FALSE(error.reason().isEmpty());
+        }
+        // Nothing ran on the file and nothing was written to it or beside it.
+        EXPECT_THAT(events, ElementsAre("leave coaching @velvane", "leave live assist @velvane",
+                                        "leave sync @velvane"));
+        EXPECT_EQ(fileBytes(file), damaged.bytes);
+        EXPECT_EQ(QDir(folder()).entryList({"velvane_" + id + "*"}, QDir::Files),
+                  QStringList{"velvane_" + id + ".sqlite"});
+
+        // The switch back to nobody still works.
+        runTask(scope->switchTo(std::nullopt));
+        EXPECT_EQ(executor->name(), QStringLiteral("velvane"));
+        EXPECT_EQ(events.back(), QStringLiteral("enter @velvane"));
+        EXPECT_EQ(fileBytes(file), damaged.bytes);
+    }
 }
 
 TEST_F(UserScopeTest, WriteOfALeftAccountIsDroppedByItsGeneration) {

@@ -63,6 +63,9 @@ TEST(AppLocalizations, ResumeLengthIsGroupedByTheLocale) {
 }
 
 TEST(AppLocalizations, ParametersAreInsertedUnchanged) {
+    EXPECT_EQ(texts.appDataFileUnreadable("/d/%1.sqlite", "file is not a database"),
+              "The data file /d/%1.sqlite cannot be read (file is not a database). It has been "
+              "left as it is.");
     EXPECT_EQ(texts.authCodeSent(" Ann@X.io "), "Enter the code we emailed to  Ann@X.io .");
     // A parameter that looks like a placeholder is text, not a placeholder.
     EXPECT_EQ(texts.authCodeSent("%1@x.io"), "Enter the code we emailed to %1@x.io.");

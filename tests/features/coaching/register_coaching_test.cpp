@@ -12,6 +12,8 @@
 #include "features/live_assist/live_holder.h"
 #include "features/live_assist/presentation/review_notice_cubit.h"
 #include "features/practice/qstring_printer.h"
+#include "support/damaged_database_files.h"
+#include "support/reported_exceptions.h"
 
 namespace tandiq::test {
 namespace {
@@ -120,6 +122,23 @@ TEST_F(RegisterCoachingTest, ADetailPageFollowsTheQueueAndRetriesThroughIt) {
     EXPECT_GT(changes, before);
     runTask(scope.close());
     runTask(locator.get<CoachingControl>()->leaveAccount());
+}
+
+TEST_F(RegisterCoachingTest, ADatabaseThatCannotBeReadLeavesTheQueueIdleWithNothingEscaped) {
+    ASSERT_TRUE(writeFileBytes(fileOf(QStringLiteral("velvane")), garbageBytes(8192)));
+    ReportedExceptions reported;
+    const std::shared_ptr<CoachingControl> control = locator.get<CoachingControl>();
+    // As the account hook and the practice-mode signal start them: not awaited.
+    detach(control->restart());
+    detach(control->hold(true));
+    detach(control->hold(false));
+    // The worker answers in order: once a later statement has failed, so have
+    // the queue's.
+    EXPECT_THROW(runTask(db->customSelect(QStringLiteral("SELECT 1"))),
+                 UnreadableDatabaseException);
+    processPostedEvents(20);
+    EXPECT_THAT(reported.messages, ::testing::IsEmpty());
+    EXPECT_EQ(locator.get<CoachingCubit>()->state(), CoachingState{});
 }
 
 }  // namespace

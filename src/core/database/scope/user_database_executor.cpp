@@ -20,6 +20,11 @@ QCoro::Task<> UserDatabaseExecutor::switchTo(QString name) {
     co_await old->close();
 }
 
+QCoro::Task<> UserDatabaseExecutor::openCurrent() {
+    const std::shared_ptr<DatabaseConnection> connection = current_;
+    co_await connection->run([](DatabaseSession& session) { (void)session.connection(); });
+}
+
 QCoro::Task<> UserDatabaseExecutor::close() {
     const std::shared_ptr<DatabaseConnection> connection = current_;
     co_await connection->close();

@@ -32,6 +32,11 @@ public:
     // one closes already goes to the new file.
     QCoro::Task<> switchTo(QString name);
 
+    // Opens (and migrates) the current file now instead of at its first
+    // statement, so that a file that cannot be read fails here, before anything
+    // uses it: UnreadableDatabaseException, naming the file.
+    QCoro::Task<> openCurrent();
+
     // Raised by every switch to another name.
     DatabaseGeneration generation() const { return generation_; }
     bool isCurrent(DatabaseGeneration generation) const { return generation == generation_; }

@@ -62,6 +62,9 @@ QCoro::Task<> UserScope::switchTo(std::optional<ScopeUser> user) {
         co_await adoptSharedData(name);
     }
     co_await executor_->switchTo(name);
+    // A file that cannot be read ends the switch here: nothing has used it yet,
+    // and the enter hooks (which start synchronisation) do not run on it.
+    co_await executor_->openCurrent();
     database_->markTablesUpdated(database_->allTables());
     co_await runHooks(enterHooks_);
 }

@@ -22,8 +22,9 @@ struct ScopeUser {
 
 // Moves the data layer from one account's database to the next: the leave hooks
 // (in order, each awaited, errors dropped), the one-time adoption of the
-// signed-out data for the configured account, the executor's switch, a refresh
-// of every watching query, then the enter hooks the same way. Switches never
+// signed-out data for the configured account, the executor's switch, the
+// opening of the new file, a refresh of every watching query, then the enter
+// hooks the same way. Switches never
 // interleave: one that arrives while another runs waits for it, and only then
 // compares its name with the current one, so asking twice for the same account
 // runs the hooks once.
@@ -42,7 +43,10 @@ public:
 
     // Completes when the enter hooks have finished (or at once, when the
     // account's database is already open). A user id that may not name a file
-    // fails with InvalidUserIdException before anything runs.
+    // fails with InvalidUserIdException before anything runs. A new file that
+    // cannot be read fails the switch after the move, with
+    // UnreadableDatabaseException: the tables are not refreshed and the enter
+    // hooks do not run.
     QCoro::Task<> switchTo(std::optional<ScopeUser> user);
 
 private:

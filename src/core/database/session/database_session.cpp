@@ -1,5 +1,6 @@
 #include "core/database/session/database_session.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -87,9 +88,20 @@ SqliteConnection& DatabaseSession::connection() {
 
 void DatabaseSession::open() {
     makeDatabaseFilesPrivate(path_);
-    connection_ = SqliteConnection::open(path_);
     try {
-        connection_->setBusyTimeout(kBusyTimeoutMilliseconds);
+        openReadable();
+    } catch (const DatabaseException& error) {
+        connection_.reset();
+        if (UnreadableDatabaseException::isUnreadable(error.sqliteCode())) {
+            throw UnreadableDatabaseException(
+                path_, QString::fromUtf8(sqlite3_errstr(error.sqliteCode())), error.sqliteCode());
+        }
+        throw;
+    } catch (...) {
+        connection_.reset();
+        throw;
+    }
+    try {
         // Nothing may be written before the handler has accepted the file: a file
         // it refuses (a newer schema) must stay byte for byte as it was.
         if (openHandler_) {
@@ -105,6 +117,14 @@ void DatabaseSession::open() {
         pending_.clear();
         throw;
     }
+}
+
+void DatabaseSession::openReadable() {
+    connection_ = SqliteConnection::open(path_);
+    connection_->setBusyTimeout(kBusyTimeoutMilliseconds);
+    // Reading the schema reads the header and the first page: a file that is not
+    // a database, or is damaged there, fails here, before any write.
+    connection_->query(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
 }
 
 void DatabaseSession::close() {

@@ -157,6 +157,8 @@ public:
 
 private:
     void open();
+    // Opens the file and reads its header and schema; throws DatabaseException.
+    void openReadable();
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();

@@ -36,6 +36,26 @@ private:
     int fileVersion_;
 };
 
+// A file that is there but cannot be read as a database: not a database at
+// all, damaged where SQLite first reads it, or refused by the system. It is
+// refused before anything is written to it and left exactly as it was.
+class UnreadableDatabaseException : public DatabaseException {
+public:
+    // `reason`: SQLite's text for what is wrong ("file is not a database").
+    UnreadableDatabaseException(const QString& path, const QString& reason, int sqliteCode);
+
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+
+    // Whether an error of opening or first reading a file means the file
+    // itself cannot be read, not that something else went wrong meanwhile.
+    static bool isUnreadable(int sqliteCode);
+
+private:
+    QString path_;
+    QString reason_;
+};
+
 // A write refused by a table's integrity check before any SQL ran.
 class InvalidDataException : public std::exception {
 public:

@@ -71,8 +71,12 @@ QCoro::Task<> AuthCubit::handleChanges() {
 
 QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     bool switched = true;
+    QString failure = appMessages().authAccountNotOpened();
     try {
         co_await scope_->switchTo(user);
+    } catch (const UnreadableDatabaseException& error) {
+        switched = false;  // the account's file is there but cannot be read
+        failure = appMessages().appDataFileUnreadable(error.path(), error.reason());
     } catch (const DatabaseException&) {
         switched = false;  // the account's file could not be opened or adopted
     } catch (const std::runtime_error&) {
@@ -97,8 +101,7 @@ QCoro::Task<> AuthCubit::handle(std::optional<AuthUser> user) {
     if (user && state().status == AuthStatus::verifying) {
         co_await signOut_->call();
         // The session is ended so that a new code can try again.
-        emit(state().copyWith(AuthStatus::codeSent, std::nullopt,
-                              appMessages().authAccountNotOpened()));
+        emit(state().copyWith(AuthStatus::codeSent, std::nullopt, failure));
     } else if (!user && state().status == AuthStatus::signedIn) {
         emit(AuthState::initial());
     }

@@ -182,7 +182,7 @@ QCoro::Task<> CoachingCubit::hold(bool on) {
         co_await pause();
         emit(CoachingState{});
     } else {
-        co_await runPending();
+        co_await runQuietly();
     }
 }
 
@@ -193,7 +193,7 @@ QCoro::Task<> CoachingCubit::restart() {
     opened();
     co_await pause();
     emit(CoachingState{});
-    co_await runPending();
+    co_await runQuietly();
 }
 
 QCoro::Task<> CoachingCubit::leaveAccount() {

@@ -59,7 +59,9 @@ private:
     // Nothing keeps the queue still.
     bool mayRun(quint64 epoch) const;
     void opened();
-    // runPending for the callers that do not wait: its errors are dropped.
+    // runPending for the callers that do not wait (live assist's status, the
+    // account hook, the practice-mode signal): its errors, such as a database
+    // that cannot be read, are dropped and the queue stays idle.
     QCoro::Task<> runQuietly();
     // One pass of the queue: runs jobs until something stops it.
     QCoro::Task<> pass();

@@ -7,22 +7,36 @@
 namespace tandiq::test {
 
 QByteArray samplePdf(const QStringList& lines) {
-    QByteArray content = "BT /F1 12 Tf 72 720 Td 16 TL\n";
-    for (const QString& line : lines) {
-        QByteArray escaped = line.toLatin1();
-        escaped.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-        content += "(" + escaped + ") Tj T*\n";
+    return samplePdfPages({lines});
+}
+
+QByteArray samplePdfPages(const QList<QStringList>& pages) {
+    // Objects 1 and 2 are the catalog and the page tree, 3 the font; each page
+    // then takes two: the page and its content stream.
+    const qsizetype firstPage = 4;
+    QByteArray kids;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        kids += (i > 0 ? " " : "") + QByteArray::number(firstPage + 2 * i) + " 0 R";
     }
-    content += "ET\n";
-    const QList<QByteArray> objects = {
+    QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "endstream",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     };
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QByteArray content = "BT /F1 12 Tf 72 720 Td 16 TL\n";
+        for (const QString& line : pages[i]) {
+            QByteArray escaped = line.toLatin1();
+            escaped.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+            content += "(" + escaped + ") Tj T*\n";
+        }
+        content += "ET\n";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+                       QByteArray::number(firstPage + 2 * i + 1) +
+                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                       content + "endstream");
+    }
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {

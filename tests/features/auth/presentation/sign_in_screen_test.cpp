@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "core/l10n/app_localizations.h"
 #include "support/run_task.h"
 #include "ui_support/screens_harness.h"
 
@@ -220,6 +221,37 @@ TEST_F(SignInScreen, TheFormIsFilledFromTheLastCodeRequest) {
     // The code field is made when a code is first asked for; none shows no code.
     const QQuickItem* code = other.quick().find("codeField");
     EXPECT_TRUE(code == nullptr || code->property("text").toString().isEmpty());
+}
+
+// The message of an account whose data file cannot be read names the file:
+// the long path wraps inside the form at every size.
+TEST_F(SignInScreen, AnErrorNamingADataFileWrapsInsideTheForm) {
+    const QString file = QStringLiteral(
+        "/home/ann/.local/share/Tandiq/velvane/"
+        "velvane_0b9c6c3e-1f2a-4d5e-8f90-123456789abc.sqlite");
+    screens.auth().verifyFailure =
+        appMessages().appDataFileUnreadable(file, QStringLiteral("file is not a database"));
+    start({1280, 800});
+    typeInto("emailField", "ann@example.com");
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
+    screens.quick().typeText("654321");
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return shown("errorLine"); }));
+    EXPECT_TRUE(text("errorLine").contains(file));
+    for (const QSize size : {QSize(1280, 800), QSize(440, 420)}) {
+        SCOPED_TRACE(size.width());
+        screens.quick().resize(size);
+        QQuickItem* error = item("errorLine");
+        QQuickItem* form = item("signInForm");
+        ASSERT_TRUE(waitFor([&] {
+            return form->width() <= size.width() && error->property("lineCount").toInt() > 1;
+        }));
+        const QRectF inForm = form->mapRectToScene(form->boundingRect());
+        EXPECT_TRUE(inForm.contains(error->mapRectToScene(error->boundingRect())));
+        screens.quick().saveScreenshot(
+            QStringLiteral("sign_in_data_file_error_%1x%2").arg(size.width()).arg(size.height()));
+    }
 }
 
 TEST_F(SignInScreen, Screenshots) {
