@@ -20,7 +20,8 @@
 namespace tandiq {
 
 void configureDependencies(ServiceLocator& locator, AppModules modules) {
-    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()));
+    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()),
+                     std::move(modules.time));
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
                                     .installSync = syncBookkeepingInstaller(),

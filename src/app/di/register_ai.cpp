@@ -20,7 +20,7 @@ void registerAi(ServiceLocator& locator) {
         [](ServiceLocator&) { return std::make_shared<QuestionDetectorService>(); });
     locator.registerLazySingleton<ListeningSettingsStore>([](ServiceLocator& services) {
         return std::make_shared<ListeningSettingsStore>(services.get<AppDatabase>(),
-                                                        std::make_shared<SystemClock>());
+                                                        services.get<Clock>());
     });
     locator.registerLazySingleton<GlossaryService>([](ServiceLocator& services) {
         std::shared_ptr<ProfileRepository> profiles = services.get<ProfileRepository>();
