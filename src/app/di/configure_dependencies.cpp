@@ -5,6 +5,7 @@
 #include "app/di/register_auth.h"
 #include "app/di/register_coaching.h"
 #include "app/di/register_history.h"
+#include "app/di/register_listening_services.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
@@ -37,6 +38,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerSpeech(locator);
     registerSync(locator);
     registerAi(locator);
+    registerListeningServices(locator);
     registerProfile(locator);
     registerVoiceProfile(locator);
     registerPractice(locator);
