@@ -2,7 +2,8 @@
 # Fails when a source breaks the layering: nothing in src/core or
 # src/features includes src/app, src/core includes no feature, and a feature
 # reaches another feature only through its domain/ (its data/ and
-# presentation/ are its own). Also fails when what QML sees is untyped (a
+# presentation/ are its own), and only one listed in feature_uses below.
+# Also fails when what QML sees is untyped (a
 # QVariantList or QVariantMap in a property or Q_INVOKABLE of src/features or
 # src/app, outside the values listed below that truly have no type) or when
 # a colour is written outside the style module (src/core/ui/style).
@@ -24,6 +25,35 @@ if [ -n "$violations" ]; then
   echo "Layering broken (src/core and src/features never include src/app; src/core includes"
   echo "no feature; a feature uses only another feature's domain/):"
   echo "$violations"
+  exit 1
+fi
+
+# Which feature may use which other feature (its domain/), as user:used; every
+# dependency points down, so none of these may ever be turned round.
+feature_uses=(
+  history:coaching
+  practice:profile
+)
+unlisted=$(
+  for feature_dir in features/*/; do
+    feature=$(basename "$feature_dir")
+    grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+"features/[a-z_]+/' \
+      "$feature_dir" |
+      while IFS= read -r line; do
+        used=$(sed -E 's|.*#\s*include\s+"features/([a-z_]+)/.*|\1|' <<<"$line")
+        [ "$used" = "$feature" ] && continue
+        allowed=false
+        for entry in "${feature_uses[@]}"; do
+          [ "$entry" = "$feature:$used" ] && allowed=true
+        done
+        $allowed || echo "$line"
+      done || true
+  done
+)
+if [ -n "$unlisted" ]; then
+  echo "A feature uses another that scripts/check-layout.sh does not list (feature_uses);"
+  echo "point the dependency down (into src/core, or a type of the feature's own):"
+  echo "$unlisted"
   exit 1
 fi
 

@@ -54,6 +54,9 @@ QWindow* mainWindow() {
 StartupEnvironment makeEnvironment(Application& application,
                                    std::shared_ptr<channel::BinaryMessenger> messenger) {
     auto cipher = platformSecretCipher();
+    // The process's one clock and sleeper: start-up's, and every registration's.
+    const TimeSources time{.clock = std::make_shared<SystemClock>(),
+                           .sleeper = std::make_shared<TimerSleeper>()};
     return StartupEnvironment{
         .initialiseToolkit = {},
         .initialiseWindowManager = {},
@@ -61,10 +64,10 @@ StartupEnvironment makeEnvironment(Application& application,
         .applicationSupportFolder = standardApplicationSupportFolder,
         .preferences = std::make_shared<SettingsPreferencesStore>(),
         .http = std::make_shared<HttpClient>(),
-        .clock = std::make_shared<SystemClock>(),
-        .sleeper = std::make_shared<TimerSleeper>(),
-        .configureDependencies = [&application, cipher, messenger](
-                                     std::shared_ptr<BackendClient> client) -> ServiceLocator& {
+        .clock = time.clock,
+        .sleeper = time.sleeper,
+        .configureDependencies = [&application, cipher, messenger,
+                                  time](std::shared_ptr<BackendClient> client) -> ServiceLocator& {
             ServiceLocator::Builder<channel::BinaryMessenger> channelMessenger;
             if (messenger) {
                 channelMessenger = [messenger](ServiceLocator&) { return messenger; };
@@ -78,6 +81,7 @@ StartupEnvironment makeEnvironment(Application& application,
                                  .hotkeyPlatform = {},
                                  .mainWindow = &mainWindow},
                     .applicationSupportFolder = standardApplicationSupportFolder,
+                    .time = time,
                 });
             return *application.services;
         },

@@ -98,6 +98,7 @@ void ProfileServices::registerIn(ServiceLocator& locator) {
                                                        [folder = folder()] { return folder; });
     locator.registerSingleton<VoiceprintStore>(
         std::make_shared<VoiceprintStore>(secrets, [] { return QStringLiteral("velvane"); }));
+    locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
     registerVoiceProfile(locator);
 }
 

@@ -5,6 +5,7 @@
 #include "app/di/register_auth.h"
 #include "app/di/register_coaching.h"
 #include "app/di/register_history.h"
+#include "app/di/register_listening_services.h"
 #include "app/di/register_live_assist.h"
 #include "app/di/register_local_store.h"
 #include "app/di/register_pages.h"
@@ -20,7 +21,8 @@
 namespace tandiq {
 
 void configureDependencies(ServiceLocator& locator, AppModules modules) {
-    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()));
+    registerAppShell(locator, modules.configuration.value_or(AppConfig::fromEnvironment()),
+                     std::move(modules.time));
     registerLocalStore(locator, LocalStoreModule{
                                     .applicationSupportFolder = modules.applicationSupportFolder,
                                     .installSync = syncBookkeepingInstaller(),
@@ -36,6 +38,7 @@ void configureDependencies(ServiceLocator& locator, AppModules modules) {
     registerSpeech(locator);
     registerSync(locator);
     registerAi(locator);
+    registerListeningServices(locator);
     registerProfile(locator);
     registerVoiceProfile(locator);
     registerPractice(locator);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/di/platform_services_module.h"
+#include "app/di/register_app_shell.h"
 #include "core/backend/backend_client.h"
 #include "core/config/app_config.h"
 #include "core/di/service_locator.h"
@@ -23,6 +24,9 @@ struct AppModules {
     // The backend address, key and models folder: the build's unless told
     // otherwise (a test's own stand-in and models).
     std::optional<AppConfig> configuration = {};
+    // The one clock and sleeper of the process (start-up's); the system's
+    // when not given.
+    TimeSources time = {};
 };
 
 // Makes every registration of the application on `locator`; only the eager

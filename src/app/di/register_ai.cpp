@@ -2,12 +2,7 @@
 
 #include "core/backend/backend_client.h"
 #include "core/config/app_config.h"
-#include "core/database/app_database.h"
-#include "core/glossary/glossary_service.h"
-#include "core/services/listening_settings/listening_settings_store.h"
 #include "core/services/llm/edge_llm_service.h"
-#include "core/services/question_detector/question_detector_service.h"
-#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq {
 
@@ -15,16 +10,6 @@ void registerAi(ServiceLocator& locator) {
     locator.registerLazySingleton<LlmService>([](ServiceLocator& services) {
         return std::make_shared<EdgeLlmService>(
             *services.get<AppConfig>(), services.get<BackendClient>(), services.get<HttpClient>());
-    });
-    locator.registerLazySingleton<QuestionDetectorService>(
-        [](ServiceLocator&) { return std::make_shared<QuestionDetectorService>(); });
-    locator.registerLazySingleton<ListeningSettingsStore>([](ServiceLocator& services) {
-        return std::make_shared<ListeningSettingsStore>(services.get<AppDatabase>(),
-                                                        std::make_shared<SystemClock>());
-    });
-    locator.registerLazySingleton<GlossaryService>([](ServiceLocator& services) {
-        std::shared_ptr<ProfileRepository> profiles = services.get<ProfileRepository>();
-        return std::make_shared<GlossaryService>([profiles] { return profiles->getProfile(); });
     });
 }
 

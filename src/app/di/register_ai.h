@@ -4,11 +4,8 @@
 
 namespace tandiq {
 
-// The registrations of the AI client and the text services of listening,
-// each a lazy singleton: LlmService -> EdgeLlmService (over AppConfig, the
-// backend client and the HTTP client), QuestionDetectorService,
-// ListeningSettingsStore (over AppDatabase) and GlossaryService (over
-// ProfileRepository).
+// The registration of the AI client, a lazy singleton: LlmService ->
+// EdgeLlmService (over AppConfig, the backend client and the HTTP client).
 void registerAi(ServiceLocator& locator);
 
 }  // namespace tandiq

@@ -61,14 +61,15 @@ void registerCoaching(ServiceLocator& locator) {
             .speechToText = services.get<SpeechToTextService>(),
             .llm = services.get<LlmService>(),
             .voiceProfile = services.get<VoiceProfile>(),
-            .sleeper = std::make_shared<TimerSleeper>(),
+            .sleeper = services.get<Sleeper>(),
             .waitLimit = kCoachingWaitLimit,
         });
     });
     locator.registerLazySingleton<CoachingCubit>([](ServiceLocator& services) {
         return CoachingCubit::create(
             services.get<CoachingRepository>(), services.get<AuthService>(),
-            std::make_shared<LiveAssistActivity>(services.get<LiveAssistCubit>()));
+            std::make_shared<LiveAssistActivity>(services.get<LiveAssistCubit>()),
+            services.get<Clock>());
     });
     locator.registerFactory<SessionCoachingCubit>([](ServiceLocator& services) {
         return SessionCoachingCubit::create(services.get<CoachingRepository>());

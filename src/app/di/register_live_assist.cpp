@@ -43,7 +43,7 @@ void registerLiveAssist(ServiceLocator& locator) {
                 .micCapture = services.get<MicCaptureService>(),
                 .capabilities = services.get<DeviceCapabilities>(),
             },
-            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+            services.get<Clock>(), services.get<Sleeper>());
     });
     registerUseCase<StartListening, LiveAssistRepository>(locator);
     locator.registerFactory<DetectQuestion>([](ServiceLocator& services) {

@@ -22,8 +22,7 @@ namespace tandiq {
 namespace {
 
 loopcatch::Loopcatch pluginClient(ServiceLocator& locator) {
-    return loopcatch::Loopcatch(locator.get<channel::BinaryMessenger>(),
-                                std::make_shared<TimerSleeper>());
+    return loopcatch::Loopcatch(locator.get<channel::BinaryMessenger>(), locator.get<Sleeper>());
 }
 
 QWindow* firstTopLevelWindow() {
@@ -74,11 +73,11 @@ void registerPlatformServices(ServiceLocator& locator, const PlatformServicesMod
     locator.registerLazySingleton<MicCaptureService>([](ServiceLocator& l) {
         return std::make_shared<PluginMicCaptureService>(pluginClient(l));
     });
-    locator.registerLazySingleton<MicRecordingService>([applicationSupportFolder](
-                                                           ServiceLocator& l) {
-        return std::make_shared<FileMicRecordingService>(
-            l.get<MicCaptureService>(), applicationSupportFolder, std::make_shared<SystemClock>());
-    });
+    locator.registerLazySingleton<MicRecordingService>(
+        [applicationSupportFolder](ServiceLocator& l) {
+            return std::make_shared<FileMicRecordingService>(
+                l.get<MicCaptureService>(), applicationSupportFolder, l.get<Clock>());
+        });
     locator.registerLazySingleton<TextToSpeechService>([](ServiceLocator& l) {
         return std::make_shared<SapiTextToSpeechService>(pluginClient(l));
     });

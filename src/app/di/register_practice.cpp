@@ -13,7 +13,7 @@ void registerPractice(ServiceLocator& locator) {
         return std::make_shared<PracticeRepositoryImpl>(
             services.get<AppDatabase>(), services.get<LlmService>(),
             services.get<ProfileRepository>(), std::make_shared<SeededPracticeRandom>(),
-            std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+            services.get<Clock>(), services.get<Sleeper>());
     });
     registerUseCase<StartPracticeSession, PracticeRepository>(locator);
     registerUseCase<GetImproveTopics, PracticeRepository>(locator);
@@ -43,7 +43,7 @@ void registerPractice(ServiceLocator& locator) {
             .textToSpeech = services.get<TextToSpeechService>(),
             .voiceSettings = services.get<VoiceSettings>(),
             .guard = services.get<ListeningGuard>(),
-            .sleeper = std::make_shared<TimerSleeper>(),
+            .sleeper = services.get<Sleeper>(),
         });
     });
 }

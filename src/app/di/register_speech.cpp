@@ -18,17 +18,19 @@ void registerSpeech(ServiceLocator& locator) {
         const auto glossary = services.get<GlossaryService>();
         const auto settings = services.get<ListeningSettingsStore>();
         const auto llm = services.get<LlmService>();
+        const auto clock = services.get<Clock>();
+        const auto sleeper = services.get<Sleeper>();
         return std::make_shared<SherpaSpeechToTextService>(SherpaSpeechToTextService::Dependencies{
             .modelsDir = services.get<AppConfig>()->modelsDir,
             .terms = [glossary] { return glossary->terms(); },
             .settings = [settings] { return settings->read(); },
             .cloudGate =
-                [llm] {
+                [llm, clock, sleeper] {
                     return std::make_shared<CloudGate>(
                         [llm](QByteArray wav, QString prompt) {
                             return llm->transcribeAudio(std::move(wav), std::move(prompt));
                         },
-                        std::make_shared<SystemClock>(), std::make_shared<TimerSleeper>());
+                        clock, sleeper);
                 },
             .hotwordsFolder = {},
             .startWorker = {},

@@ -77,10 +77,10 @@ void registerSync(ServiceLocator& locator, SyncModule module) {
         return std::make_shared<SupabaseSyncRemote>(services.get<BackendClient>());
     });
     locator.registerLazySingleton<SyncService>(
-        [clock = module.clock, sleeper = module.sleeper,
-         lifecycle = module.lifecycle](ServiceLocator& services) {
+        [lifecycle = module.lifecycle](ServiceLocator& services) {
             return SyncService::create(services.get<AppDatabase>(), services.get<SyncRemote>(),
-                                       clock(services), sleeper(services), lifecycle(services));
+                                       services.get<Clock>(), services.get<Sleeper>(),
+                                       lifecycle(services));
         });
     locator.registerLazySingleton<SyncControl>([](ServiceLocator& services) {
         return std::make_shared<SyncServiceControl>(services.get<SyncService>());

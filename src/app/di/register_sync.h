@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/async/clock.h"
 #include "core/database/migration/schema_migrator.h"
 #include "core/di/service_locator.h"
 #include "core/sync/app_lifecycle.h"
@@ -9,12 +8,6 @@ namespace tandiq {
 
 // What the sync's registrations take that is not a plain constructor call.
 struct SyncModule {
-    ServiceLocator::Builder<Clock> clock = [](ServiceLocator&) {
-        return std::make_shared<SystemClock>();
-    };
-    ServiceLocator::Builder<Sleeper> sleeper = [](ServiceLocator&) {
-        return std::make_shared<TimerSleeper>();
-    };
     // The application's lifecycle; by default the GUI application's state.
     ServiceLocator::Builder<AppLifecycle> lifecycle;
 };

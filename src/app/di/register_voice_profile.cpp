@@ -15,7 +15,7 @@ void registerVoiceProfile(ServiceLocator& locator) {
             .microphone = services.get<MicCaptureService>(),
             .settings = services.get<ListeningSettingsStore>(),
             .microphoneUse = services.get<MicrophoneUse>(),
-            .clock = std::make_shared<SystemClock>(),
+            .clock = services.get<Clock>(),
         });
     });
 }

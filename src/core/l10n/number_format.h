@@ -8,4 +8,8 @@ namespace tandiq {
 // ("en": 1,234,567).
 QString formatGroupedInteger(qint64 value, const QString& localeName);
 
+// An average as shown with one decimal, rounded half away from zero on its
+// shortest decimal form (7.25 gives "7.3", 7.35 gives "7.4").
+QString oneDecimal(double value);
+
 }  // namespace tandiq

@@ -21,15 +21,14 @@ qint64 PageMatch::id() const {
     return parseWholeNumber(pathParameters.value(QStringLiteral("id"))).value_or(-1);
 }
 
-qint64 PageMatch::minutes() const {
-    // A parameter given twice counts with its last value.
-    std::optional<QString> minutes;
-    for (const auto& [key, value] : query) {
-        if (key == QStringLiteral("minutes")) {
-            minutes = value;
+std::optional<QString> PageMatch::queryValue(const QString& key) const {
+    std::optional<QString> last;
+    for (const auto& [name, value] : query) {
+        if (name == key) {
+            last = value;
         }
     }
-    return minutes ? parseWholeNumber(*minutes).value_or(30) : 30;
+    return last;
 }
 
 }  // namespace tandiq

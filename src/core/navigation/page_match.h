@@ -19,8 +19,9 @@ struct PageMatch {
 
     // The path parameter "id" as a whole number; -1 names no row.
     qint64 id() const;
-    // The query parameter "minutes" as a whole number; 30 when absent or not one.
-    qint64 minutes() const;
+    // The query parameter `key`'s value (a parameter given twice counts with
+    // its last value); none when the query does not have it.
+    std::optional<QString> queryValue(const QString& key) const;
 
     bool operator==(const PageMatch&) const = default;
 };

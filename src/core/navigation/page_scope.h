@@ -22,7 +22,6 @@ class PageScope : public QObject {
     Q_PROPERTY(QString key READ key CONSTANT)
     Q_PROPERTY(QUrl component READ component CONSTANT)
     Q_PROPERTY(qint64 id READ id CONSTANT)
-    Q_PROPERTY(qint64 minutes READ minutes CONSTANT)
     Q_PROPERTY(QObject* holder READ holder CONSTANT)
     Q_PROPERTY(bool closed READ isClosed NOTIFY closedChanged)
 
@@ -34,7 +33,6 @@ public:
     QString key() const { return match_.key; }
     QUrl component() const { return component_; }
     qint64 id() const { return match_.id(); }
-    qint64 minutes() const { return match_.minutes(); }
     const PageMatch& match() const { return match_; }
 
     // The holder's view model; made on the first read (null for a page

@@ -155,7 +155,7 @@ TEST_F(AppRouterTest, HoldersAreMadeWhenShownAndClosedWhenLeft) {
     log->events.clear();
     router->go("/practice/session/2?minutes=abc");
     router->shellPages()->top()->holder();
-    EXPECT_EQ(log->events.back(), "load PracticeSessionPage 2 30");
+    EXPECT_EQ(log->events.back(), "load PracticeSessionPage 2 abc");
 
     log->events.clear();
     router->go("/mode");

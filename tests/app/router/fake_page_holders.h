@@ -34,7 +34,8 @@ private:
 };
 
 // A registry in which each listed page has a fake holder that logs being
-// made, loaded (with the id, or id and minutes) and closed.
+// made, loaded (with the id, and the session's query "minutes" as given) and
+// closed.
 inline std::shared_ptr<PageRegistry> fakePages(std::shared_ptr<HolderLog> log,
                                                const QStringList& withHolders,
                                                const QStringList& madeAtOnce = {}) {
@@ -49,7 +50,8 @@ inline std::shared_ptr<PageRegistry> fakePages(std::shared_ptr<HolderLog> log,
                 load += QStringLiteral(" ") + QString::number(match.id());
             }
             if (page == QStringLiteral("PracticeSessionPage")) {
-                load += QStringLiteral(" ") + QString::number(match.minutes());
+                load += QStringLiteral(" ") +
+                        match.queryValue(QStringLiteral("minutes")).value_or(QStringLiteral("-"));
             }
             log->events.push_back(load);
             return std::make_unique<FakePageHolder>(page, log);

@@ -67,30 +67,40 @@ TEST(RouteTable, UnknownLocationsMatchNothing) {
     }
 }
 
-TEST(RouteTable, IdsAndMinutesAreWholeNumbersWithFallbacks) {
+TEST(RouteTable, IdsAreWholeNumbersWithAFallback) {
     const struct {
         const char* location;
         qint64 id;
-        qint64 minutes;
     } cases[] = {
-        {"/practice/session/4?minutes=20", 4, 20},
-        {"/practice/session/4", 4, 30},
-        {"/practice/session/4?minutes=abc", 4, 30},
-        {"/practice/session/4?minutes=12.5", 4, 30},
-        {"/practice/session/4?minutes=-5", 4, -5},
-        {"/practice/session/4?minutes=10&minutes=40", 4, 40},
-        {"/practice/session/x?minutes=10", -1, 10},
-        {"/practice/session/-3", -3, 30},
-        {"/practice/session/%2B8", 8, 30},
-        {"/history/abc", -1, 30},
-        {"/history/99999999999999999999", -1, 30},
-        {"/practice/history/5", 5, 30},
+        {"/practice/session/4?minutes=20", 4},  {"/practice/session/4", 4},
+        {"/practice/session/x?minutes=10", -1}, {"/practice/session/-3", -3},
+        {"/practice/session/%2B8", 8},          {"/history/abc", -1},
+        {"/history/99999999999999999999", -1},  {"/practice/history/5", 5},
     };
     for (const auto& c : cases) {
         const auto match = matchLocation(Location::parse(c.location));
         ASSERT_TRUE(match.has_value()) << c.location;
         EXPECT_EQ(match->pages.last().id(), c.id) << c.location;
-        EXPECT_EQ(match->pages.last().minutes(), c.minutes) << c.location;
+    }
+}
+
+// The query reaches the page as written; a parameter given twice counts with
+// its last value.
+TEST(RouteTable, QueryValuesAreTheLastGiven) {
+    const struct {
+        const char* location;
+        std::optional<QString> minutes;
+    } cases[] = {
+        {"/practice/session/4?minutes=20", QStringLiteral("20")},
+        {"/practice/session/4", std::nullopt},
+        {"/practice/session/4?minutes=abc", QStringLiteral("abc")},
+        {"/practice/session/4?minutes=10&minutes=40", QStringLiteral("40")},
+    };
+    for (const auto& c : cases) {
+        const auto match = matchLocation(Location::parse(c.location));
+        ASSERT_TRUE(match.has_value()) << c.location;
+        EXPECT_EQ(match->pages.last().queryValue(QStringLiteral("minutes")), c.minutes)
+            << c.location;
     }
 }
 

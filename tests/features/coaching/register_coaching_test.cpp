@@ -5,6 +5,7 @@
 #include "app/startup/account_controls.h"
 #include "coaching_queue_fakes.h"
 #include "coaching_repository_fixture.h"
+#include "core/async/clock.h"
 #include "core/async/detach.h"
 #include "features/coaching/presentation/coaching_cubit.h"
 #include "features/coaching/presentation/session_coaching_cubit.h"
@@ -33,6 +34,8 @@ protected:
         locator.registerSingleton<AuthService>(auth);
         locator.registerSingleton<LiveAssistCubit>(live);
         locator.registerSingleton<ReviewNoticeCubit>(notice);
+        locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+        locator.registerSingleton<Sleeper>(std::make_shared<TimerSleeper>());
         registerCoaching(locator);
     }
     void TearDown() override {
@@ -53,7 +56,7 @@ TEST_F(RegisterCoachingTest, OneRepositoryAndQueueAndAHolderPerPage) {
     EXPECT_EQ(locator.get<CoachingRepository>(), locator.get<CoachingRepository>());
     EXPECT_EQ(locator.get<CoachingCubit>(), locator.get<CoachingCubit>());
     EXPECT_NE(locator.get<SessionCoachingCubit>(), locator.get<SessionCoachingCubit>());
-    EXPECT_EQ(locator.resolveAll(), 7u + 4u);
+    EXPECT_EQ(locator.resolveAll(), 9u + 4u);
 }
 
 TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {

@@ -2,6 +2,7 @@
 
 #include "app/di/register_live_assist.h"
 #include "app/startup/account_controls.h"
+#include "core/async/clock.h"
 #include "features/live_assist/presentation/live_assist_cubit.h"
 #include "features/live_assist/presentation/review_notice_cubit.h"
 #include "live_fakes.h"
@@ -33,6 +34,8 @@ protected:
         locator.registerSingleton<HotkeyService>(hotkeys);
         locator.registerSingleton<ListeningGuard>(guard);
         locator.registerSingleton(std::make_shared<MicrophoneUse>());
+        locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+        locator.registerSingleton<Sleeper>(std::make_shared<TimerSleeper>());
         registerLiveAssist(locator);
     }
     void TearDown() override {
@@ -57,9 +60,9 @@ TEST_F(RegisterLiveAssistTest, OneRepositoryAndHolderAndNewUseCases) {
     EXPECT_NE(locator.get<GenerateAnswer>(), locator.get<GenerateAnswer>());
     EXPECT_NE(locator.get<DetectQuestion>(), locator.get<DetectQuestion>());
     EXPECT_EQ(locator.get<ReviewNoticeCubit>(), locator.get<ReviewNoticeCubit>());
-    // The services (with the microphone use), the repository, nine use cases, the holder, its
-    // control and the review notice.
-    EXPECT_EQ(locator.resolveAll(), 14u + 1u + 9u + 3u);
+    // The services (with the microphone use, the clock and the sleeper), the repository, nine
+    // use cases, the holder, its control and the review notice.
+    EXPECT_EQ(locator.resolveAll(), 16u + 1u + 9u + 3u);
 }
 
 TEST_F(RegisterLiveAssistTest, HotkeysStartAndStopAPeriodThatIsStored) {

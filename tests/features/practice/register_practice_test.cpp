@@ -1,4 +1,5 @@
 #include "app/di/register_practice.h"
+#include "core/async/clock.h"
 #include "features/practice/domain/practice_use_cases.h"
 #include "features/practice/presentation/practice_session_cubit.h"
 #include "practice_repository_fixture.h"
@@ -20,6 +21,8 @@ protected:
         locator.registerSingleton<SpeechToTextService>(std::make_shared<SessionRecognizer>());
         locator.registerSingleton<TextToSpeechService>(std::make_shared<SessionVoice>());
         locator.registerSingleton<ListeningGuard>(std::make_shared<SessionGuard>());
+        locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+        locator.registerSingleton<Sleeper>(std::make_shared<TimerSleeper>());
         registerPractice(locator);
     }
     ServiceLocator locator;
@@ -28,7 +31,7 @@ protected:
 TEST_F(RegisterPracticeTest, TheRepositoryIsOneAndEveryUseCaseIsNew) {
     EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
     EXPECT_NE(locator.get<GetPracticeHome>(), locator.get<GetPracticeHome>());
-    EXPECT_EQ(locator.resolveAll(), 8u + 1u + 13u + 2u);
+    EXPECT_EQ(locator.resolveAll(), 10u + 1u + 13u + 2u);
 }
 
 // Each visit of the session screen gets a holder of its own; the read-aloud

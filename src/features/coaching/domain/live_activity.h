@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/stream.h"
-#include "features/live_assist/domain/live_entities.h"
+#include "core/services/listening_guard/live_status.h"
 
 namespace tandiq {
 

@@ -1,6 +1,6 @@
 #include "features/history/presentation/session_report.h"
 
-#include "features/practice/domain/practice_rules.h"
+#include "core/l10n/number_format.h"
 
 namespace tandiq {
 

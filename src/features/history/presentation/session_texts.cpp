@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/l10n/date_format.h"
-#include "features/practice/domain/practice_rules.h"
+#include "core/l10n/number_format.h"
 
 namespace tandiq {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "core/services/listening_guard/live_status.h"
 #include "core/services/speech_to_text/stt_event.h"
 
 namespace tandiq {
@@ -65,7 +66,6 @@ struct TranscriptLine {
 };
 
 enum class AnswerStatus { streaming, done, failed };
-enum class LiveStatus { idle, starting, listening, failure };
 
 // One answer card.
 struct QaItem {

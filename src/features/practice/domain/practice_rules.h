@@ -49,8 +49,4 @@ int practiceStreak(const std::vector<QDateTime>& times, const QDateTime& now);
 // The mean score of the answered (scored, not skipped) questions.
 std::optional<double> averageOf(const std::vector<PracticeQuestion>& questions);
 
-// An average as shown with one decimal, rounded half away from zero on its
-// shortest decimal form (7.25 gives "7.3", 7.35 gives "7.4").
-QString oneDecimal(double value);
-
 }  // namespace tandiq

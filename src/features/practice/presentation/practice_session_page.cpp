@@ -1,6 +1,7 @@
 #include "features/practice/presentation/practice_session_page.h"
 
 #include "core/async/detach.h"
+#include "core/navigation/page_match.h"
 #include "core/navigation/page_registry.h"
 #include "features/practice/presentation/qml_practice_session.h"
 
@@ -23,6 +24,11 @@ private:
 
 }  // namespace
 
+qint64 sessionMinutes(const PageMatch& match) {
+    const std::optional<QString> minutes = match.queryValue(QStringLiteral("minutes"));
+    return minutes ? parseWholeNumber(*minutes).value_or(30) : 30;
+}
+
 void registerPracticeSessionPage(
     PageRegistry& pages, std::function<std::shared_ptr<PracticeSessionCubit>()> makeHolder) {
     pages.set(
@@ -33,7 +39,7 @@ void registerPracticeSessionPage(
                      .create = [makeHolder](const PageMatch& match) -> std::unique_ptr<PageHolder> {
                          std::shared_ptr<PracticeSessionCubit> cubit = makeHolder();
                          auto holder = std::make_unique<PracticeSessionPageHolder>(cubit);
-                         detach(cubit->begin(match.id(), match.minutes()));
+                         detach(cubit->begin(match.id(), sessionMinutes(match)));
                          return holder;
                      },
                  }});

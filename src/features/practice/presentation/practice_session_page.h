@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -7,6 +8,11 @@ namespace tandiq {
 
 class PageRegistry;
 class PracticeSessionCubit;
+struct PageMatch;
+
+// The session's length in minutes from its location's query parameter
+// "minutes", as a whole number; 30 when absent or not one.
+qint64 sessionMinutes(const PageMatch& match);
 
 // Registers the practice session screen: every visit makes a fresh session
 // holder with `makeHolder`, begins the route's session with the route's
