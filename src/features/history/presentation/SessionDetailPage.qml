@@ -122,9 +122,8 @@ Item {
                         Repeater {
                             model: page.view !== null ? page.view.transcript : null
                             delegate: SelectableText {
-                                required property string line
+                                required text
                                 width: parent.width
-                                text: line
                             }
                         }
                     }
