@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/async/detach.h"
+#include "core/services/document_parser/document_file.h"
 
 namespace tandiq {
 
@@ -370,9 +371,7 @@ void LiveAssistCubit::updatePrep(InterviewPrep prep) {
 
 QCoro::Task<> LiveAssistCubit::attachJobDescription(QString path) {
     const auto self = sharedFromThis<LiveAssistCubit>();
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    const QString fileName = path.mid(cut + 1);
+    const QString fileName = documentFileName(path);
     QCoro::Task<Result<QString>> read = useCases_.readJobDescription->call(path);
     const Result<QString> text = co_await std::move(read);
     if (text.isFailure()) {

@@ -5,6 +5,7 @@
 #include "core/backend/backend_exceptions.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
+#include "core/services/document_parser/document_file.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
 #include "features/profile/data/profile_documents.h"
@@ -106,7 +107,7 @@ QCoro::Task<Result<Profile>> upload(Database database,
         co_return text.failure();
     }
     QCoro::Task<Result<Profile>> stored =
-        guarded(writeResume(database, resumeFileName(path), text.value()));
+        guarded(writeResume(database, documentFileName(path), text.value()));
     co_return co_await std::move(stored);
 }
 
