@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/async/detach.h"
+#include "core/error/new_error.h"
 #include "features/practice/presentation/practice_texts.h"
 #include "features/practice/presentation/session_lengths.h"
 
@@ -37,12 +38,12 @@ PracticeHome::PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* pa
 }
 
 void PracticeHome::show(const PracticeHomeState& state) {
-    const bool newError = state.error && state.error != shown_.error;
+    const std::optional<QString> error = newError(shown_.error, state.error);
     shown_ = state;
     skills_.apply(shown_.skills);
     Q_EMIT changed();
-    if (newError) {
-        Q_EMIT failed(*shown_.error);
+    if (error) {
+        Q_EMIT failed(*error);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "core/async/detach.h"
+#include "core/error/new_error.h"
 #include "features/practice/presentation/session_lengths.h"
 
 namespace tandiq::qml {
@@ -50,12 +51,12 @@ Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
 }
 
 void Topics::show(const TopicsState& state) {
-    const bool newError = state.error && state.error != shown_.error;
+    const std::optional<QString> error = newError(shown_.error, state.error);
     shown_ = state;
     topics_.apply(tiles(shown_));
     Q_EMIT changed();
-    if (newError) {
-        Q_EMIT failed(*shown_.error);
+    if (error) {
+        Q_EMIT failed(*error);
     }
 }
 
