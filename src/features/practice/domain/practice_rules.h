@@ -53,4 +53,7 @@ std::optional<double> averageOf(const std::vector<PracticeQuestion>& questions);
 // shortest decimal form (7.25 gives "7.3", 7.35 gives "7.4").
 QString oneDecimal(double value);
 
+// An average out of ten with one decimal (7.26 gives "7.3"), or "—" without one.
+QString averageText(const std::optional<double>& average);
+
 }  // namespace tandiq

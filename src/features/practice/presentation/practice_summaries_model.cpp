@@ -1,6 +1,6 @@
 #include "features/practice/presentation/practice_summaries_model.h"
 
-#include "features/practice/presentation/practice_texts.h"
+#include "features/practice/domain/practice_rules.h"
 
 namespace tandiq {
 

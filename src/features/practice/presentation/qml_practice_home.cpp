@@ -5,7 +5,7 @@
 
 #include "core/async/detach.h"
 #include "core/error/new_error.h"
-#include "features/practice/presentation/practice_texts.h"
+#include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/session_lengths.h"
 
 namespace tandiq::qml {

@@ -1,8 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/improve_topics_model.h"
-#include "features/practice/presentation/practice_texts.h"
 #include "features/practice/presentation/qml_practice_home.h"
 #include "features/practice/presentation/skill_levels_model.h"
 #include "practice_screens_fixture.h"
