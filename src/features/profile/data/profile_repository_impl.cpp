@@ -33,6 +33,9 @@ QCoro::Task<Profile> readProfile(Database database) {
 }
 
 ContextDocumentsCompanion documentOf(const char16_t* kind, QString name, QString content) {
+    // The wall clock rather than an injected one: this repository is built
+    // from the database, the parser and the AI service only, and the stamp is
+    // stored for the record; nothing reads a document's time back.
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     return ContextDocumentsCompanion::insert(kindOf(kind), std::move(name), std::move(content),
                                              now);
