@@ -122,6 +122,7 @@ Item {
                         Repeater {
                             model: page.view !== null ? page.view.transcript : null
                             delegate: SelectableText {
+                                objectName: "transcriptLine"
                                 required text
                                 width: parent.width
                             }
