@@ -7,6 +7,7 @@
 #include "core/error/new_error.h"
 #include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/session_lengths.h"
+#include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
 namespace {
@@ -16,15 +17,6 @@ QCoro::Task<> addKeyFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHom
     const bool added = co_await cubit->addKey(std::move(text));
     if (added && view) {
         Q_EMIT view->keyAdded();
-    }
-}
-
-QCoro::Task<> startFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHomeCubit> cubit) {
-    // The length the button was drawn with, not one chosen while waiting.
-    const int minutes = cubit->state().minutes;
-    const std::optional<qint64> id = co_await cubit->start();
-    if (id && view) {
-        Q_EMIT view->started(*id, minutes);
     }
 }
 
@@ -53,7 +45,7 @@ int PracticeHome::keySkillCount() const {
 }
 
 QList<int> PracticeHome::sessionLengths() const {
-    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+    return sessionLengthList();
 }
 
 QDateTime PracticeHome::lastStartedAt() const {
@@ -81,7 +73,7 @@ void PracticeHome::addKey(const QString& text) {
 }
 
 void PracticeHome::start() {
-    detach(startFor(this, binding_.cubitPtr()));
+    detach(startSessionFor(QPointer<PracticeHome>(this), binding_.cubitPtr()));
 }
 
 }  // namespace tandiq::qml

@@ -5,6 +5,7 @@
 #include "core/async/detach.h"
 #include "core/error/new_error.h"
 #include "features/practice/presentation/session_lengths.h"
+#include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
 namespace {
@@ -32,15 +33,6 @@ QCoro::Task<> removeFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubi
     }
 }
 
-QCoro::Task<> startFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit) {
-    // The length the button was drawn with, not one chosen while waiting.
-    const int minutes = cubit->state().minutes;
-    const std::optional<qint64> id = co_await cubit->start();
-    if (id && view) {
-        Q_EMIT view->started(*id, minutes);
-    }
-}
-
 }  // namespace
 
 Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
@@ -61,7 +53,7 @@ void Topics::show(const TopicsState& state) {
 }
 
 QList<int> Topics::sessionLengths() const {
-    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+    return sessionLengthList();
 }
 
 void Topics::toggle(const QString& name) {
@@ -88,7 +80,7 @@ void Topics::setMinutes(int minutes) {
 }
 
 void Topics::start() {
-    detach(startFor(this, binding_.cubitPtr()));
+    detach(startSessionFor(QPointer<Topics>(this), binding_.cubitPtr()));
 }
 
 }  // namespace tandiq::qml
