@@ -13,7 +13,7 @@ Item {
     objectName: "modePickerPage"
 
     // The content's widest, and the least room for two tiles side by side.
-    readonly property real maxContentWidth: 720
+    readonly property real maxContentWidth: AppTheme.contentMaxWidth
     readonly property real sideBySideWidth: 520
 
     ModePicker {

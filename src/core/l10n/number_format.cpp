@@ -57,4 +57,8 @@ QString oneDecimal(double value) {
     return QString::fromStdString(text);
 }
 
+QString averageText(const std::optional<double>& average) {
+    return average ? oneDecimal(*average) : QStringLiteral("\u2014");
+}
+
 }  // namespace tandiq

@@ -91,6 +91,19 @@ TEST_F(HistoryScreen, TheListShowsEachSessionAndOpensIt) {
     ASSERT_TRUE(screens.waitForPath("/history"));
 }
 
+TEST_F(HistoryScreen, TheFullTranscriptShowsEachLineInOrder) {
+    const qint64 session = addInterview();
+    openAt(QStringLiteral("/history/%1").arg(session));
+    ASSERT_NE(shown("detailTitle"), nullptr);
+    QStringList lines;
+    for (QQuickItem* line : screens.quick().findAll("transcriptLine")) {
+        lines << text(line);
+    }
+    EXPECT_EQ(lines, QStringList({"Why do you want to work with distributed systems?",
+                                  "You: I enjoy the trade-offs between consistency and "
+                                  "availability."}));
+}
+
 TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     addSession(at(3, 9, 0), at(3, 9, 30));
     addInterview();

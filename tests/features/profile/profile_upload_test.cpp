@@ -90,12 +90,5 @@ TEST_F(ProfileUploadTest, AFileOfExactlyTenMegabytesIsRead) {
     EXPECT_EQ(result.value().resumeText, QStringLiteral("Ann Lee"));
 }
 
-TEST(ResumeFileName, IsThePartAfterTheLastSeparatorOfEitherKind) {
-    EXPECT_EQ(resumeFileName(QStringLiteral("C:\\Users\\ann/docs\\cv.pdf")),
-              QStringLiteral("cv.pdf"));
-    EXPECT_EQ(resumeFileName(QStringLiteral("/home/ann\\odd/cv.pdf")), QStringLiteral("cv.pdf"));
-    EXPECT_EQ(resumeFileName(QStringLiteral("cv.pdf")), QStringLiteral("cv.pdf"));
-}
-
 }  // namespace
 }  // namespace tandiq

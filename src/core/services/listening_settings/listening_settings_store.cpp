@@ -35,4 +35,11 @@ QCoro::Task<> ListeningSettingsStore::write(ListeningSettings settings) {
     co_await database->upsert(database->contextDocuments(), std::move(document));
 }
 
+QCoro::Task<> ListeningSettingsStore::change(std::optional<bool> cloud, std::optional<bool> denoise,
+                                             std::optional<MatchSensitivity> sensitivity) {
+    const ListeningSettings stored = co_await read();
+    QCoro::Task<> store = write(stored.copyWith(cloud, denoise, sensitivity));
+    co_await std::move(store);
+}
+
 }  // namespace tandiq

@@ -21,6 +21,10 @@ public:
     QCoro::Task<ListeningSettings> read();
     // Inserts or replaces the document.
     QCoro::Task<> write(ListeningSettings settings);
+    // Reads the stored settings afresh and writes them back with only the
+    // given choices changed, so one made meanwhile elsewhere survives.
+    QCoro::Task<> change(std::optional<bool> cloud, std::optional<bool> denoise,
+                         std::optional<MatchSensitivity> sensitivity = std::nullopt);
 
 private:
     std::shared_ptr<AppDatabase> database_;

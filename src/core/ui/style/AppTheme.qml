@@ -95,6 +95,7 @@ QtObject {
     readonly property real largeIconSize: 26
     readonly property real controlHeight: 40
     readonly property real chipHeight: 32
+    readonly property real compactChipHeight: 24
     readonly property real avatarSize: 32
     readonly property real navigationItemHeight: 44
     readonly property real accentDotSize: 10
@@ -107,6 +108,11 @@ QtObject {
     readonly property real collapsedSidebarWidth: 52
     readonly property real sidebarMinWidth: 160
     readonly property real pageMinWidth: 600
+
+    // The widest a page's column of content grows, and the widest a column
+    // of cards grows where it has the page to itself.
+    readonly property real contentMaxWidth: 720
+    readonly property real cardColumnMaxWidth: 760
 
     // Shapes
     readonly property real cardRadius: 20

@@ -34,7 +34,7 @@ Dialog {
     footer: Row {
         layoutDirection: Qt.RightToLeft
         spacing: AppTheme.spacingS
-        rightPadding: 24
+        rightPadding: AppTheme.spacingXl
         bottomPadding: 20
         topPadding: AppTheme.spacingS
 

@@ -122,9 +122,9 @@ Item {
                         Repeater {
                             model: page.view !== null ? page.view.transcript : null
                             delegate: SelectableText {
-                                required property string line
+                                objectName: "transcriptLine"
+                                required text
                                 width: parent.width
-                                text: line
                             }
                         }
                     }

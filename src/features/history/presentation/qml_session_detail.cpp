@@ -84,7 +84,7 @@ void SessionDetail::showReport() {
 void SessionDetail::show(const SessionDetailState& state) {
     shown_ = state;
     applyQuestions();
-    transcript_.apply(state.detail ? state.detail->transcript : QStringList());
+    transcript_.setTexts(state.detail ? state.detail->transcript : QStringList());
     Q_EMIT stateChanged();
 }
 

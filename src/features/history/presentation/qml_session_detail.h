@@ -7,6 +7,7 @@
 
 #include "core/async/cubit_binding.h"
 #include "core/l10n/app_localizations.h"
+#include "core/ui/text_list_model.h"
 #include "features/history/presentation/question_entries_model.h"
 #include "features/history/presentation/session_detail_cubit.h"
 #include "features/history/presentation/session_report.h"
@@ -34,7 +35,7 @@ class SessionDetail : public QObject {
     Q_PROPERTY(QString notes READ notes NOTIFY stateChanged)
     Q_PROPERTY(bool hasTranscript READ hasTranscript NOTIFY stateChanged)
     Q_PROPERTY(tandiq::QuestionEntriesModel* questions READ questions CONSTANT)
-    Q_PROPERTY(tandiq::TextLinesModel* transcript READ transcript CONSTANT)
+    Q_PROPERTY(tandiq::TextListModel* transcript READ transcript CONSTANT)
     // The "Interview report" card: shown only for a session with coaching.
     Q_PROPERTY(bool reportShown READ reportShown NOTIFY reportChanged)
     Q_PROPERTY(ReportStatus reportStatus READ reportStatus NOTIFY reportChanged)
@@ -69,7 +70,7 @@ public:
     QString notes() const;
     bool hasTranscript() const { return hasDetail() && !state().detail->transcript.isEmpty(); }
     QuestionEntriesModel* questions() { return &questions_; }
-    TextLinesModel* transcript() { return &transcript_; }
+    TextListModel* transcript() { return &transcript_; }
 
     bool reportShown() const { return card_.shown; }
     ReportStatus reportStatus() const { return static_cast<ReportStatus>(card_.status); }
@@ -100,7 +101,7 @@ private:
 
     std::shared_ptr<const AppLocalizations> texts_;
     QuestionEntriesModel questions_;
-    TextLinesModel transcript_;
+    TextListModel transcript_;
     std::unique_ptr<SessionCoachingSource> coaching_;
     ReportCard card_;
     // The reviews of a finished coaching: the questions follow them.

@@ -42,16 +42,4 @@ QHash<int, QByteArray> QuestionEntriesModel::roleNames() const {
             {BetterRole, "better"},       {SuggestedAnswerRole, "suggestedAnswer"}};
 }
 
-QVariant TextLinesModel::data(const QModelIndex& index, int role) const {
-    const QString* line = rowAt(index);
-    if (!line || (role != LineRole && role != Qt::DisplayRole)) {
-        return {};
-    }
-    return *line;
-}
-
-QHash<int, QByteArray> TextLinesModel::roleNames() const {
-    return {{LineRole, "line"}};
-}
-
 }  // namespace tandiq

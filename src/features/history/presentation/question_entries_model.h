@@ -36,23 +36,4 @@ public:
     void apply(std::vector<QuestionEntry> entries) { applyByPosition(std::move(entries)); }
 };
 
-// Lines of text, one row each (the transcript).
-class TextLinesModel : public TANDIQ_ROW_LIST_MODEL(QString) {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The detail holder owns its transcript")
-
-public:
-    enum Role { LineRole = Qt::UserRole + 1 };
-
-    using RowListModel<QString>::RowListModel;
-
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void apply(const QStringList& lines) {
-        applyByPosition(std::vector<QString>(lines.begin(), lines.end()));
-    }
-};
-
 }  // namespace tandiq

@@ -18,8 +18,7 @@ QString sessionFactsText(const SessionSummary& session, const AppLocalizations& 
         parts.append(texts.historyMinutes(static_cast<int>(seconds / 60)));
     }
     parts.append(texts.historyQuestions(session.questionCount));
-    parts.append(texts.historyAverage(session.coachScore ? oneDecimal(*session.coachScore)
-                                                         : QStringLiteral("—")));
+    parts.append(texts.historyAverage(averageText(session.coachScore)));
     return parts.join(QStringLiteral(" · "));
 }
 

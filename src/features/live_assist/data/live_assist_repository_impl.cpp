@@ -1,12 +1,12 @@
 #include "features/live_assist/data/live_assist_repository_impl.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include "core/async/detach.h"
 #include "core/async/local_time.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
+#include "core/services/document_parser/document_file.h"
 #include "core/services/llm/retry_on_rate_limit.h"
 #include "features/live_assist/data/listen_period.h"
 #include "features/live_assist/data/live_context.h"
@@ -170,21 +170,12 @@ QCoro::Task<InterviewPrep> readPrep(std::shared_ptr<AppDatabase> database) {
 // The job description's text, or the failure the candidate reads.
 QCoro::Task<Result<QString>> readJobFile(std::shared_ptr<DocumentParserService> parser,
                                          QString path) {
-    const auto cannotOpen = [](const QString& why) {
-        return StorageFailure(QStringLiteral("Could not open the file: ") + why);
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        co_return cannotOpen(file.errorString());
+    const Result<QByteArray> read = readDocumentFile(
+        path, kJobDescriptionMaxBytes, QStringLiteral("The file is larger than 2 MB."));
+    if (read.isFailure()) {
+        co_return read.failure();
     }
-    if (file.size() > kJobDescriptionMaxBytes) {
-        co_return StorageFailure(QStringLiteral("The file is larger than 2 MB."));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        co_return cannotOpen(file.errorString());
-    }
-    file.close();
+    const QByteArray& bytes = read.value();
     QString text;
     if (path.toLower().endsWith(QStringLiteral(".pdf"))) {
         try {
@@ -198,7 +189,8 @@ QCoro::Task<Result<QString>> readJobFile(std::shared_ptr<DocumentParserService> 
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = decoder.decode(bytes);
         if (decoder.hasError()) {
-            co_return cannotOpen(QStringLiteral("The file is not valid UTF-8 text."));
+            co_return StorageFailure(
+                QStringLiteral("Could not open the file: The file is not valid UTF-8 text."));
         }
     }
     if (text.trimmed().isEmpty()) {

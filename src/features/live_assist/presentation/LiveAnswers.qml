@@ -117,7 +117,7 @@ Item {
             spacing: AppTheme.spacingM
 
             PrepPanel {
-                width: Math.min(parent.width, 760)
+                width: Math.min(parent.width, AppTheme.cardColumnMaxWidth)
             }
             Repeater {
                 model: area.live ? null : LiveAssist.cards

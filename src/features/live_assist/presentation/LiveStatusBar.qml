@@ -111,8 +111,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: AppLocalizations.liveStartListening
         iconName: "soundWave"
-        leftPadding: bar.tight ? AppTheme.spacingL : 24
-        rightPadding: bar.tight ? AppTheme.spacingL : 24
+        leftPadding: bar.tight ? AppTheme.spacingL : AppTheme.spacingXl
+        rightPadding: bar.tight ? AppTheme.spacingL : AppTheme.spacingXl
         topPadding: bar.tight ? 6 : 10
         bottomPadding: bar.tight ? 6 : 10
         onClicked: LiveAssist.start()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/async/detach.h"
+#include "core/services/document_parser/document_file.h"
 
 namespace tandiq {
 
@@ -11,8 +12,10 @@ namespace {
 const QString kNotReady =
     QStringLiteral("Add a job description, or tick \"I don't have a job description\".");
 
+// Awaits `task` and drops the result it ends with, a failed one too; an
+// exception still propagates.
 template <class Value>
-QCoro::Task<> ignoring(QCoro::Task<Value> task) {
+QCoro::Task<> droppingResult(QCoro::Task<Value> task) {
     co_await std::move(task);
 }
 
@@ -58,7 +61,11 @@ void LiveAssistCubit::start() {
         publish({.error = QString::fromUtf8(kMicrophoneEnrolling)});
         return;
     }
-    detach(ignoring(useCases_.saveInterviewPrep->call(prep)));
+    // The session runs on the prep in hand; storing it only remembers it for
+    // the next time, so starting neither waits for the store nor shows its
+    // failure. A thrown exception is a fault rather than a failed store and
+    // still reaches detach's report.
+    detach(droppingResult(useCases_.saveInterviewPrep->call(prep)));
     detach(guard_->sessionStarted());
     for (auto& [id, running] : answers_) {
         detach(running.subscription.cancel());
@@ -370,9 +377,7 @@ void LiveAssistCubit::updatePrep(InterviewPrep prep) {
 
 QCoro::Task<> LiveAssistCubit::attachJobDescription(QString path) {
     const auto self = sharedFromThis<LiveAssistCubit>();
-    const qsizetype cut =
-        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    const QString fileName = path.mid(cut + 1);
+    const QString fileName = documentFileName(path);
     QCoro::Task<Result<QString>> read = useCases_.readJobDescription->call(path);
     const Result<QString> text = co_await std::move(read);
     if (text.isFailure()) {

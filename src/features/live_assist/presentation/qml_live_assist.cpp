@@ -5,6 +5,7 @@
 
 #include "core/async/detach.h"
 #include "core/di/service_scope.h"
+#include "core/error/new_error.h"
 
 namespace tandiq::qml {
 namespace {
@@ -51,10 +52,8 @@ void LiveAssist::show(const LiveAssistState& state) {
     }
     cards_.apply(state.items);
     transcript_.apply(state.transcript);
-    // The holder clears the error on every other change, so the same message
-    // after a clear is news again.
-    if (state.error && state.error != before.error) {
-        Q_EMIT errorRaised(*state.error);
+    if (const std::optional<QString> error = newError(before.error, state.error)) {
+        Q_EMIT errorRaised(*error);
     }
 }
 

@@ -20,7 +20,7 @@ Item {
         history = scope.holder as PracticeHistory;
         history.stayWith(page);
     }
-    readonly property real maxContentWidth: 720
+    readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     BusyIndicator {
         objectName: "loadingSpinner"

@@ -25,7 +25,7 @@ Item {
     // The session's page stacks over this one: back on top, the streak and
     // weak points it changed are read again.
     onEnabledChanged: if (enabled && home) home.reload()
-    readonly property real maxContentWidth: 720
+    readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     Connections {
         target: page.home

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Tandiq.L10n
+import Tandiq.Practice
 import Tandiq.Ui
 import Tandiq.Style
 
@@ -11,8 +12,8 @@ import Tandiq.Style
 LitCard {
     id: section
 
-    // The page's PracticeHome holder (see PracticeHomePage).
-    required property var home
+    // The page's holder (see PracticeHomePage).
+    required property PracticeHome home
     property bool open: false
 
     implicitHeight: column.implicitHeight + 2 * padding

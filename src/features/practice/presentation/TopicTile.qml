@@ -86,7 +86,7 @@ T.AbstractButton {
                 Chip {
                     visible: tile.category.length > 0
                     text: tile.category
-                    implicitHeight: 24
+                    implicitHeight: AppTheme.compactChipHeight
                 }
             }
             Label {

@@ -23,7 +23,7 @@ Item {
         topics = scope.holder as Topics;
         topics.stayWith(page);
     }
-    readonly property real maxContentWidth: 720
+    readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     function addTyped() {
         if (addField.text.trim().length > 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "core/async/row_list_model.h"
 #include "core/topics/topic_store.h"
 
@@ -16,6 +18,8 @@ struct TopicTileRow {
 // The topics screen's tiles, in the list's order, one row per topic.
 class ImproveTopicsModel : public TANDIQ_ROW_LIST_MODEL(TopicTileRow) {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The topics view makes its tiles")
 
 public:
     enum Role {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "features/practice/presentation/session_lengths.h"
-
 namespace tandiq {
 
 PracticeHomeCubit::PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
@@ -11,10 +9,9 @@ PracticeHomeCubit::PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
                                      std::shared_ptr<StartPracticeSession> startSession,
                                      std::shared_ptr<SetKeySkill> setKeySkill,
                                      std::shared_ptr<AddKeySkill> addKeySkill)
-    : Cubit<PracticeHomeState>(PracticeHomeState{}),
+    : SessionStartingCubit<PracticeHomeState>(PracticeHomeState{}, std::move(startSession)),
       getHome_(std::move(getHome)),
       listSessions_(std::move(listSessions)),
-      startSession_(std::move(startSession)),
       setKeySkill_(std::move(setKeySkill)),
       addKeySkill_(std::move(addKeySkill)) {}
 
@@ -40,12 +37,6 @@ QCoro::Task<> PracticeHomeCubit::load() {
     emit(state().copyWith(std::move(changes)));
 }
 
-void PracticeHomeCubit::setMinutes(int minutes) {
-    if (isSessionLength(minutes)) {
-        emit(state().copyWith({.minutes = minutes}));
-    }
-}
-
 QCoro::Task<> PracticeHomeCubit::toggleKey(QString name) {
     const auto self = sharedFromThis<PracticeHomeCubit>();
     const bool isKey =
@@ -64,21 +55,9 @@ QCoro::Task<bool> PracticeHomeCubit::addKey(QString text) {
 
 QCoro::Task<std::optional<qint64>> PracticeHomeCubit::start() {
     const auto self = sharedFromThis<PracticeHomeCubit>();
-    if (!state().canStart()) {
-        co_return std::nullopt;
-    }
-    emit(state().copyWith({.starting = true}));
-    StartPracticeParams params{state().minutes, {}};
-    const Result<PracticeSession> session = co_await startSession_->call(std::move(params));
-    if (isClosed()) {
-        co_return std::nullopt;
-    }
-    if (session.isFailure()) {
-        emit(state().copyWith({.starting = false, .error = session.failure().message()}));
-        co_return std::nullopt;
-    }
-    emit(state().copyWith({.starting = false}));
-    co_return session.value().id;
+    // Named input: g++ 12 destroys braced temporaries inside co_await twice.
+    QStringList everySkill;
+    co_return co_await startSession(std::move(everySkill));
 }
 
 bool PracticeHomeCubit::apply(const Result<PracticeHome>& result) {

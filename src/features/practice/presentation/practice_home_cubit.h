@@ -3,15 +3,15 @@
 #include <memory>
 #include <optional>
 
-#include "core/async/cubit.h"
 #include "features/practice/domain/practice_use_cases.h"
 #include "features/practice/presentation/practice_home_state.h"
+#include "features/practice/presentation/session_starting_cubit.h"
 
 namespace tandiq {
 
 // The practice home's holder: loads the skills, weak points, streak and the
 // newest session once, stars key skills, and starts today's session.
-class PracticeHomeCubit : public Cubit<PracticeHomeState> {
+class PracticeHomeCubit : public SessionStartingCubit<PracticeHomeState> {
 public:
     PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
                       std::shared_ptr<ListPracticeSessions> listSessions,
@@ -20,8 +20,6 @@ public:
                       std::shared_ptr<AddKeySkill> addKeySkill);
 
     QCoro::Task<> load();
-    // Only the offered session lengths are taken.
-    void setMinutes(int minutes);
     QCoro::Task<> toggleKey(QString name);
     // Whether the skill was added (a failure becomes the state's error).
     QCoro::Task<bool> addKey(QString text);
@@ -33,7 +31,6 @@ private:
 
     std::shared_ptr<GetPracticeHome> getHome_;
     std::shared_ptr<ListPracticeSessions> listSessions_;
-    std::shared_ptr<StartPracticeSession> startSession_;
     std::shared_ptr<SetKeySkill> setKeySkill_;
     std::shared_ptr<AddKeySkill> addKeySkill_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
 
@@ -9,6 +11,8 @@ namespace tandiq {
 // when scored, its feedback.
 class PracticeQuestionsModel : public TANDIQ_ROW_LIST_MODEL(PracticeQuestion) {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The practice day view makes its questions")
 
 public:
     enum Role {

@@ -15,8 +15,9 @@ const QString kRecognitionUnavailable =
 const QString kMicrophoneUnavailable =
     QStringLiteral("The microphone is not available. Type your answer instead.");
 
-// Speech output that fails changes nothing for the session.
-QCoro::Task<> ignoringFailure(QCoro::Task<> task) {
+// Speech output that fails changes nothing for the session, so whatever it
+// throws is swallowed here.
+QCoro::Task<> swallowingAnyFailure(QCoro::Task<> task) {
     try {
         co_await std::move(task);
     } catch (...) {
@@ -143,7 +144,7 @@ QCoro::Task<> PracticeSessionCubit::startVoice() {
     const QString question = state().current ? state().current->question : QString();
     if (!state().muted && !question.isEmpty()) {
         publish({.voice = VoiceStatus::speaking});
-        co_await ignoringFailure(services_.textToSpeech->speak(question));
+        co_await swallowingAnyFailure(services_.textToSpeech->speak(question));
         if (gone() || generation_ != generation) {
             co_return;
         }
@@ -204,7 +205,7 @@ void PracticeSessionCubit::openGate() {
 void PracticeSessionCubit::closeGate() {
     ++generation_;
     gateOpen_ = false;
-    detach(ignoringFailure(services_.textToSpeech->stop()));
+    detach(swallowingAnyFailure(services_.textToSpeech->stop()));
     if (state().voice != VoiceStatus::unavailable) {
         publish({.voice = VoiceStatus::off});
     }
@@ -465,7 +466,7 @@ QCoro::Task<> PracticeSessionCubit::toggleMute() {
     services_.voiceSettings->muted = muted;
     publish({.muted = muted});
     if (muted) {
-        co_await ignoringFailure(services_.textToSpeech->stop());
+        co_await swallowingAnyFailure(services_.textToSpeech->stop());
     }
 }
 
@@ -502,7 +503,7 @@ QCoro::Task<> PracticeSessionCubit::close() {
     gateOpen_ = false;
     co_await cancelTranscript();
     flushes_.close();
-    co_await ignoringFailure(services_.textToSpeech->stop());
+    co_await swallowingAnyFailure(services_.textToSpeech->stop());
     co_await services_.guard->sessionStopped();
     closeStates();
 }

@@ -1,6 +1,7 @@
 #include "features/practice/presentation/practice_summaries_model.h"
 
-#include "features/practice/presentation/practice_texts.h"
+#include "core/l10n/number_format.h"
+#include "features/practice/domain/practice_rules.h"
 
 namespace tandiq {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
 
@@ -8,6 +10,8 @@ namespace tandiq {
 // The practice history's rows, in the order received, one per session.
 class PracticeSummariesModel : public TANDIQ_ROW_LIST_MODEL(PracticeSummary) {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The practice history view makes its rows")
 
 public:
     enum Role {

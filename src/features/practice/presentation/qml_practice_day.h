@@ -31,7 +31,7 @@ class PracticeDay : public tandiq::qml::VisitViewModel {
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY changed)
     Q_PROPERTY(QString reportSummary READ reportSummary NOTIFY changed)
     Q_PROPERTY(tandiq::ReportLinesModel* reportLines READ reportLines CONSTANT)
-    Q_PROPERTY(QAbstractListModel* questions READ questions CONSTANT)
+    Q_PROPERTY(tandiq::PracticeQuestionsModel* questions READ questions CONSTANT)
 
 public:
     explicit PracticeDay(std::shared_ptr<PracticeDayCubit> cubit, QObject* parent = nullptr);
@@ -44,7 +44,7 @@ public:
     bool hasReport() const { return shown_.session && shown_.session->report; }
     QString reportSummary() const;
     ReportLinesModel* reportLines() { return &reportLines_; }
-    QAbstractListModel* questions() { return &questions_; }
+    PracticeQuestionsModel* questions() { return &questions_; }
 
     Q_INVOKABLE void generateReport();
 

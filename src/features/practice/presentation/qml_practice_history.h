@@ -17,7 +17,7 @@ class PracticeHistory : public tandiq::qml::VisitViewModel {
     QML_ELEMENT
     QML_UNCREATABLE("The practice history page's scope makes it")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QAbstractListModel* sessions READ sessions CONSTANT)
+    Q_PROPERTY(tandiq::PracticeSummariesModel* sessions READ sessions CONSTANT)
     Q_PROPERTY(int sessionCount READ sessionCount NOTIFY changed)
     // Why the sessions could not be read; empty without a failure.
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -27,7 +27,7 @@ public:
                              QObject* parent = nullptr);
 
     bool loading() const { return shown_.loading; }
-    QAbstractListModel* sessions() { return &sessions_; }
+    PracticeSummariesModel* sessions() { return &sessions_; }
     int sessionCount() const { return static_cast<int>(shown_.sessions.size()); }
     QString error() const { return shown_.error.value_or(QString()); }
 

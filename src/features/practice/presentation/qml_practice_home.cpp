@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "core/async/detach.h"
-#include "features/practice/presentation/practice_texts.h"
+#include "core/error/new_error.h"
+#include "core/l10n/number_format.h"
+#include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/session_lengths.h"
+#include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
 namespace {
@@ -15,15 +18,6 @@ QCoro::Task<> addKeyFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHom
     const bool added = co_await cubit->addKey(std::move(text));
     if (added && view) {
         Q_EMIT view->keyAdded();
-    }
-}
-
-QCoro::Task<> startFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHomeCubit> cubit) {
-    // The length the button was drawn with, not one chosen while waiting.
-    const int minutes = cubit->state().minutes;
-    const std::optional<qint64> id = co_await cubit->start();
-    if (id && view) {
-        Q_EMIT view->started(*id, minutes);
     }
 }
 
@@ -37,12 +31,12 @@ PracticeHome::PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* pa
 }
 
 void PracticeHome::show(const PracticeHomeState& state) {
-    const bool newError = state.error && state.error != shown_.error;
+    const std::optional<QString> error = newError(shown_.error, state.error);
     shown_ = state;
     skills_.apply(shown_.skills);
     Q_EMIT changed();
-    if (newError) {
-        Q_EMIT failed(*shown_.error);
+    if (error) {
+        Q_EMIT failed(*error);
     }
 }
 
@@ -52,7 +46,7 @@ int PracticeHome::keySkillCount() const {
 }
 
 QList<int> PracticeHome::sessionLengths() const {
-    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+    return sessionLengthList();
 }
 
 QDateTime PracticeHome::lastStartedAt() const {
@@ -80,7 +74,7 @@ void PracticeHome::addKey(const QString& text) {
 }
 
 void PracticeHome::start() {
-    detach(startFor(this, binding_.cubitPtr()));
+    detach(startSessionFor(QPointer<PracticeHome>(this), binding_.cubitPtr()));
 }
 
 }  // namespace tandiq::qml

@@ -22,7 +22,7 @@ class PracticeHome : public tandiq::qml::VisitViewModel {
     QML_UNCREATABLE("The practice home page's scope makes it")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // The technical skills, key skills first.
-    Q_PROPERTY(QAbstractListModel* skills READ skills CONSTANT)
+    Q_PROPERTY(tandiq::SkillLevelsModel* skills READ skills CONSTANT)
     Q_PROPERTY(int skillCount READ skillCount NOTIFY changed)
     Q_PROPERTY(int keySkillCount READ keySkillCount NOTIFY changed)
     Q_PROPERTY(int openWeakPoints READ openWeakPoints NOTIFY changed)
@@ -41,7 +41,7 @@ public:
     explicit PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* parent = nullptr);
 
     bool loading() const { return state().loading; }
-    QAbstractListModel* skills() { return &skills_; }
+    SkillLevelsModel* skills() { return &skills_; }
     int skillCount() const { return static_cast<int>(state().skills.size()); }
     int keySkillCount() const;
     int openWeakPoints() const { return state().openWeakPoints; }

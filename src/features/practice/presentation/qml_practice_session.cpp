@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/async/detach.h"
+#include "core/error/new_error.h"
 
 namespace tandiq::qml {
 
@@ -54,8 +55,9 @@ void PracticeSessionViewModel::show(const PracticeSessionState& state) {
         reportLines_.show(state.report);
         Q_EMIT reportChanged();
     }
-    if (state.error && state.error != before.error && state.phase != SessionPhase::failed) {
-        Q_EMIT message(*state.error);
+    const std::optional<QString> error = newError(before.error, state.error);
+    if (error && state.phase != SessionPhase::failed) {
+        Q_EMIT message(*error);
     }
 }
 

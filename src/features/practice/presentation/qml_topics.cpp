@@ -3,7 +3,9 @@
 #include <QPointer>
 
 #include "core/async/detach.h"
+#include "core/error/new_error.h"
 #include "features/practice/presentation/session_lengths.h"
+#include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
 namespace {
@@ -31,15 +33,6 @@ QCoro::Task<> removeFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubi
     }
 }
 
-QCoro::Task<> startFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubit) {
-    // The length the button was drawn with, not one chosen while waiting.
-    const int minutes = cubit->state().minutes;
-    const std::optional<qint64> id = co_await cubit->start();
-    if (id && view) {
-        Q_EMIT view->started(*id, minutes);
-    }
-}
-
 }  // namespace
 
 Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
@@ -50,17 +43,17 @@ Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
 }
 
 void Topics::show(const TopicsState& state) {
-    const bool newError = state.error && state.error != shown_.error;
+    const std::optional<QString> error = newError(shown_.error, state.error);
     shown_ = state;
     topics_.apply(tiles(shown_));
     Q_EMIT changed();
-    if (newError) {
-        Q_EMIT failed(*shown_.error);
+    if (error) {
+        Q_EMIT failed(*error);
     }
 }
 
 QList<int> Topics::sessionLengths() const {
-    return QList<int>(kSessionLengths.begin(), kSessionLengths.end());
+    return sessionLengthList();
 }
 
 void Topics::toggle(const QString& name) {
@@ -87,7 +80,7 @@ void Topics::setMinutes(int minutes) {
 }
 
 void Topics::start() {
-    detach(startFor(this, binding_.cubitPtr()));
+    detach(startSessionFor(QPointer<Topics>(this), binding_.cubitPtr()));
 }
 
 }  // namespace tandiq::qml

@@ -20,7 +20,7 @@ class Topics : public tandiq::qml::VisitViewModel {
     QML_ELEMENT
     QML_UNCREATABLE("The topics page's scope makes it")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QAbstractListModel* topics READ topics CONSTANT)
+    Q_PROPERTY(tandiq::ImproveTopicsModel* topics READ topics CONSTANT)
     Q_PROPERTY(int topicCount READ topicCount NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(QList<int> sessionLengths READ sessionLengths CONSTANT)
@@ -32,7 +32,7 @@ public:
     explicit Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent = nullptr);
 
     bool loading() const { return state().loading; }
-    QAbstractListModel* topics() { return &topics_; }
+    ImproveTopicsModel* topics() { return &topics_; }
     int topicCount() const { return static_cast<int>(state().topics.size()); }
     int selectedCount() const { return static_cast<int>(state().selected.size()); }
     QList<int> sessionLengths() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include "core/async/row_list_model.h"
 #include "features/practice/domain/practice_entities.h"
 
@@ -8,6 +10,8 @@ namespace tandiq {
 // The practice home's skill chips, key skills first, one row per skill.
 class SkillLevelsModel : public TANDIQ_ROW_LIST_MODEL(SkillLevel) {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The practice home view makes its skills")
 
 public:
     enum Role { NameRole = Qt::UserRole + 1, LevelRole, IsKeyRole };

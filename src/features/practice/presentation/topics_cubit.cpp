@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
-#include "features/practice/presentation/session_lengths.h"
-
 namespace tandiq {
 
 TopicsCubit::TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
                          std::shared_ptr<StartPracticeSession> startSession,
                          std::shared_ptr<AddImproveTopic> addTopic,
                          std::shared_ptr<RemoveImproveTopic> removeTopic)
-    : Cubit<TopicsState>(TopicsState{}),
+    : SessionStartingCubit<TopicsState>(TopicsState{}, std::move(startSession)),
       getTopics_(std::move(getTopics)),
-      startSession_(std::move(startSession)),
       addTopic_(std::move(addTopic)),
       removeTopic_(std::move(removeTopic)) {}
 
@@ -43,18 +40,8 @@ QCoro::Task<bool> TopicsCubit::remove(QString name) {
     co_return apply(result);
 }
 
-void TopicsCubit::setMinutes(int minutes) {
-    if (isSessionLength(minutes)) {
-        emit(state().copyWith({.minutes = minutes}));
-    }
-}
-
 QCoro::Task<std::optional<qint64>> TopicsCubit::start() {
     const auto self = sharedFromThis<TopicsCubit>();
-    if (!state().canStart()) {
-        co_return std::nullopt;
-    }
-    emit(state().copyWith({.starting = true}));
     // The session mixes the chosen topics in the list's order, not the order
     // they were chosen in.
     QStringList focus;
@@ -63,17 +50,7 @@ QCoro::Task<std::optional<qint64>> TopicsCubit::start() {
             focus.append(topic.name);
         }
     }
-    StartPracticeParams params{state().minutes, std::move(focus)};
-    const Result<PracticeSession> session = co_await startSession_->call(std::move(params));
-    if (isClosed()) {
-        co_return std::nullopt;
-    }
-    if (session.isFailure()) {
-        emit(state().copyWith({.starting = false, .error = session.failure().message()}));
-        co_return std::nullopt;
-    }
-    emit(state().copyWith({.starting = false}));
-    co_return session.value().id;
+    co_return co_await startSession(std::move(focus));
 }
 
 bool TopicsCubit::apply(const Result<std::vector<ImproveTopic>>& result) {

@@ -4,15 +4,15 @@
 #include <optional>
 #include <vector>
 
-#include "core/async/cubit.h"
 #include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/session_starting_cubit.h"
 #include "features/practice/presentation/topics_state.h"
 
 namespace tandiq {
 
 // The topics screen's holder: loads the active topics to improve once, adds
 // and removes topics, keeps the chosen ones, and starts a session on them.
-class TopicsCubit : public Cubit<TopicsState> {
+class TopicsCubit : public SessionStartingCubit<TopicsState> {
 public:
     TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
                 std::shared_ptr<StartPracticeSession> startSession,
@@ -25,7 +25,6 @@ public:
     // Whether the change was stored (a failure becomes the state's error).
     QCoro::Task<bool> add(QString name);
     QCoro::Task<bool> remove(QString name);
-    void setMinutes(int minutes);
     // The new session's id, or none when nothing was started.
     QCoro::Task<std::optional<qint64>> start();
 
@@ -33,7 +32,6 @@ private:
     bool apply(const Result<std::vector<ImproveTopic>>& result);
 
     std::shared_ptr<GetImproveTopics> getTopics_;
-    std::shared_ptr<StartPracticeSession> startSession_;
     std::shared_ptr<AddImproveTopic> addTopic_;
     std::shared_ptr<RemoveImproveTopic> removeTopic_;
 };

@@ -5,6 +5,7 @@
 #include "core/backend/backend_exceptions.h"
 #include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
+#include "core/services/document_parser/document_file.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
 #include "features/profile/data/profile_documents.h"
@@ -32,6 +33,9 @@ QCoro::Task<Profile> readProfile(Database database) {
 }
 
 ContextDocumentsCompanion documentOf(const char16_t* kind, QString name, QString content) {
+    // The wall clock rather than an injected one: this repository is built
+    // from the database, the parser and the AI service only, and the stamp is
+    // stored for the record; nothing reads a document's time back.
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     return ContextDocumentsCompanion::insert(kindOf(kind), std::move(name), std::move(content),
                                              now);
@@ -106,7 +110,7 @@ QCoro::Task<Result<Profile>> upload(Database database,
         co_return text.failure();
     }
     QCoro::Task<Result<Profile>> stored =
-        guarded(writeResume(database, resumeFileName(path), text.value()));
+        guarded(writeResume(database, documentFileName(path), text.value()));
     co_return co_await std::move(stored);
 }
 

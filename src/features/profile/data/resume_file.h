@@ -17,7 +17,4 @@ inline constexpr qint64 kResumeMaxBytes = 10 * 1024 * 1024;
 QCoro::Task<Result<QString>> readResumeText(std::shared_ptr<DocumentParserService> parser,
                                             QString path);
 
-// The part of the path after its last "/" or "\", the whole path without either.
-QString resumeFileName(const QString& path);
-
 }  // namespace tandiq

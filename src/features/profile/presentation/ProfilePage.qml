@@ -20,7 +20,7 @@ Item {
     // This visit's screen, taken once: the page keeps it while it fades out.
     property ProfileScreen screen: scope.holder as ProfileScreen
     // The widest a single list of cards grows.
-    readonly property real maxListWidth: 760
+    readonly property real maxListWidth: AppTheme.cardColumnMaxWidth
 
     Component.onCompleted: {
         // Keeps the screen taken (the scope lets it go when the visit ends).

@@ -39,15 +39,13 @@ struct ProfileScreenTasks {
         }
     }
 
-    // Reads the stored settings afresh and changes only the switch turned,
-    // so a sensitivity chosen meanwhile elsewhere survives. Failures show
-    // nothing.
+    // Changes only the switch turned, so a sensitivity chosen meanwhile
+    // elsewhere survives. Failures show nothing.
     static QCoro::Task<> storeListening(std::shared_ptr<ListeningSettingsStore> store,
                                         std::optional<bool> denoise, std::optional<bool> cloud) {
         try {
-            const ListeningSettings stored = co_await store->read();
-            QCoro::Task<> write = store->write(stored.copyWith(cloud, denoise));
-            co_await std::move(write);
+            QCoro::Task<> change = store->change(cloud, denoise);
+            co_await std::move(change);
         } catch (const std::exception&) {
         }
     }

@@ -13,9 +13,9 @@
 #include "core/navigation/visit_view_model.h"
 #include "core/services/listening_settings/listening_settings_store.h"
 #include "core/ui/skill_groups.h"
+#include "core/ui/text_list_model.h"
 #include "features/profile/presentation/profile_cubit.h"
 #include "features/profile/presentation/story_list_model.h"
-#include "features/profile/presentation/text_list_model.h"
 
 namespace tandiq::qml {
 

@@ -269,9 +269,7 @@ QCoro::Task<> VoiceProfileCubit::setSensitivity(MatchSensitivity sensitivity) {
     const auto self = sharedFromThis<VoiceProfileCubit>();
     change([sensitivity](VoiceProfileState& s) { s.sensitivity = sensitivity; });
     try {
-        const ListeningSettings stored = co_await services_.settings->read();
-        co_await services_.settings->write(
-            stored.copyWith(std::nullopt, std::nullopt, sensitivity));
+        co_await services_.settings->change(std::nullopt, std::nullopt, sensitivity);
     } catch (...) {
         // The choice stays shown; listening keeps the stored one.
     }

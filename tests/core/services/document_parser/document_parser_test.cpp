@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error/exceptions.h"
+#include "core/services/document_parser/document_file.h"
 #include "core/services/document_parser/pagrix_document_parser_service.h"
 #include "sample_pdf.h"
 #include "support/run_task.h"
@@ -92,6 +93,13 @@ TEST(DocumentParserModuleTest, AMissingReaderModuleFailsWithTheParseError) {
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("The PDF reader cannot be loaded")))
             << error.message().toStdString();
     }
+}
+
+TEST(DocumentFileName, IsThePartAfterTheLastSeparatorOfEitherKind) {
+    EXPECT_EQ(documentFileName(QStringLiteral("C:\\Users\\ann/docs\\cv.pdf")),
+              QStringLiteral("cv.pdf"));
+    EXPECT_EQ(documentFileName(QStringLiteral("/home/ann\\odd/cv.pdf")), QStringLiteral("cv.pdf"));
+    EXPECT_EQ(documentFileName(QStringLiteral("cv.pdf")), QStringLiteral("cv.pdf"));
 }
 
 }  // namespace

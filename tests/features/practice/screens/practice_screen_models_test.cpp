@@ -1,8 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include "core/l10n/number_format.h"
+#include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/improve_topics_model.h"
-#include "features/practice/presentation/practice_texts.h"
 #include "features/practice/presentation/qml_practice_home.h"
 #include "features/practice/presentation/skill_levels_model.h"
 #include "practice_screens_fixture.h"

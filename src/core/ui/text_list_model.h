@@ -7,8 +7,9 @@
 
 namespace tandiq {
 
-// A list of texts (role text), such as the words listening is tuned to. A new
-// list changes only the rows that differ.
+// A list of texts, one row each (role text), such as the words listening is
+// tuned to or a session's transcript. A new list changes only the rows that
+// differ.
 class TextListModel : public TANDIQ_ROW_LIST_MODEL(QString) {
     Q_OBJECT
     QML_ELEMENT

@@ -1,10 +1,10 @@
-#include "features/profile/presentation/text_list_model.h"
+#include "core/ui/text_list_model.h"
 
 namespace tandiq {
 
 QVariant TextListModel::data(const QModelIndex& index, int role) const {
     const QString* text = rowAt(index);
-    if (!text || role != TextRole) {
+    if (!text || (role != TextRole && role != Qt::DisplayRole)) {
         return {};
     }
     return *text;
