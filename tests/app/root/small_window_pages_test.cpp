@@ -92,10 +92,11 @@ TEST_P(SmallWindowPage, TabBringsEachControlDownToTheLastIntoView) {
     EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SmallWindowPage,
-                         ::testing::Values(PageCase{"modePicker", AppMode::practice, "/mode",
-                                                    "practiceTile"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SmallWindowPage,
+    ::testing::Values(PageCase{"modePicker", AppMode::practice, "/mode", "practiceTile"},
+                      PageCase{"topics", AppMode::practice, "/practice/topics", "practiseNow"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tandiq
