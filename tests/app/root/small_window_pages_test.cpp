@@ -95,6 +95,7 @@ TEST_P(SmallWindowPage, TabBringsEachControlDownToTheLastIntoView) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, SmallWindowPage,
     ::testing::Values(PageCase{"modePicker", AppMode::practice, "/mode", "practiceTile"},
+                      PageCase{"liveAssistPrep", AppMode::live, "/", "prepNoJd"},
                       PageCase{"topics", AppMode::practice, "/practice/topics", "practiseNow"},
                       PageCase{"profile", AppMode::live, "/profile", "cloudSwitch"}),
     [](const auto& info) { return std::string(info.param.name); });
