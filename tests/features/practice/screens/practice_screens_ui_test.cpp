@@ -172,6 +172,28 @@ TEST_F(PracticeScreenUi, HomeWithoutSkillsPointsToTheProfile) {
     EXPECT_EQ(lastGo(), "/profile");
 }
 
+TEST_F(PracticeScreenUi, HomeInTheSmallestWindowScrollsToStartWhenTabReachesIt) {
+    profiles->profile.skills.push_back(technicalSkill(QStringLiteral("Kubernetes")));
+    markKeySkills(R"(["Kubernetes"])");
+    addWeakPoint(QStringLiteral("SQL"), QStringLiteral("joins"));
+    addQuestion(newSession(), QStringLiteral("SQL"), QStringLiteral("q"), now(), 7);
+    const QSize smallest{440, 420};
+    show(QStringLiteral("PracticeHomePage"), plain(), smallest);
+    QQuickItem* start = item("startSession");
+    ASSERT_TRUE(shown("startSession"));
+    for (int press = 0; press < 20 && !start->hasActiveFocus(); ++press) {
+        quick.pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(start->hasActiveFocus());
+    const QRectF window(QPointF(0, 0), smallest);
+    EXPECT_TRUE(waitFor([&] {
+        return window.contains(
+            start->mapRectToScene(QRectF(0, 0, start->width(), start->height())));
+    })) << "Start at "
+        << start->mapToScene(QPointF(0, 0)).y();
+    quick.saveScreenshot(QStringLiteral("practice_home_start_focused_440x420"));
+}
+
 TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
     // Caching: weak once in practice, then strong twice; Joins: added by hand.
     std::vector<TopicAttempt> attempts;
