@@ -305,6 +305,36 @@ TEST_F(PracticeScreenUi, TopicsWithoutTopicsOfferPractice) {
     EXPECT_EQ(lastGo(), "/practice");
 }
 
+TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
+    for (int day = 0; day < 8; ++day) {
+        newSession();
+        clock->advance(std::chrono::hours(26));
+    }
+    show(QStringLiteral("PracticeHistoryPage"), plain(), {440, 420});
+    QQuickItem* list = item("historyList");
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("historyRow:8")); }));
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QStringList outOfView;
+    int rows = 0;
+    for (int press = 0; press < 8; ++press) {
+        quick.pressKey(Qt::Key_Tab);
+        QQuickItem* focused = quick.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(list->isAncestorOf(focused));
+        ++rows;
+        const auto whole = [&] {
+            return view.adjusted(-0.5, -0.5, 0.5, 0.5)
+                .contains(
+                    focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+        };
+        if (!waitFor(whole)) {
+            outOfView << focused->objectName();
+        }
+    }
+    EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join(", ").toStdString();
+    quick.saveScreenshot(QStringLiteral("practice_history_last_focused_440x420"));
+}
+
 TEST_F(PracticeScreenUi, HistoryListsSessionsAndOpensADay) {
     const qint64 finished = newSession();
     addQuestion(finished, QStringLiteral("SQL"), QStringLiteral("q"), now(), 8);
