@@ -332,6 +332,10 @@ TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
         }
     }
     EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join(", ").toStdString();
+    QQuickItem* last = quick.window()->activeFocusItem();
+    EXPECT_LT(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom(),
+              view.bottom() - 1)
+        << "the last day keeps a gap to the list's bottom edge";
     quick.saveScreenshot(QStringLiteral("practice_history_last_focused_440x420"));
 }
 
