@@ -228,6 +228,26 @@ TEST_F(HistoryScreen, AFinishedReportShowsTheScoreFixesAndEachReviewedAnswer) {
     screens.quick().saveScreenshot("history_detail_report_done");
 }
 
+TEST_F(HistoryScreen, TheDetailInTheSmallestWindowScrollsToRewriteWhenTabReachesIt) {
+    const qint64 session = addInterview();
+    screens.coaching->set(session, SessionReport{finishedCoaching(), {}, {}});
+    openAt(QStringLiteral("/history/%1").arg(session), {440, 420});
+    QQuickItem* rewrite = shown("rewriteNotes");
+    ASSERT_NE(rewrite, nullptr);
+    for (int press = 0; press < 20 && !rewrite->hasActiveFocus(); ++press) {
+        screens.quick().pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(rewrite->hasActiveFocus());
+    QQuickItem* scroll = shown("detailScroll");
+    const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+    EXPECT_TRUE(waitFor([&] {
+        return view.contains(
+            rewrite->mapRectToScene(QRectF(0, 0, rewrite->width(), rewrite->height())));
+    })) << "Rewrite at "
+        << rewrite->mapToScene(QPointF(0, 0)).y();
+    screens.quick().saveScreenshot("history_detail_rewrite_focused_440x420");
+}
+
 TEST_F(HistoryScreen, ARunningReportFollowsTheQueueAndAFailedOneOffersRetry) {
     const qint64 session = addInterview();
     SessionCoaching coaching = finishedCoaching();
