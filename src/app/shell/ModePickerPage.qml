@@ -5,6 +5,7 @@ import Tandiq.L10n
 import Tandiq.Mode
 import Tandiq.Shell
 import Tandiq.Style
+import Tandiq.Ui
 
 // "What would you like to do?": Mock Interview (live assist) or Practice.
 // Tiles stand side by side from 520 logical pixels of room, stacked below.
@@ -28,6 +29,12 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: scroller
+        }
 
         Column {
             id: content

@@ -53,9 +53,11 @@ QtObject {
         }
     }
 
+    // Within the Flickable's range, its margins included.
     function scrollTo(y) {
-        const top = flickable.originY;
-        const bottom = Math.max(top, flickable.originY + flickable.contentHeight - flickable.height);
+        const top = flickable.originY - flickable.topMargin;
+        const bottom = Math.max(top, flickable.originY + flickable.contentHeight
+                                     + flickable.bottomMargin - flickable.height);
         flickable.contentY = Math.max(top, Math.min(bottom, y));
     }
 

@@ -104,6 +104,41 @@ TEST_F(HistoryScreen, TheFullTranscriptShowsEachLineInOrder) {
                                   "availability."}));
 }
 
+TEST_F(HistoryScreen, TheListInTheSmallestWindowScrollsToEachSessionTabReaches) {
+    for (int day = 1; day < 10; ++day) {
+        addSession(at(day, 9, 0), at(day, 9, 30));
+    }
+    openAt("/history", {440, 420});
+    QQuickItem* list = shown("sessionList");
+    ASSERT_NE(list, nullptr);
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QStringList outOfView;
+    int inList = 0;
+    for (int press = 0; press < 40; ++press) {
+        screens.quick().pressKey(Qt::Key_Tab);
+        QQuickItem* focused = screens.quick().window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        if (!list->isAncestorOf(focused)) {
+            if (inList > 0) {
+                break;
+            }
+            continue;
+        }
+        ++inList;
+        const auto whole = [&] {
+            return view.adjusted(-0.5, -0.5, 0.5, 0.5)
+                .contains(
+                    focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+        };
+        if (!waitFor(whole)) {
+            outOfView << QStringLiteral("control %1").arg(inList);
+        }
+    }
+    EXPECT_GE(inList, 18) << "Tab reaches each session and its delete button";
+    EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join(", ").toStdString();
+    screens.quick().saveScreenshot("history_list_last_focused_440x420");
+}
+
 TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     addSession(at(3, 9, 0), at(3, 9, 30));
     addInterview();
@@ -204,6 +239,26 @@ TEST_F(HistoryScreen, AFinishedReportShowsTheScoreFixesAndEachReviewedAnswer) {
     EXPECT_EQ(text(shownAll("feedbackScore")[0]), "8/10");
     EXPECT_EQ(shownAll("strongerAnswer").size(), 1u);
     screens.quick().saveScreenshot("history_detail_report_done");
+}
+
+TEST_F(HistoryScreen, TheDetailInTheSmallestWindowScrollsToRewriteWhenTabReachesIt) {
+    const qint64 session = addInterview();
+    screens.coaching->set(session, SessionReport{finishedCoaching(), {}, {}});
+    openAt(QStringLiteral("/history/%1").arg(session), {440, 420});
+    QQuickItem* rewrite = shown("rewriteNotes");
+    ASSERT_NE(rewrite, nullptr);
+    for (int press = 0; press < 20 && !rewrite->hasActiveFocus(); ++press) {
+        screens.quick().pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(rewrite->hasActiveFocus());
+    QQuickItem* scroll = shown("detailScroll");
+    const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+    EXPECT_TRUE(waitFor([&] {
+        return view.contains(
+            rewrite->mapRectToScene(QRectF(0, 0, rewrite->width(), rewrite->height())));
+    })) << "Rewrite at "
+        << rewrite->mapToScene(QPointF(0, 0)).y();
+    screens.quick().saveScreenshot("history_detail_rewrite_focused_440x420");
 }
 
 TEST_F(HistoryScreen, ARunningReportFollowsTheQueueAndAFailedOneOffersRetry) {

@@ -5,6 +5,7 @@ import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Style
+import Tandiq.Ui
 
 // The stored interview sessions, newest first; each opens its page.
 Item {
@@ -64,6 +65,12 @@ Item {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: list
+        }
 
         delegate: SessionTile {
             width: ListView.view.width

@@ -5,6 +5,7 @@ import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Style
+import Tandiq.Ui
 
 // One stored session: its questions with the candidate's answers and their
 // reviews, the AI call notes and the full transcript.
@@ -63,6 +64,10 @@ Item {
         }
         function scrollBy(delta) {
             contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta));
+        }
+
+        KeepFocusInView {
+            flickable: flick
         }
 
         Column {

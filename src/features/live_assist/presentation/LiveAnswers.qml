@@ -108,6 +108,12 @@ Item {
         contentHeight: prepColumn.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: prep
+        }
         onTopMarginChanged: contentY = -topMargin
 
         Column {

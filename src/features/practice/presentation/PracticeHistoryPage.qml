@@ -5,6 +5,7 @@ import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Practice
 import Tandiq.Style
+import Tandiq.Ui
 
 // The past practice sessions, newest first; each opens its day.
 Item {
@@ -54,6 +55,12 @@ Item {
         activeFocusOnTab: false
         model: page.history.sessions
         ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: list
+        }
 
         delegate: HistoryRow {
             id: historyRow

@@ -65,6 +65,12 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: scroller
+        }
 
         Column {
             id: content

@@ -93,6 +93,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
+            Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+            KeepFocusInView {
+                id: focusKeeper
+                flickable: scroller
+            }
 
             Column {
                 id: list
@@ -123,6 +129,12 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
+            Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+            KeepFocusInView {
+                id: focusKeeper
+                flickable: scroller
+            }
 
             Column {
                 id: columns

@@ -172,6 +172,28 @@ TEST_F(PracticeScreenUi, HomeWithoutSkillsPointsToTheProfile) {
     EXPECT_EQ(lastGo(), "/profile");
 }
 
+TEST_F(PracticeScreenUi, HomeInTheSmallestWindowScrollsToStartWhenTabReachesIt) {
+    profiles->profile.skills.push_back(technicalSkill(QStringLiteral("Kubernetes")));
+    markKeySkills(R"(["Kubernetes"])");
+    addWeakPoint(QStringLiteral("SQL"), QStringLiteral("joins"));
+    addQuestion(newSession(), QStringLiteral("SQL"), QStringLiteral("q"), now(), 7);
+    const QSize smallest{440, 420};
+    show(QStringLiteral("PracticeHomePage"), plain(), smallest);
+    QQuickItem* start = item("startSession");
+    ASSERT_TRUE(shown("startSession"));
+    for (int press = 0; press < 20 && !start->hasActiveFocus(); ++press) {
+        quick.pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(start->hasActiveFocus());
+    const QRectF window(QPointF(0, 0), smallest);
+    EXPECT_TRUE(waitFor([&] {
+        return window.contains(
+            start->mapRectToScene(QRectF(0, 0, start->width(), start->height())));
+    })) << "Start at "
+        << start->mapToScene(QPointF(0, 0)).y();
+    quick.saveScreenshot(QStringLiteral("practice_home_start_focused_440x420"));
+}
+
 TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
     // Caching: weak once in practice, then strong twice; Joins: added by hand.
     std::vector<TopicAttempt> attempts;
@@ -281,6 +303,40 @@ TEST_F(PracticeScreenUi, TopicsWithoutTopicsOfferPractice) {
     EXPECT_FALSE(shown("startTopics"));
     quick.click(item("practiseNow"));
     EXPECT_EQ(lastGo(), "/practice");
+}
+
+TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
+    for (int day = 0; day < 8; ++day) {
+        newSession();
+        clock->advance(std::chrono::hours(26));
+    }
+    show(QStringLiteral("PracticeHistoryPage"), plain(), {440, 420});
+    QQuickItem* list = item("historyList");
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("historyRow:8")); }));
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QStringList outOfView;
+    int rows = 0;
+    for (int press = 0; press < 8; ++press) {
+        quick.pressKey(Qt::Key_Tab);
+        QQuickItem* focused = quick.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(list->isAncestorOf(focused));
+        ++rows;
+        const auto whole = [&] {
+            return view.adjusted(-0.5, -0.5, 0.5, 0.5)
+                .contains(
+                    focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+        };
+        if (!waitFor(whole)) {
+            outOfView << focused->objectName();
+        }
+    }
+    EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join(", ").toStdString();
+    QQuickItem* last = quick.window()->activeFocusItem();
+    EXPECT_LT(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom(),
+              view.bottom() - 1)
+        << "the last day keeps a gap to the list's bottom edge";
+    quick.saveScreenshot(QStringLiteral("practice_history_last_focused_440x420"));
 }
 
 TEST_F(PracticeScreenUi, HistoryListsSessionsAndOpensADay) {
