@@ -100,11 +100,16 @@ std::optional<QString> HttpBodyStream::transportError() const {
     return tandiq::transportError(reply_);
 }
 
-HttpClient::HttpClient() : network_(std::make_unique<QNetworkAccessManager>()) {}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
 
 QNetworkReply* HttpClient::start(const HttpRequest& request) {
+    // Made for the first request: a signed-out start sends none, and the
+    // manager brings in much of Qt Network's code and state.
+    if (!network_) {
+        network_ = std::make_unique<QNetworkAccessManager>();
+    }
     QNetworkRequest wire(request.url);
     for (const auto& [name, value] : request.headers) {
         wire.setRawHeader(name, value);

@@ -20,10 +20,8 @@ constexpr QRgb kAmber = palette::kAccent;
 
 }  // namespace
 
-LitCardPainter::LitCardPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+LitCardPainter::LitCardPainter(QQuickItem* parent) : PictureItem(parent) {
     setAntialiasing(true);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void LitCardPainter::setActive(bool active) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QQuickPaintedItem>
+#include "core/ui/picture_item.h"
 
 namespace tandiq {
 
@@ -9,7 +9,8 @@ namespace tandiq {
 // when active), a soft drop shadow 12 down and a dark diagonal gradient.
 // The item is larger than the card by `shadowMargin` on every side so the
 // shadow has room; the card is drawn inside that margin.
-class LitCardPainter : public QQuickPaintedItem {
+// The base is named in full so that the QML type registrar finds it.
+class LitCardPainter : public tandiq::PictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)

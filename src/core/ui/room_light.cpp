@@ -31,7 +31,7 @@ constexpr Glow kGlows[] = {
 
 }  // namespace
 
-RoomLight::RoomLight(QQuickItem* parent) : QQuickPaintedItem(parent) {
+RoomLight::RoomLight(QQuickItem* parent) : PictureItem(parent) {
     setOpaquePainting(true);
     connect(this, &QQuickItem::widthChanged, this, &RoomLight::sizeTexture);
     connect(this, &QQuickItem::heightChanged, this, &RoomLight::sizeTexture);
@@ -41,7 +41,6 @@ void RoomLight::sizeTexture() {
     const int width = std::max(1, qCeil(this->width() / kTextureDivisor));
     const int height = std::max(1, qCeil(this->height() / kTextureDivisor));
     setTextureSize(QSize(width, height));
-    update();
 }
 
 void RoomLight::paint(QPainter* painter) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQmlEngine>
 #include <QQmlProperty>
+#include <QQuickWindow>
 
 #include "core/l10n/localization_scope.h"
 #include "core/ui/skill_groups.h"
@@ -342,6 +344,33 @@ TEST(VisualKitScreen, AwayObserverShowsTheNoticeOnlyWhenBackAnswersTrue) {
     QMetaObject::invokeMethod(observer, "back");
     ASSERT_TRUE(QuickHarness::waitFor([&] { return host->property("showing").toBool(); }));
     EXPECT_EQ(host->property("text").toString(), "Listening paused while you were away");
+}
+
+// The lit card's picture is drawn again when what it shows changes: its
+// outline when it becomes active, and the whole card when it is resized.
+TEST(VisualKitScreen, LitCardIsRepaintedWhenActivatedOrResized) {
+    QuickHarness harness;
+    QQuickItem* root = harness.load(R"(
+        import QtQuick
+        import Tandiq.Ui
+        Rectangle {
+            color: "black"
+            LitCard { objectName: "card"; x: 60; y: 60; width: 200; height: 100 }
+        })",
+                                    {400, 300});
+    ASSERT_NE(root, nullptr) << harness.lastErrors().toStdString();
+    QQuickItem* card = harness.find("card");
+    const QPoint topEdge(160, 60);
+    const QPoint beyondRightEdge(310, 110);
+    const QImage before = harness.window()->grabWindow();
+
+    card->setProperty("active", true);
+    const QImage active = harness.window()->grabWindow();
+    EXPECT_NE(active.pixel(topEdge), before.pixel(topEdge));
+
+    card->setWidth(300);
+    const QImage wider = harness.window()->grabWindow();
+    EXPECT_NE(wider.pixel(beyondRightEdge), before.pixel(beyondRightEdge));
 }
 
 TEST(VisualKitScreen, GallerySavesAScreenshot) {

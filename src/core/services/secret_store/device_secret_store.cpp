@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -33,10 +32,21 @@ QString DeviceSecretStore::fileNameFor(const QString& key) {
     return nameFor(key) + QStringLiteral(".bin");
 }
 
+// Each character (a surrogate pair is one) other than A-Z, a-z, 0-9, '.', '_'
+// and '-' becomes '_'. Plain code, not a regular expression: start-up names a
+// file here, and a pattern would bring in the expression engine for it.
 QString DeviceSecretStore::nameFor(const QString& key) {
-    static const QRegularExpression outside(QStringLiteral("[^A-Za-z0-9._-]"));
-    QString name = key;
-    name.replace(outside, QStringLiteral("_"));
+    QString name;
+    name.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        const bool kept = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                          (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        name.append(kept ? c : QChar(u'_'));
+        if (c.isHighSurrogate() && i + 1 < key.size() && key.at(i + 1).isLowSurrogate()) {
+            ++i;
+        }
+    }
     return name;
 }
 

@@ -23,9 +23,13 @@ QString folder() {
 const QSet<QString>& knownNames() {
     static const QSet<QString> names = [] {
         QSet<QString> found;
-        const QStringList files = QDir(folder()).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        // Without a name filter: a filter is a pattern, and start-up would
+        // bring in the expression engine only for it.
+        const QStringList files = QDir(folder()).entryList(QDir::Files);
         for (const QString& file : files) {
-            found.insert(file.chopped(4));
+            if (file.endsWith(QStringLiteral(".svg"))) {
+                found.insert(file.chopped(4));
+            }
         }
         return found;
     }();

@@ -56,6 +56,7 @@ TEST_F(DeviceSecretStoreTest, NamesFilesByTheKeyWithOtherCharactersReplaced) {
         {"a/b:c d", "a_b_c_d.bin"},
         {"../up", ".._up.bin"},
         {"é", "_.bin"},
+        {"a\U0001F600b", "a_b.bin"},
     };
     for (const auto& [key, name] : cases) {
         EXPECT_EQ(DeviceSecretStore::fileNameFor(key), name) << key.toStdString();
