@@ -104,6 +104,27 @@ bool QuickHarness::isShown(const QQuickItem* item) {
     return item != nullptr;
 }
 
+QRectF QuickHarness::sceneRect(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool QuickHarness::inSight(const QQuickItem* target) const {
+    if (!isShown(target)) {
+        return false;
+    }
+    const QRectF box = sceneRect(target);
+    if (!QRectF(QPointF(0, 0), window_->size()).contains(box)) {
+        return false;
+    }
+    for (const QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() && !sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
+            return false;
+        }
+    }
+    const QQuickItem* bar = find(QStringLiteral("bottomBar"));
+    return bar == nullptr || bar->isAncestorOf(target) || !sceneRect(bar).intersects(box);
+}
+
 void QuickHarness::click(QQuickItem* item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());

@@ -41,6 +41,12 @@ public:
     QList<QQuickItem*> findAll(const QString& name) const;
     // Whether the item and all its ancestors are visible.
     static bool isShown(const QQuickItem* item);
+    // The item's rectangle in window coordinates.
+    static QRectF sceneRect(const QQuickItem* item);
+    // Whether all of `target` can be seen: shown, inside the window and every
+    // clipping view it is in, and clear of the bottom navigation bar unless it
+    // is part of it.
+    bool inSight(const QQuickItem* target) const;
 
     void click(QQuickItem* item);
     void typeText(const QString& text);

@@ -14,10 +14,6 @@ const AuthUser kAnn{QStringLiteral("ann@example.com"), QStringLiteral("u1"), QSt
 // The compact answer window's size, the smallest the program makes its window.
 constexpr QSize kSmallWindow{440, 420};
 
-QRectF sceneRect(const QQuickItem* item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 struct PageCase {
     const char* name;
     AppMode mode;
@@ -48,24 +44,7 @@ protected:
 
     QQuickItem* focused() { return screens.quick().window()->activeFocusItem(); }
 
-    // Whether all of `target` is on screen: inside the window, inside every
-    // clipping view it is in, and clear of the bottom navigation bar.
-    bool inSight(const QQuickItem* target) {
-        if (target == nullptr || !QuickHarness::isShown(target)) {
-            return false;
-        }
-        const QRectF box = sceneRect(target);
-        if (!QRectF(QPointF(0, 0), screens.quick().window()->size()).contains(box)) {
-            return false;
-        }
-        for (const QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
-            if (up->clip() && !sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
-                return false;
-            }
-        }
-        const QQuickItem* bar = screens.quick().find(QStringLiteral("bottomBar"));
-        return bar == nullptr || bar->isAncestorOf(target) || !sceneRect(bar).intersects(box);
-    }
+    bool inSight(const QQuickItem* target) { return screens.quick().inSight(target); }
 
     ScreensHarness screens;
 };

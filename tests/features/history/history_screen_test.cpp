@@ -111,7 +111,7 @@ TEST_F(HistoryScreen, TheListInTheSmallestWindowScrollsToEachSessionTabReaches) 
     openAt("/history", {440, 420});
     QQuickItem* list = shown("sessionList");
     ASSERT_NE(list, nullptr);
-    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF view = QuickHarness::sceneRect(list);
     QStringList outOfView;
     int inList = 0;
     for (int press = 0; press < 40; ++press) {
@@ -126,9 +126,7 @@ TEST_F(HistoryScreen, TheListInTheSmallestWindowScrollsToEachSessionTabReaches) 
         }
         ++inList;
         const auto whole = [&] {
-            return view.adjusted(-0.5, -0.5, 0.5, 0.5)
-                .contains(
-                    focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+            return view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QuickHarness::sceneRect(focused));
         };
         if (!waitFor(whole)) {
             outOfView << QStringLiteral("control %1").arg(inList);
@@ -252,12 +250,9 @@ TEST_F(HistoryScreen, TheDetailInTheSmallestWindowScrollsToRewriteWhenTabReaches
     }
     ASSERT_TRUE(rewrite->hasActiveFocus());
     QQuickItem* scroll = shown("detailScroll");
-    const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
-    EXPECT_TRUE(waitFor([&] {
-        return view.contains(
-            rewrite->mapRectToScene(QRectF(0, 0, rewrite->width(), rewrite->height())));
-    })) << "Rewrite at "
-        << rewrite->mapToScene(QPointF(0, 0)).y();
+    const QRectF view = QuickHarness::sceneRect(scroll);
+    EXPECT_TRUE(waitFor([&] { return view.contains(QuickHarness::sceneRect(rewrite)); }))
+        << "Rewrite at " << rewrite->mapToScene(QPointF(0, 0)).y();
     screens.quick().saveScreenshot("history_detail_rewrite_focused_440x420");
 }
 

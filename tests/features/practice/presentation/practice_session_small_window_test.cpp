@@ -30,10 +30,6 @@ DailyReport longReport() {
     return report;
 }
 
-QRectF sceneRect(const QQuickItem* item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
 // A practice session in the smallest window the program makes: a control that
 // gets the keyboard focus, and what a step shows, can be seen without a mouse,
 // and no snack bar hides the navigation.
@@ -53,24 +49,7 @@ protected:
 
     QQuickItem* item(const QString& name) { return screens.waitForShown(name); }
 
-    // Whether all of `target` is on screen: inside the window, inside every
-    // clipping view it is in, and clear of the bottom navigation bar.
-    bool inSight(const QQuickItem* target) {
-        if (target == nullptr || !QuickHarness::isShown(target)) {
-            return false;
-        }
-        const QRectF box = sceneRect(target);
-        if (!QRectF(QPointF(0, 0), screens.quick().window()->size()).contains(box)) {
-            return false;
-        }
-        for (const QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
-            if (up->clip() && !sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
-                return false;
-            }
-        }
-        const QQuickItem* bar = screens.quick().find(QStringLiteral("bottomBar"));
-        return bar == nullptr || !sceneRect(bar).intersects(box);
-    }
+    bool inSight(const QQuickItem* target) { return screens.quick().inSight(target); }
     bool waitInSight(const QString& name) {
         return QuickHarness::waitFor([&] { return inSight(item(name)); });
     }
@@ -128,9 +107,9 @@ TEST_F(PracticeSessionSmallWindow, ASnackBarLeavesTheBottomNavigationFree) {
     screens.quick().saveScreenshot(QStringLiteral("practice_session_small_snack_bar"));
     const QQuickItem* bar = item("bottomBar");
     ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(sceneRect(snack).intersects(sceneRect(bar)))
-        << "snack bar bottom " << sceneRect(snack).bottom() << ", navigation top "
-        << sceneRect(bar).top();
+    EXPECT_FALSE(QuickHarness::sceneRect(snack).intersects(QuickHarness::sceneRect(bar)))
+        << "snack bar bottom " << QuickHarness::sceneRect(snack).bottom() << ", navigation top "
+        << QuickHarness::sceneRect(bar).top();
 }
 
 }  // namespace

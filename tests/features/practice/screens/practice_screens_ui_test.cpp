@@ -186,11 +186,8 @@ TEST_F(PracticeScreenUi, HomeInTheSmallestWindowScrollsToStartWhenTabReachesIt) 
     }
     ASSERT_TRUE(start->hasActiveFocus());
     const QRectF window(QPointF(0, 0), smallest);
-    EXPECT_TRUE(waitFor([&] {
-        return window.contains(
-            start->mapRectToScene(QRectF(0, 0, start->width(), start->height())));
-    })) << "Start at "
-        << start->mapToScene(QPointF(0, 0)).y();
+    EXPECT_TRUE(waitFor([&] { return window.contains(QuickHarness::sceneRect(start)); }))
+        << "Start at " << start->mapToScene(QPointF(0, 0)).y();
     quick.saveScreenshot(QStringLiteral("practice_home_start_focused_440x420"));
 }
 
@@ -313,7 +310,7 @@ TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
     show(QStringLiteral("PracticeHistoryPage"), plain(), {440, 420});
     QQuickItem* list = item("historyList");
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("historyRow:8")); }));
-    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF view = QuickHarness::sceneRect(list);
     QStringList outOfView;
     int rows = 0;
     for (int press = 0; press < 8; ++press) {
@@ -323,9 +320,7 @@ TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
         ASSERT_TRUE(list->isAncestorOf(focused));
         ++rows;
         const auto whole = [&] {
-            return view.adjusted(-0.5, -0.5, 0.5, 0.5)
-                .contains(
-                    focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())));
+            return view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QuickHarness::sceneRect(focused));
         };
         if (!waitFor(whole)) {
             outOfView << focused->objectName();
@@ -333,8 +328,7 @@ TEST_F(PracticeScreenUi, HistoryInTheSmallestWindowScrollsToEachDayTabReaches) {
     }
     EXPECT_TRUE(outOfView.isEmpty()) << outOfView.join(", ").toStdString();
     QQuickItem* last = quick.window()->activeFocusItem();
-    EXPECT_LT(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).bottom(),
-              view.bottom() - 1)
+    EXPECT_LT(QuickHarness::sceneRect(last).bottom(), view.bottom() - 1)
         << "the last day keeps a gap to the list's bottom edge";
     quick.saveScreenshot(QStringLiteral("practice_history_last_focused_440x420"));
 }
