@@ -369,6 +369,23 @@ TEST_F(ProfileScreen, CrossingTheWideLayoutKeepsWhatTheCardsHold) {
     EXPECT_TRUE(waitFor([&] { return item("clearSkillSearch")->hasActiveFocus(); }));
 }
 
+TEST_F(ProfileScreen, TheResumeTextIsLaidOutOnlyWhileItsDialogIsOpen) {
+    open();
+    QObject* dialog = shown("resumeCard")->findChild<QObject*>("resumeTextDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* content = dialog->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(content, nullptr);
+    QQuickItem* full = content->findChild<QQuickItem*>("resumeFullText");
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(full->property("text").toString().isEmpty()) << "the closed dialog holds no text";
+    screens.quick().click(shown("viewResumeText"));
+    EXPECT_TRUE(waitFor([&] {
+        return full->property("text").toString().startsWith("Ann Lee, platform engineer");
+    }));
+    QMetaObject::invokeMethod(dialog, "close");
+    EXPECT_TRUE(waitFor([&] { return full->property("text").toString().isEmpty(); }));
+}
+
 TEST_F(ProfileScreen, UploadingOpensTheFileDialogAndTheAnalysisFollows) {
     QTemporaryDir files;
     const QString pdf = files.filePath("new.pdf");

@@ -174,7 +174,9 @@ LitCard {
                     objectName: "resumeFullText"
                     readOnly: true
                     selectByMouse: true
-                    text: card.screen.resumeText
+                    // Laid out only while shown: a résumé's text has no limit,
+                    // and a long one would hold up every visit of the page.
+                    text: resumeDialog.visible ? card.screen.resumeText : ""
                     wrapMode: TextEdit.Wrap
                     font: AppTheme.bodyMedium
                 }
