@@ -206,8 +206,9 @@ TEST_F(StartupSequenceTest, ASignInLaterWaitsForTheFirstSyncRunAndASignOutStopsS
                 ElementsAre("coaching leave @" + account, "live leave @" + account,
                             "sync stop @" + account, "sync stop @velvane", "profile load @velvane",
                             "coaching restart @velvane", "live restart @velvane"));
-    // Clearing the mode sends the practice-mode signal again.
-    EXPECT_TRUE(logged("live practice 0"));
+    // Clearing the mode sends the practice-mode signal again; it is delivered
+    // through the event loop, so it may follow the last hook.
+    EXPECT_TRUE(waitUntil([&] { return logged("live practice 0"); }));
 }
 
 TEST_F(StartupSequenceTest, AFailingStepOfTheEnterHookStillRestartsCoachingAndLiveAssist) {
