@@ -13,10 +13,10 @@ std::optional<Failure> commonFailureOf(std::exception_ptr error, const CommonFai
         if (signInRefused && texts.signInExpired) {
             return AuthFailure(*texts.signInExpired);
         }
-        if (refused.statusCode() == 429) {
-            return QuotaFailure(texts.rateLimited);
+        if (refused.statusCode() == 429 && texts.rateLimited) {
+            return QuotaFailure(*texts.rateLimited);
         }
-        return ServerFailure(QStringLiteral("AI error: ") + refused.message());
+        return ServerFailure(texts.refusedPrefix + refused.message());
     } catch (const SocketException&) {
         // The AI client reports every transport error (refused connection,
         // aborted request) as a socket error.

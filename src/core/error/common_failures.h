@@ -11,11 +11,14 @@ namespace tandiq {
 // A feature's own texts for the errors every feature meets; the choice among
 // them is commonFailureOf's alone.
 struct CommonFailureTexts {
-    // A request refused for being over the AI rate limit.
-    QString rateLimited;
+    // A request refused for being over the AI rate limit; without it, such a
+    // refusal reads as any other refusal of the AI endpoint.
+    std::optional<QString> rateLimited;
     // A request refused because the sign-in expired; without it, such a refusal
     // reads as any other refusal of the AI endpoint.
     std::optional<QString> signInExpired;
+    // What any other refusal reads as, before the endpoint's own message.
+    QString refusedPrefix = QStringLiteral("AI error: ");
 };
 
 // The failure for an error every feature meets (the AI endpoint refusing a
