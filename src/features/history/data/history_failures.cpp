@@ -1,22 +1,26 @@
 #include "features/history/data/history_failures.h"
 
-#include "core/backend/backend_exceptions.h"
-#include "core/error/exceptions.h"
+#include "core/error/common_failures.h"
 
 namespace tandiq {
 
+namespace {
+
+// History has no text of its own for an expired sign-in: such a refusal
+// reads as any other refusal of the AI endpoint.
+const CommonFailureTexts kHistoryTexts{
+    .rateLimited = QStringLiteral("AI rate limit reached. Try again in a minute."),
+    .signInExpired = std::nullopt,
+};
+
+}  // namespace
+
 Failure historyFailureOf(std::exception_ptr error) {
+    if (auto common = commonFailureOf(error, kHistoryTexts)) {
+        return *common;
+    }
     try {
         std::rethrow_exception(error);
-    } catch (const LlmException& refused) {
-        if (refused.statusCode() == 429) {
-            return QuotaFailure(QStringLiteral("AI rate limit reached. Try again in a minute."));
-        }
-        return ServerFailure(QStringLiteral("AI error: ") + refused.message());
-    } catch (const SocketException&) {
-        // The AI client reports every transport error (refused connection,
-        // aborted request) as a socket error.
-        return NetworkFailure();
     } catch (const MissingSession&) {
         return StorageFailure(QStringLiteral("That session no longer exists."));
     } catch (const std::exception& other) {

@@ -5,6 +5,7 @@
 #include "core/async/detach.h"
 #include "core/async/local_time.h"
 #include "core/database/sqlite/database_exception.h"
+#include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "core/services/document_parser/document_file.h"
 #include "core/services/llm/retry_on_rate_limit.h"
@@ -22,17 +23,15 @@ constexpr qint64 kJobDescriptionMaxBytes = 2097152;
 
 const QString kPrepKind = QStringLiteral("prep");
 
+// The text an error reads as: the database's own message, or what an error no
+// case names reads as.
 QString errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const ServiceException& service) {
-        return service.toString();
     } catch (const DatabaseException& database) {
         return database.message();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return unknownFailureOf(error).message();
     }
 }
 

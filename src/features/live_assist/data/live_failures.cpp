@@ -1,12 +1,26 @@
 #include "features/live_assist/data/live_failures.h"
 
 #include "core/backend/backend_exceptions.h"
+#include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "loopcatch/client/platform_exception.h"
 
 namespace tandiq {
 
+namespace {
+
+const CommonFailureTexts kLiveTexts{
+    .rateLimited = QStringLiteral("The free AI limit is busy. Wait a few seconds, then click the "
+                                  "question in the transcript to retry."),
+    .signInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again."),
+};
+
+}  // namespace
+
 Failure liveFailureOf(std::exception_ptr error) {
+    if (auto common = commonFailureOf(error, kLiveTexts)) {
+        return *common;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const SpeechToTextException& speech) {
@@ -14,26 +28,10 @@ Failure liveFailureOf(std::exception_ptr error) {
     } catch (const loopcatch::PlatformException& channel) {
         return AudioFailure(QStringLiteral("Could not capture system audio: ") +
                             QString::fromStdString(channel.message()));
-    } catch (const LlmException& refused) {
-        if (refused.statusCode() == 401 || refused.statusCode() == 403) {
-            return AuthFailure(QStringLiteral("Your sign-in expired. Sign out and sign in again."));
-        }
-        if (refused.statusCode() == 429) {
-            return QuotaFailure(
-                QStringLiteral("The free AI limit is busy. Wait a few seconds, then click the "
-                               "question in the transcript to retry."));
-        }
-        return ServerFailure(QStringLiteral("AI error: ") + refused.message());
     } catch (const AuthApiException& auth) {
         return AuthFailure(auth.message());
-    } catch (const SocketException&) {
-        return NetworkFailure();
-    } catch (const ServiceException& other) {
-        return UnknownFailure(other.toString());
-    } catch (const std::exception& other) {
-        return UnknownFailure(QString::fromUtf8(other.what()));
     } catch (...) {
-        return UnknownFailure(QStringLiteral("Unknown error"));
+        return unknownFailureOf(error);
     }
 }
 

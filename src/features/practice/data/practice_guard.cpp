@@ -5,7 +5,7 @@
 #include "core/ai/ai_json.h"
 #include "core/backend/backend_exceptions.h"
 #include "core/database/sqlite/database_exception.h"
-#include "core/error/exceptions.h"
+#include "core/error/common_failures.h"
 #include "core/error/format_exception.h"
 #include "core/services/llm/llm_service.h"
 #include "core/services/llm/retry_on_rate_limit.h"
@@ -16,9 +16,17 @@ namespace {
 
 const QString kSignInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again.");
 
+const CommonFailureTexts kPracticeTexts{
+    .rateLimited = QStringLiteral("The free AI limit is busy. Wait a few seconds and retry."),
+    .signInExpired = kSignInExpired,
+};
+
 }  // namespace
 
 Failure practiceFailureOf(std::exception_ptr error) {
+    if (auto common = commonFailureOf(error, kPracticeTexts)) {
+        return *common;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const PracticeInvalid& invalid) {
@@ -27,17 +35,6 @@ Failure practiceFailureOf(std::exception_ptr error) {
         return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
     } catch (const nlohmann::json::exception&) {
         return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
-    } catch (const LlmException& refused) {
-        if (refused.statusCode() == 401 || refused.statusCode() == 403) {
-            return AuthFailure(kSignInExpired);
-        }
-        if (refused.statusCode() == 429) {
-            return QuotaFailure(
-                QStringLiteral("The free AI limit is busy. Wait a few seconds and retry."));
-        }
-        return ServerFailure(QStringLiteral("AI error: ") + refused.message());
-    } catch (const SocketException&) {
-        return NetworkFailure();
     } catch (const DatabaseException& database) {
         return StorageFailure(QStringLiteral("Database error: ") + database.message());
     } catch (const InvalidDataException& invalid) {

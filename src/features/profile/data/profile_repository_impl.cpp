@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/backend/backend_exceptions.h"
 #include "core/database/sqlite/database_exception.h"
+#include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "core/services/document_parser/document_file.h"
 #include "core/skills/skills.h"
@@ -114,16 +114,23 @@ QCoro::Task<Result<Profile>> upload(Database database,
     co_return co_await std::move(stored);
 }
 
+// A skill analysis reads every refusal of the AI endpoint alike, rate limit
+// and expired sign-in included.
+const CommonFailureTexts kAnalysisTexts{
+    .rateLimited = std::nullopt,
+    .signInExpired = std::nullopt,
+    .refusedPrefix = QStringLiteral("Could not find your skills: "),
+};
+
 // The failure of a skill analysis for its error.
 Failure analysisFailureOf(std::exception_ptr error) {
+    if (auto common = commonFailureOf(error, kAnalysisTexts)) {
+        return *common;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const FormatException&) {
         return ServerFailure(QStringLiteral("Could not read the skills from the AI. Try again."));
-    } catch (const LlmException& refused) {
-        return ServerFailure(QStringLiteral("Could not find your skills: ") + refused.message());
-    } catch (const SocketException&) {
-        return NetworkFailure();
     } catch (const std::exception& other) {
         return StorageFailure(QString::fromUtf8(other.what()));
     } catch (...) {
