@@ -4,17 +4,33 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QResource>
 
 #include "core/ui/enter_activates_buttons.h"
 
 namespace tandiq {
+namespace {
+
+// Registers a face stored uncompressed in the resources from where the
+// library maps it: adding it by its path would read a copy onto the heap.
+void addFaceInPlace(const QString& path) {
+    const QResource face(path);
+    const QByteArray data =
+        face.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(face.data()), face.size())
+            : face.uncompressedData();
+    QFontDatabase::addApplicationFontFromData(data);
+}
+
+}  // namespace
 
 void registerTypeface() {
     static const bool registered = [] {
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Regular.ttf"));
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Bold.ttf"));
+        for (const QString& face :
+             {QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Regular.ttf"),
+              QStringLiteral(":/tandiq/fonts/AtkinsonHyperlegible-Bold.ttf")}) {
+            addFaceInPlace(face);
+        }
         QFont font(QStringLiteral("Atkinson Hyperlegible"));
         font.setPixelSize(15);
         QGuiApplication::setFont(font);
