@@ -20,7 +20,7 @@
 
 #include "core/database/app_database.h"
 #include "core/database/scope/database_module.h"
-#include "core/l10n/app_localizations_en.h"
+#include "core/di/service_locator.h"
 #include "core/l10n/localization_scope.h"
 #include "core/navigation/page_registry.h"
 #include "core/navigation/page_scope.h"
@@ -183,30 +183,27 @@ void reportScroll(benchmark::State& state, const std::string& name, std::vector<
     record(state, name, median);
 }
 
-HistoryPageServices historyServices() {
+// The history page's holders over the benchmark's store.
+void registerHistoryHolders(ServiceLocator& services) {
     auto repository = store().repository;
-    return HistoryPageServices{
-        .historyHolder =
-            [repository] {
-                return HistoryCubit::create(std::make_shared<GetSessions>(repository),
-                                            std::make_shared<DeleteSession>(repository));
-            },
-        .detailHolder =
-            [repository] {
-                return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(repository),
-                                                  std::make_shared<SummarizeSession>(repository));
-            },
-        .texts = std::make_shared<AppLocalizationsEn>(),
-        .coaching = {},
-    };
+    services.registerFactory<HistoryCubit>([repository](ServiceLocator&) {
+        return HistoryCubit::create(std::make_shared<GetSessions>(repository),
+                                    std::make_shared<DeleteSession>(repository));
+    });
+    services.registerFactory<SessionDetailCubit>([repository](ServiceLocator&) {
+        return SessionDetailCubit::create(std::make_shared<GetSessionDetail>(repository),
+                                          std::make_shared<SummarizeSession>(repository));
+    });
 }
 
 // The history page: its holder reads the sessions through the database
 // worker and the page shows them.
 void historyPage(benchmark::State& state, bool scroll) {
     store();
+    ServiceLocator services;
+    registerHistoryHolders(services);
     PageRegistry registry;
-    registerHistoryPages(registry, historyServices());
+    registerHistoryPages(registry, services);
     for (auto _ : state) {
         Screen screen;
         QQmlComponent component(&screen.engine,

@@ -1,6 +1,6 @@
 #include "ui_support/quiet_practice.h"
 
-#include "app/di/register_practice_screens.h"
+#include "app/di/register_practice.h"
 #include "features/practice/domain/practice_use_cases.h"
 
 namespace tandiq::testing {

@@ -11,7 +11,6 @@
 #include "app/di/register_pages.h"
 #include "app/di/register_platform_services.h"
 #include "app/di/register_practice.h"
-#include "app/di/register_practice_screens.h"
 #include "app/di/register_profile.h"
 #include "app/di/register_speech.h"
 #include "app/di/register_sync.h"

@@ -4,7 +4,11 @@
 #include "core/database/app_database.h"
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/presentation/practice_day_cubit.h"
+#include "features/practice/presentation/practice_history_cubit.h"
+#include "features/practice/presentation/practice_home_cubit.h"
 #include "features/practice/presentation/practice_session_cubit.h"
+#include "features/practice/presentation/topics_cubit.h"
 
 namespace tandiq {
 
@@ -45,6 +49,27 @@ void registerPractice(ServiceLocator& locator) {
             .guard = services.get<ListeningGuard>(),
             .sleeper = services.get<Sleeper>(),
         });
+    });
+}
+
+void registerPracticeScreenHolders(ServiceLocator& locator) {
+    locator.registerFactory<PracticeHomeCubit>([](ServiceLocator& services) {
+        return std::make_shared<PracticeHomeCubit>(
+            services.get<GetPracticeHome>(), services.get<ListPracticeSessions>(),
+            services.get<StartPracticeSession>(), services.get<SetKeySkill>(),
+            services.get<AddKeySkill>());
+    });
+    locator.registerFactory<TopicsCubit>([](ServiceLocator& services) {
+        return std::make_shared<TopicsCubit>(
+            services.get<GetImproveTopics>(), services.get<StartPracticeSession>(),
+            services.get<AddImproveTopic>(), services.get<RemoveImproveTopic>());
+    });
+    locator.registerFactory<PracticeHistoryCubit>([](ServiceLocator& services) {
+        return std::make_shared<PracticeHistoryCubit>(services.get<ListPracticeSessions>());
+    });
+    locator.registerFactory<PracticeDayCubit>([](ServiceLocator& services) {
+        return std::make_shared<PracticeDayCubit>(services.get<GetPracticeSession>(),
+                                                  services.get<FinishPracticeSession>());
     });
 }
 

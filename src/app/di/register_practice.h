@@ -9,4 +9,9 @@ namespace tandiq {
 // source of its own; and its thirteen use cases as factories.
 void registerPractice(ServiceLocator& locator);
 
+// The holders of the practice home, topics, history and day screens, as
+// factories over the registered practice use cases: each visit of a page
+// gets its own.
+void registerPracticeScreenHolders(ServiceLocator& locator);
+
 }  // namespace tandiq

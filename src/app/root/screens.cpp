@@ -25,10 +25,7 @@ std::shared_ptr<PageRegistry> allPages(
     ServiceLocator& services) {
     auto pages = std::make_shared<PageRegistry>();
     for (const char* page : kShellPages) {
-        pages->set(QString::fromLatin1(page),
-                   PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/Shell/") +
-                                 QString::fromLatin1(page) + QStringLiteral(".qml")),
-                            std::nullopt});
+        pages->setModulePage(QStringLiteral("Shell"), QString::fromLatin1(page));
     }
     if (registerPages) {
         registerPages(*pages, services);

@@ -44,6 +44,11 @@ struct PageSpec {
 class PageRegistry {
 public:
     void set(const QString& page, PageSpec spec);
+    // Registers one of the pages of a QML module (a feature's or the
+    // shell's): the component `page`.qml of Tandiq.`qmlModule`, and the holder
+    // each visit makes for pages that have one.
+    void setModulePage(const QString& qmlModule, const QString& page,
+                       std::optional<PageHolderSpec> holder = std::nullopt);
     // The page's entry, or null when none is registered.
     const PageSpec* find(const QString& page) const;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/navigation/page_match.h"
-#include "features/practice/presentation/practice_session_page.h"
+#include "features/practice/presentation/practice_pages.h"
 
 namespace tandiq {
 namespace {

@@ -4,10 +4,8 @@
 
 namespace tandiq {
 
-void registerAuthPages(PageRegistry& pages) {
-    pages.set(
-        QStringLiteral("SignInPage"),
-        PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/Auth/SignInPage.qml")), std::nullopt});
+void registerAuthPages(PageRegistry& pages, ServiceLocator& /*services*/) {
+    pages.setModulePage(QStringLiteral("Auth"), QStringLiteral("SignInPage"));
 }
 
 }  // namespace tandiq

@@ -1,9 +1,14 @@
 #include "features/history/presentation/history_pages.h"
 
 #include "core/async/detach.h"
+#include "core/di/service_locator.h"
+#include "core/l10n/app_localizations_delegate.h"
 #include "core/navigation/page_registry.h"
+#include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/qml_history.h"
 #include "features/history/presentation/qml_session_detail.h"
+#include "features/history/presentation/session_detail_cubit.h"
+#include "features/history/presentation/session_report.h"
 
 namespace tandiq {
 namespace {
@@ -41,37 +46,38 @@ private:
     std::unique_ptr<qml::SessionDetail> viewModel_;
 };
 
-QUrl pageUrl(const char* name) {
-    return QUrl(QStringLiteral("qrc:/tandiq/Tandiq/History/") + QString::fromLatin1(name) +
-                QStringLiteral(".qml"));
-}
-
 }  // namespace
 
-void registerHistoryPages(PageRegistry& pages, HistoryPageServices services) {
+void registerHistoryPages(PageRegistry& pages, ServiceLocator& services) {
+    // The cards' texts come from the table the screens' localisation scope
+    // loads too.
+    const std::shared_ptr<const AppLocalizations> texts =
+        AppLocalizationsDelegate::load(QStringLiteral("en"));
+    const QString feature = QStringLiteral("History");
+
+    // The locator outlives the registry, one of its singletons.
     PageHolderSpec list;
     list.createAtOnce = true;
-    list.create = [services](const PageMatch&) -> std::unique_ptr<PageHolder> {
-        std::shared_ptr<HistoryCubit> cubit = services.historyHolder();
-        auto viewModel = std::make_unique<qml::History>(cubit, services.texts);
+    list.create = [&services, texts](const PageMatch&) -> std::unique_ptr<PageHolder> {
+        std::shared_ptr<HistoryCubit> cubit = services.get<HistoryCubit>();
+        auto viewModel = std::make_unique<qml::History>(cubit, texts);
         detach(cubit->load());
         return std::make_unique<CubitPageHolder<HistoryCubit, qml::History>>(std::move(cubit),
                                                                              std::move(viewModel));
     };
-    pages.set(QStringLiteral("HistoryPage"), PageSpec{pageUrl("HistoryPage"), list});
+    pages.setModulePage(feature, QStringLiteral("HistoryPage"), list);
 
     PageHolderSpec detail;
     detail.createAtOnce = true;
-    detail.create = [services](const PageMatch& match) -> std::unique_ptr<PageHolder> {
-        std::shared_ptr<SessionDetailCubit> cubit = services.detailHolder();
+    detail.create = [&services, texts](const PageMatch& match) -> std::unique_ptr<PageHolder> {
+        std::shared_ptr<SessionDetailCubit> cubit = services.get<SessionDetailCubit>();
         std::unique_ptr<SessionCoachingSource> coaching =
-            services.coaching ? services.coaching()->open(match.id()) : nullptr;
-        auto viewModel =
-            std::make_unique<qml::SessionDetail>(cubit, services.texts, std::move(coaching));
+            services.get<SessionCoachingSources>()->open(match.id());
+        auto viewModel = std::make_unique<qml::SessionDetail>(cubit, texts, std::move(coaching));
         detach(cubit->load(match.id()));
         return std::make_unique<DetailPageHolder>(std::move(cubit), std::move(viewModel));
     };
-    pages.set(QStringLiteral("SessionDetailPage"), PageSpec{pageUrl("SessionDetailPage"), detail});
+    pages.setModulePage(feature, QStringLiteral("SessionDetailPage"), detail);
 }
 
 }  // namespace tandiq

@@ -4,10 +4,8 @@
 
 namespace tandiq {
 
-void registerLiveAssistPages(PageRegistry& pages) {
-    pages.set(QStringLiteral("LiveAssistPage"),
-              PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/LiveAssist/LiveAssistPage.qml")),
-                       std::nullopt});
+void registerLiveAssistPages(PageRegistry& pages, ServiceLocator& /*services*/) {
+    pages.setModulePage(QStringLiteral("LiveAssist"), QStringLiteral("LiveAssistPage"));
 }
 
 }  // namespace tandiq

@@ -52,9 +52,8 @@ void registerProfilePages(PageRegistry& pages, ServiceLocator& services) {
         screen->load();
         return std::make_unique<ProfilePageHolder>(screen);
     };
-    pages.set(QStringLiteral("ProfilePage"),
-              PageSpec{QUrl(QStringLiteral("qrc:/tandiq/Tandiq/Profile/ProfilePage.qml")),
-                       std::move(holder)});
+    pages.setModulePage(QStringLiteral("Profile"), QStringLiteral("ProfilePage"),
+                        std::move(holder));
 }
 
 }  // namespace tandiq

@@ -4,8 +4,9 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include "core/di/service_locator.h"
 #include "core/navigation/page_scope.h"
-#include "features/practice/presentation/practice_screen_pages.h"
+#include "features/practice/presentation/practice_pages.h"
 #include "practice_screens_fixture.h"
 #include "qstring_printer.h"
 #include "ui_support/quick_harness.h"
@@ -22,13 +23,18 @@ using testing::QuickHarness;
 // page scope made as the router makes it.
 class PracticeScreenUi : public PracticeScreensTest {
 protected:
+    // The practice pages, each visit with a holder of the fixture's.
+    PracticeScreenUi() {
+        services.registerFactory<PracticeHomeCubit>(
+            [this](ServiceLocator&) { return homeHolder(); });
+        services.registerFactory<TopicsCubit>([this](ServiceLocator&) { return topicsHolder(); });
+        services.registerFactory<PracticeHistoryCubit>(
+            [this](ServiceLocator&) { return historyHolder(); });
+        services.registerFactory<PracticeDayCubit>([this](ServiceLocator&) { return dayHolder(); });
+    }
+
     void show(const QString& page, PageMatch match, QSize size = {1280, 800}) {
-        registerPracticeScreenPages(
-            registry, PracticeScreenHolders{.home = [this] { return homeHolder(); },
-                                            .topics = [this] { return topicsHolder(); },
-                                            .history = [this] { return historyHolder(); },
-                                            .day = [this] { return dayHolder(); },
-                                            .session = {}});
+        registerPracticePages(registry, services);
         match.page = page;
         scope = std::make_unique<PageScope>(match, registry.find(page));
         goes = std::make_unique<QSignalSpy>(scope.get(), &PageScope::goRequested);
@@ -71,6 +77,7 @@ Rectangle {
     }
     QString lastGo() const { return goes->isEmpty() ? QString() : goes->last().at(0).toString(); }
 
+    ServiceLocator services;
     PageRegistry registry;
     std::unique_ptr<PageScope> scope;
     std::unique_ptr<QSignalSpy> goes;
@@ -478,12 +485,7 @@ TEST_F(PracticeScreenUi, APageKeepsItsViewModelAfterTheVisitUntilThePageGoes) {
 }
 
 TEST_F(PracticeScreenUi, AViewModelNoPageTookGoesWithItsVisit) {
-    registerPracticeScreenPages(registry,
-                                PracticeScreenHolders{.home = [this] { return homeHolder(); },
-                                                      .topics = {},
-                                                      .history = {},
-                                                      .day = {},
-                                                      .session = {}});
+    registerPracticePages(registry, services);
     PageMatch match;
     match.page = QStringLiteral("PracticeHomePage");
     auto visit = std::make_unique<PageScope>(match, registry.find(match.page));
