@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "support/median.h"
@@ -108,6 +111,23 @@ QString install(const QTemporaryDir& folder) {
     return prefix + QStringLiteral("/Tandiq");
 }
 
+// Measures the minimal window and the installed program in turn, `times`
+// times each, and answers the medians (minimal, installed), or nothing when
+// a measure failed (answered below zero).
+std::optional<std::pair<double, double>> mediansInTurn(qint64 times,
+                                                       const std::function<double()>& minimal,
+                                                       const std::function<double()>& installed) {
+    std::vector<double> base, app;
+    for (qint64 i = 0; i < times; ++i) {
+        base.push_back(minimal());
+        app.push_back(installed());
+        if (base.back() < 0 || app.back() < 0) {
+            return std::nullopt;
+        }
+    }
+    return std::pair{tandiq::bench::median(base), tandiq::bench::median(app)};
+}
+
 // Starts both programs in turn, `state.range(0)` times each. The iteration
 // time is the installed program's median time to its first frame; the
 // counters give both medians and their ratio.
@@ -119,22 +139,26 @@ void BM_InstalledProgramFirstFrameBesideMinimalWindow(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::vector<double> app, base;
-        for (int i = 0; i < state.range(0); ++i) {
-            QProcess minimal;
-            base.push_back(
-                startToFirstFrame(minimal, QStringLiteral(TANDIQ_MINIMAL_WINDOW), folder.path()));
-            stop(minimal);
-            QProcess installed;
-            app.push_back(startToFirstFrame(installed, program, folder.path()));
-            stop(installed);
-            if (base.back() < 0 || app.back() < 0) {
-                state.SkipWithError("a program drew no frame");
-                return;
-            }
+        const auto medians = mediansInTurn(
+            state.range(0),
+            [&] {
+                QProcess minimal;
+                const double ms = startToFirstFrame(minimal, QStringLiteral(TANDIQ_MINIMAL_WINDOW),
+                                                    folder.path());
+                stop(minimal);
+                return ms;
+            },
+            [&] {
+                QProcess installed;
+                const double ms = startToFirstFrame(installed, program, folder.path());
+                stop(installed);
+                return ms;
+            });
+        if (!medians) {
+            state.SkipWithError("a program drew no frame");
+            return;
         }
-        const double appFrame = tandiq::bench::median(app);
-        const double baseFrame = tandiq::bench::median(base);
+        const auto [baseFrame, appFrame] = *medians;
         state.SetIterationTime(appFrame / 1000);
         state.counters["app_frame_ms"] = appFrame;
         state.counters["minimal_frame_ms"] = baseFrame;
@@ -179,18 +203,18 @@ void BM_InstalledProgramResidentMemoryThreeSecondsAfterStart(benchmark::State& s
         return;
     }
     for (auto _ : state) {
-        std::vector<double> app, base;
-        for (int i = 0; i < state.range(0); ++i) {
-            base.push_back(residentMibThreeSecondsAfterStart(
-                QStringLiteral(TANDIQ_MINIMAL_WINDOW), folder.path(), {QStringLiteral("--stay")}));
-            app.push_back(residentMibThreeSecondsAfterStart(program, folder.path()));
-            if (base.back() < 0 || app.back() < 0) {
-                state.SkipWithError("a program did not run for three seconds");
-                return;
-            }
+        const auto medians = mediansInTurn(
+            state.range(0),
+            [&] {
+                return residentMibThreeSecondsAfterStart(QStringLiteral(TANDIQ_MINIMAL_WINDOW),
+                                                         folder.path(), {QStringLiteral("--stay")});
+            },
+            [&] { return residentMibThreeSecondsAfterStart(program, folder.path()); });
+        if (!medians) {
+            state.SkipWithError("a program did not run for three seconds");
+            return;
         }
-        const double appMib = tandiq::bench::median(app);
-        const double baseMib = tandiq::bench::median(base);
+        const auto [baseMib, appMib] = *medians;
         state.SetIterationTime(3.0 * 2 * static_cast<double>(state.range(0)));
         state.counters["app_3s_resident_MiB"] = appMib;
         state.counters["minimal_3s_resident_MiB"] = baseMib;
