@@ -111,6 +111,15 @@ QString install(const QTemporaryDir& folder) {
     return prefix + QStringLiteral("/Tandiq");
 }
 
+// install(), or an empty path with the benchmark marked as skipped.
+QString installOrSkip(const QTemporaryDir& folder, benchmark::State& state) {
+    const QString program = install(folder);
+    if (program.isEmpty()) {
+        state.SkipWithError("the program could not be installed");
+    }
+    return program;
+}
+
 // Measures the minimal window and the installed program in turn, `times`
 // times each, and answers the medians (minimal, installed), or nothing when
 // a measure failed (answered below zero).
@@ -133,9 +142,8 @@ std::optional<std::pair<double, double>> mediansInTurn(qint64 times,
 // counters give both medians and their ratio.
 void BM_InstalledProgramFirstFrameBesideMinimalWindow(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString program = install(folder);
+    const QString program = installOrSkip(folder, state);
     if (program.isEmpty()) {
-        state.SkipWithError("the program could not be installed");
         return;
     }
     for (auto _ : state) {
@@ -197,9 +205,8 @@ double residentMibThreeSecondsAfterStart(const QString& program, const QString& 
 // ratio program / minimal window.
 void BM_InstalledProgramResidentMemoryThreeSecondsAfterStart(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString program = install(folder);
+    const QString program = installOrSkip(folder, state);
     if (program.isEmpty()) {
-        state.SkipWithError("the program could not be installed");
         return;
     }
     for (auto _ : state) {
@@ -232,9 +239,8 @@ BENCHMARK(BM_InstalledProgramResidentMemoryThreeSecondsAfterStart)
 // the wait is what is measured here, not a test's guess).
 void BM_InstalledProgramResidentMemoryAfterIdle(benchmark::State& state) {
     QTemporaryDir folder;
-    const QString program = install(folder);
+    const QString program = installOrSkip(folder, state);
     if (program.isEmpty()) {
-        state.SkipWithError("the program could not be installed");
         return;
     }
     for (auto _ : state) {
