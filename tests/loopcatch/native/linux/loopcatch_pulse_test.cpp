@@ -2,6 +2,9 @@
 // is the loopback source, and a pipe source as the microphone.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +35,26 @@ std::string environment(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
+// The server reads the microphone's pipe only while something records, so
+// audio an earlier test wrote and nobody recorded waits there for the next
+// recording; reading it out beside the server starts a test from silence.
+void emptyMicrophonePipe() {
+    const std::string fifo = environment("TANDIQ_TEST_MIC_FIFO");
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return;
+    }
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+}
+
 class PulseAudioPluginTest : public testing::LoadedPluginTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(environment("PULSE_SERVER").empty()) << "needs the pulseaudio fixture";
+        emptyMicrophonePipe();
         loadPlugin(LOOPCATCH_PLUGIN_PATH);
     }
 };
