@@ -8,15 +8,20 @@ import Tandiq.Style
 // (an item taller than the view shows its top). A page may bring a larger
 // part into view the same way (a button with what it shows below it).
 // scrollByKey() gives Page Up and Page Down to the page, so text between the
-// controls can be read from the keyboard too.
+// controls can be read from the keyboard too. A header lying over the top of
+// the Flickable is kept clear of with `topInset`.
 QtObject {
     id: keeper
 
     required property Flickable flickable
     readonly property Item focused: flickable.Window.activeFocusItem
     readonly property real margin: AppTheme.spacingL
+    property real topInset: 0
     // What is brought into view once the change under way has been laid out.
     property Item target: null
+
+    // The keeper moved the Flickable for the keyboard, as a person would.
+    signal scrolled()
 
     function bringIntoView(item) {
         target = item;
@@ -73,10 +78,11 @@ QtObject {
         if (box.y + box.height + margin > y + flickable.height) {
             y = box.y + box.height + margin - flickable.height;
         }
-        if (box.y - margin < y) {
-            y = box.y - margin;
+        if (box.y - margin - topInset < y) {
+            y = box.y - margin - topInset;
         }
         scrollTo(y);
+        scrolled();
     }
 
     function scrollByKey(event) {
@@ -86,6 +92,7 @@ QtObject {
         const step = Math.max(flickable.height - 2 * margin, margin);
         scrollTo(flickable.contentY + (event.key === Qt.Key_PageUp ? -step : step));
         event.accepted = true;
+        scrolled();
     }
 
     onFocusedChanged: {

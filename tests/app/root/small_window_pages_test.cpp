@@ -71,6 +71,27 @@ TEST_P(SmallWindowPage, TabBringsEachControlDownToTheLastIntoView) {
     EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
 }
 
+// And back up again with Shift+Tab, to the page's top.
+TEST_P(SmallWindowPage, BacktabBringsEachControlBackIntoView) {
+    const PageCase& c = GetParam();
+    open(c);
+    const QString last = QString::fromUtf8(c.lastControl);
+    for (int press = 0; press < 30 && !(focused() && focused()->objectName() == last); ++press) {
+        screens.quick().pressKey(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(focused() && focused()->objectName() == last) << "Tab reaches " << c.lastControl;
+    QStringList hidden;
+    for (int press = 0; press < 30; ++press) {
+        screens.quick().pressKey(Qt::Key_Backtab);
+        QQuickItem* item = focused();
+        ASSERT_NE(item, nullptr);
+        if (!QuickHarness::waitFor([&] { return inSight(item); }, 1000)) {
+            hidden << item->objectName();
+        }
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pages, SmallWindowPage,
     ::testing::Values(PageCase{"modePicker", AppMode::practice, "/mode", "practiceTile"},

@@ -5,7 +5,8 @@ import Tandiq.Style
 
 // The ring around a control that has the keyboard focus: an amber outline
 // just outside the control's shape. It shows only for focus that came from
-// the keyboard (Tab, Backtab, a shortcut), not for a click.
+// the keyboard (Tab, Backtab, a shortcut), not for a click. An item that is
+// not a control says itself when its ring shows.
 Rectangle {
     id: ring
     objectName: "focusRing"
@@ -13,6 +14,7 @@ Rectangle {
     // The control whose focus the ring shows, and the corner radius of the
     // shape the ring surrounds (the parent's bounds).
     property T.Control control
+    property bool shown: control !== null && control.visualFocus
     property real cornerRadius: 0
     readonly property real gap: 2
 
@@ -22,5 +24,5 @@ Rectangle {
     color: "transparent"
     border.width: AppTheme.focusRingWidth
     border.color: AppTheme.focusRing
-    visible: control !== null && control.visualFocus
+    visible: shown
 }

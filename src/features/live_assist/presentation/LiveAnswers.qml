@@ -23,7 +23,7 @@ Item {
     // arrives, when the window is shown again and when a header starts or
     // stops lying over the list, unless the person scrolled away from the top
     // (by dragging, flicking, the wheel or the scroll bar); scrolling back to
-    // the top follows again.
+    // the top follows again. Moving it from the keyboard counts as scrolling.
     ListView {
         id: cards
         objectName: "answerCards"
@@ -36,6 +36,14 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
             onPressedChanged: if (!pressed) cards.noteWherePersonLeftIt()
+        }
+        Keys.onPressed: event => cardKeeper.scrollByKey(event)
+
+        KeepFocusInView {
+            id: cardKeeper
+            flickable: cards
+            topInset: area.topInset
+            onScrolled: cards.noteWherePersonLeftIt()
         }
 
         property bool followsNewest: true
@@ -113,6 +121,7 @@ Item {
         KeepFocusInView {
             id: focusKeeper
             flickable: prep
+            topInset: area.topInset
         }
         onTopMarginChanged: contentY = -topMargin
 

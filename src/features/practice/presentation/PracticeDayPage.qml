@@ -58,6 +58,23 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
+        // The report and the answers have no controls: Tab stops at the
+        // page itself, whose keys then scroll it. Nothing else gives a
+        // Flickable the focus, so its focus always came from the keyboard.
+        activeFocusOnTab: true
+        Keys.onPressed: event => focusKeeper.scrollByKey(event)
+
+        FocusRing {
+            objectName: "dayFocusRing"
+            parent: scroller
+            anchors.margins: AppTheme.focusRingWidth
+            shown: scroller.activeFocus
+        }
+
+        KeepFocusInView {
+            id: focusKeeper
+            flickable: scroller
+        }
 
         Column {
             id: content

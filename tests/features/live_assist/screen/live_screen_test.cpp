@@ -626,6 +626,52 @@ TEST_F(LiveCardList, TheNewestCardIsAtTheTopWhenTheWindowIsShownAgainOrACardArri
     quick().saveScreenshot("live_cards_newest_440x420");
 }
 
+// Tab reaches the controls of every card, older ones further down included,
+// and brings each into view clear of the header lying over the list.
+TEST_F(LiveCardList, TabBringsEachCardsControlIntoViewBelowTheHeader) {
+    newCard(QStringLiteral("How would you find the slowest queries in Postgres?"));
+    newCard(QStringLiteral("How would you shard the orders table?"));
+    ASSERT_TRUE(waitFor([&] { return newestAtTop(); }));
+    QQuickItem* header = shown("autoHideHeader");
+    ASSERT_NE(header, nullptr);
+    header->setProperty("showMillis", 60000);
+
+    QStringList hidden;
+    int reached = 0;
+    for (int press = 0; press < 20; ++press) {
+        quick().pressKey(Qt::Key_Tab);
+        QQuickItem* focused = quick().window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        if (!list->isAncestorOf(focused)) {
+            continue;
+        }
+        ++reached;
+        const auto clear = [&] {
+            const qreal headerBottom =
+                QuickHarness::sceneRect(header).top() + header->property("headerHeight").toReal();
+            const bool underHeader = header->property("shown").toBool() &&
+                                     QuickHarness::sceneRect(focused).top() < headerBottom;
+            return quick().inSight(focused) && !underHeader;
+        };
+        if (!waitFor(clear)) {
+            hidden << focused->objectName();
+        }
+    }
+    EXPECT_GT(reached, 0) << "the copy button of the card with code";
+    EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
+
+    // Scrolled there from the keyboard, the list stays while a card arrives.
+    QQuickItem* copy = shown("copyCode");
+    ASSERT_NE(copy, nullptr);
+    copy->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return quick().inSight(copy); }));
+    newCard(QStringLiteral("How would you cache the product pages?"));
+    processPostedEvents();
+    // The shot renders a frame, which lays the list out.
+    quick().saveScreenshot("live_cards_tab_440x420");
+    EXPECT_TRUE(quick().inSight(copy));
+}
+
 TEST_F(LiveCardList, AListThePersonScrolledAwayStaysUntilTheyScrollBackToTheTop) {
     drag(-250);
     const qreal readingAt = list->property("contentY").toReal();

@@ -403,6 +403,36 @@ TEST_F(PracticeScreenUi, ADayShowsItsReportAndQuestions) {
     quick.saveScreenshot(QStringLiteral("practice_day_1280x1100"));
 }
 
+// A day has no controls: Tab stops at the page, and Page Down reads it to
+// the end.
+TEST_F(PracticeScreenUi, ADayInTheSmallestWindowReadsToItsLastQuestionWithPageDown) {
+    const qint64 session = newSession();
+    for (int question = 0; question < 4; ++question) {
+        addQuestion(session, QStringLiteral("SQL"), QStringLiteral("Question %1?").arg(question),
+                    now(), 8);
+    }
+    llm->reply(QStringLiteral(
+        R"({"summary": "Solid work on SQL.", "perSkill": [{"skill": "SQL", "avg": 8, "note": "clear"}],)"
+        R"( "weakPoints": ["joins", "indexes"], "prepareTomorrow": ["window functions"]})"));
+    runTask(repository->finishSession(session));
+    show(QStringLiteral("PracticeDayPage"), withId(session), {440, 420});
+    ASSERT_TRUE(shown("reportView"));
+
+    const QList<QQuickItem*> answers = quick.findAll(QStringLiteral("questionAnswer"));
+    ASSERT_EQ(answers.size(), 4);
+    QQuickItem* lastAnswer = answers.last();
+    const QRectF view = QuickHarness::sceneRect(quick.root());
+    const auto lastInView = [&] { return view.contains(QuickHarness::sceneRect(lastAnswer)); };
+    ASSERT_FALSE(lastInView()) << "the day is taller than the window";
+    quick.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(shown("dayFocusRing"));
+    for (int press = 0; press < 20 && !lastInView(); ++press) {
+        quick.pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_TRUE(lastInView());
+    quick.saveScreenshot(QStringLiteral("practice_day_read_to_the_end_440x420"));
+}
+
 // The score of a feedback card is in the accent colour from 7 on; a card
 // without good or missed points shows the score alone.
 TEST_F(PracticeScreenUi, AFeedbackCardHighlightsAScoreFrom7AndMayShowItAlone) {
