@@ -17,8 +17,6 @@ StartupSequence::StartupSequence(StartupEnvironment environment)
 QCoro::Task<> StartupSequence::run() {
     const auto self = shared_from_this();
     StartupEnvironment& env = environment_;
-
-    // 1-3: the toolkit, the build configuration, window management.
     if (env.initialiseToolkit) {
         env.initialiseToolkit();
     }
@@ -26,14 +24,23 @@ QCoro::Task<> StartupSequence::run() {
     if (env.initialiseWindowManager) {
         co_await env.initialiseWindowManager();
     }
+    client_ = makeBackendClient(config);
+    co_await client_->initialize();
+    listenToModeAndSignIn(env.configureDependencies(client_));
+    co_await openStoredAccount();
+    if (env.showRootView) {
+        env.showRootView();
+    }
+}
 
-    // 4-6: the protected session storage and the backend client over it.
+std::shared_ptr<BackendClient> StartupSequence::makeBackendClient(const AppConfig& config) const {
+    const StartupEnvironment& env = environment_;
     auto secretStore =
         std::make_shared<DeviceSecretStore>(env.secretCipher, env.applicationSupportFolder);
     const QString storageKey = SecureSessionStorage::keyFor(config.baseUrl);
     auto sessionStorage =
         std::make_shared<SecureSessionStorage>(secretStore, storageKey, env.preferences);
-    client_ = BackendClient::create(BackendClientOptions{
+    return BackendClient::create(BackendClientOptions{
         .baseUrl = config.baseUrl,
         .apiKey = config.apiKey,
         .sessionStorage = sessionStorage,
@@ -44,10 +51,9 @@ QCoro::Task<> StartupSequence::run() {
         .sleeper = env.sleeper,
         .autoRefreshToken = true,
     });
-    co_await client_->initialize();
+}
 
-    // 7-9: the services, the mode holder, and the sign-in holder's listener.
-    ServiceLocator& locator = env.configureDependencies(client_);
+void StartupSequence::listenToModeAndSignIn(ServiceLocator& locator) {
     locator_ = &locator;
     mode_ = locator.get<ModeControl>();
     authCubit_ = locator.get<AuthCubit>();
@@ -59,30 +65,21 @@ QCoro::Task<> StartupSequence::run() {
             }
         }
     });
-
-    // 10-11: the practice-mode signal, now and on every state of the mode holder.
+    // The practice-mode signal now and on every state of the mode holder.
     syncHotkeys(mode_->isPractice());
-    const std::weak_ptr<StartupSequence> weakSelf = self;
+    const std::weak_ptr<StartupSequence> weakSelf = shared_from_this();
     modeStates_ = mode_->practiceStates().listen([weakSelf](const bool& practice) {
         if (const auto owner = weakSelf.lock()) {
             owner->syncHotkeys(practice);
         }
     });
+}
 
-    // 12-15: the account hooks, then the switch to the stored account.
+QCoro::Task<> StartupSequence::openStoredAccount() {
+    ServiceLocator& locator = *locator_;
     starting_ = true;
     const std::shared_ptr<UserScope> scope = locator.get<UserScope>();
-    const std::shared_ptr<CoachingControl> coaching = locator.get<CoachingControl>();
-    const std::shared_ptr<LiveAssistControl> liveAssist = locator.get<LiveAssistControl>();
-    const std::shared_ptr<SyncControl> sync = locator.get<SyncControl>();
-    scope->leaveHooks().push_back([coaching] { return coaching->leaveAccount(); });
-    scope->leaveHooks().push_back([liveAssist] { return liveAssist->leaveAccount(); });
-    scope->leaveHooks().push_back([sync] { return sync->stop(); });
-    scope->enterHooks().push_back([weakSelf]() -> QCoro::Task<> {
-        if (const auto owner = weakSelf.lock()) {
-            co_await owner->enterHook();
-        }
-    });
+    addAccountHooks(*scope);
     const std::optional<ScopeUser> stored = toScopeUser(locator.get<AuthService>()->currentUser());
     co_await scope->switchTo(stored);
     starting_ = false;
@@ -91,11 +88,21 @@ QCoro::Task<> StartupSequence::run() {
         // screen all the same; a file that cannot be read ends start-up here.
         co_await locator.get<UserDatabaseExecutor>()->openCurrent();
     }
+}
 
-    // 16: the first screen.
-    if (env.showRootView) {
-        env.showRootView();
-    }
+void StartupSequence::addAccountHooks(UserScope& scope) {
+    const std::shared_ptr<CoachingControl> coaching = locator_->get<CoachingControl>();
+    const std::shared_ptr<LiveAssistControl> liveAssist = locator_->get<LiveAssistControl>();
+    const std::shared_ptr<SyncControl> sync = locator_->get<SyncControl>();
+    scope.leaveHooks().push_back([coaching] { return coaching->leaveAccount(); });
+    scope.leaveHooks().push_back([liveAssist] { return liveAssist->leaveAccount(); });
+    scope.leaveHooks().push_back([sync] { return sync->stop(); });
+    const std::weak_ptr<StartupSequence> weakSelf = shared_from_this();
+    scope.enterHooks().push_back([weakSelf]() -> QCoro::Task<> {
+        if (const auto owner = weakSelf.lock()) {
+            co_await owner->enterHook();
+        }
+    });
 }
 
 void StartupSequence::syncHotkeys(bool practice) {

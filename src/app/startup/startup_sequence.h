@@ -62,6 +62,14 @@ public:
 private:
     explicit StartupSequence(StartupEnvironment environment);
 
+    // The session storage over the secret store, and the client over it.
+    std::shared_ptr<BackendClient> makeBackendClient(const AppConfig& config) const;
+    // The mode holder cleared on sign-out, the practice-mode signal kept.
+    void listenToModeAndSignIn(ServiceLocator& locator);
+    // The account hooks, then the switch to the stored account.
+    QCoro::Task<> openStoredAccount();
+    void addAccountHooks(UserScope& scope);
+
     StartupEnvironment environment_;
     std::shared_ptr<BackendClient> client_;
     ServiceLocator* locator_ = nullptr;
