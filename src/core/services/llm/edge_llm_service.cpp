@@ -1,5 +1,6 @@
 #include "core/services/llm/edge_llm_service.h"
 
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include "core/async/detach.h"
@@ -152,71 +153,74 @@ QCoro::Task<> EdgeLlmService::runStream(std::shared_ptr<EdgeLlmService> self,
                                         std::shared_ptr<StreamRun> run, ordered_json body) {
     StreamController<QString>& out = run->controller;
     try {
-        HttpRequest request;
-        request.method = "POST";
-        request.url = self->endpoint_;
-        request.headers = co_await self->headers(true);
-        request.body = bodyBytes(body);
-        // A reply may pause long between pieces; the caller cancels when it gives up.
-        request.transferTimeout = std::chrono::milliseconds(0);
-        if (run->cancelled) {
-            co_return;
-        }
-        std::unique_ptr<HttpBodyStream> reply = co_await self->http_->open(std::move(request));
-        if (run->cancelled) {
-            co_return;
-        }
-        if (reply->status() != 200) {
-            QByteArray text;
-            run->body = reply.get();
-            for (QByteArray bytes = co_await reply->read(); !bytes.isEmpty();
-                 bytes = co_await reply->read()) {
-                text += bytes;
-            }
-            run->body = nullptr;
-            if (run->cancelled) {
-                co_return;
-            }
-            throw refusal(reply->status(), text, reply->header("Retry-After"));
-        }
-        run->body = reply.get();
-        SseReader reader;
-        while (true) {
-            const QByteArray bytes = co_await reply->read();
-            if (run->cancelled) {
-                run->body = nullptr;
-                co_return;
-            }
-            SseReader::Output output;
-            if (bytes.isEmpty()) {
-                if (const std::optional<QString> failure = reply->transportError()) {
-                    run->body = nullptr;
-                    throw SocketException(*failure);
-                }
-                output = reader.finish();
-            } else {
-                output = reader.feed(bytes);
-            }
-            for (QString& piece : output.pieces) {
-                out.add(std::move(piece));
-            }
-            if (output.error) {
-                run->body = nullptr;
-                throw FormatException(*output.error);
-            }
-            if (bytes.isEmpty() || output.done) {
-                break;
-            }
-        }
-        run->body = nullptr;
+        co_await self->streamInto(*run, std::move(body));
     } catch (...) {
-        run->body = nullptr;
         if (!run->cancelled && !out.isClosed()) {
             out.addError(std::current_exception());
         }
     }
     if (!run->cancelled) {
         out.close();
+    }
+}
+
+QCoro::Task<> EdgeLlmService::streamInto(StreamRun& run, ordered_json body) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint_;
+    request.headers = co_await headers(true);
+    request.body = bodyBytes(body);
+    // A reply may pause long between pieces; the caller cancels when it gives up.
+    request.transferTimeout = std::chrono::milliseconds(0);
+    if (run.cancelled) {
+        co_return;
+    }
+    const std::unique_ptr<HttpBodyStream> reply = co_await http_->open(std::move(request));
+    if (run.cancelled) {
+        co_return;
+    }
+    // A cancel aborts the reply while it is open, and only then.
+    run.body = reply.get();
+    const auto closed = qScopeGuard([&run] { run.body = nullptr; });
+    if (reply->status() != 200) {
+        QByteArray text;
+        for (QByteArray bytes = co_await reply->read(); !bytes.isEmpty();
+             bytes = co_await reply->read()) {
+            text += bytes;
+        }
+        if (run.cancelled) {
+            co_return;
+        }
+        throw refusal(reply->status(), text, reply->header("Retry-After"));
+    }
+    co_await forwardPieces(run, *reply);
+}
+
+QCoro::Task<> EdgeLlmService::forwardPieces(StreamRun& run, HttpBodyStream& reply) {
+    SseReader reader;
+    while (true) {
+        const QByteArray bytes = co_await reply.read();
+        if (run.cancelled) {
+            co_return;
+        }
+        SseReader::Output output;
+        if (bytes.isEmpty()) {
+            if (const std::optional<QString> failure = reply.transportError()) {
+                throw SocketException(*failure);
+            }
+            output = reader.finish();
+        } else {
+            output = reader.feed(bytes);
+        }
+        for (QString& piece : output.pieces) {
+            run.controller.add(std::move(piece));
+        }
+        if (output.error) {
+            throw FormatException(*output.error);
+        }
+        if (bytes.isEmpty() || output.done) {
+            co_return;
+        }
     }
 }
 

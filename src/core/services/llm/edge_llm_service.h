@@ -36,6 +36,10 @@ private:
     Stream<QString> streamed(nlohmann::ordered_json body);
     static QCoro::Task<> runStream(std::shared_ptr<EdgeLlmService> self,
                                    std::shared_ptr<StreamRun> run, nlohmann::ordered_json body);
+    // Posts `body` and forwards the reply's pieces into the run's stream;
+    // throws a refusal, a broken connection or a malformed event.
+    QCoro::Task<> streamInto(StreamRun& run, nlohmann::ordered_json body);
+    static QCoro::Task<> forwardPieces(StreamRun& run, HttpBodyStream& reply);
     QCoro::Task<QString> joined(nlohmann::ordered_json body);
     // The request's headers with the current access token (refreshed first
     // when expired); LlmException 401 when nobody, or an anonymous user, is
