@@ -92,6 +92,71 @@ ordered_json withParentUids(RowRead read, const ParentUids& known) {
     return std::move(read.data);
 }
 
+// The oldest `limit` queued entries, passing over those leaving.
+std::vector<OutboxEntry> oldestQueued(DatabaseSession& session, int limit,
+                                      const std::vector<OutboxEntry>& leaving) {
+    std::set<std::tuple<QString, QString, qint64>> gone;
+    for (const OutboxEntry& entry : leaving) {
+        gone.emplace(entry.tbl, entry.uid, entry.at);
+    }
+    // At most every leaving entry is skipped: the oldest `limit` of the rest
+    // are among these.
+    const std::vector<SqlRow> queued = session.customSelect(
+        QStringLiteral("SELECT tbl, uid, deleted, at FROM sync_outbox ORDER BY at LIMIT ?"),
+        {static_cast<qint64>(limit) + static_cast<qint64>(leaving.size())});
+    std::vector<OutboxEntry> entries;
+    for (const SqlRow& row : queued) {
+        OutboxEntry entry{
+            row.readString(QStringLiteral("tbl")), row.readString(QStringLiteral("uid")),
+            row.readInt(QStringLiteral("deleted")) == 1, row.readInt(QStringLiteral("at"))};
+        if (gone.contains({entry.tbl, entry.uid, entry.at})) {
+            continue;
+        }
+        if (entries.size() == static_cast<size_t>(limit)) {
+            break;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+// Each entry's row as it is now, its parents named by uid; none for a
+// deletion, a row that is gone or a table that is not synchronised. One
+// select per table.
+std::vector<std::optional<ordered_json>> currentData(DatabaseSession& session,
+                                                     const std::vector<OutboxEntry>& entries) {
+    std::map<QString, std::vector<QString>> keysByTable;
+    for (const OutboxEntry& entry : entries) {
+        if (!entry.deleted && syncTable(entry.tbl) != nullptr) {
+            keysByTable[entry.tbl].push_back(entry.uid);
+        }
+    }
+    std::map<QString, std::map<QString, SqlRow>> rowsByTable;
+    for (const auto& [table, keys] : keysByTable) {
+        rowsByTable.emplace(table, rowsByKey(session, *syncTable(table), keys));
+    }
+    std::vector<RowRead> reads;
+    std::vector<std::optional<size_t>> readOfEntry;
+    for (const OutboxEntry& entry : entries) {
+        std::optional<size_t> index;
+        if (const auto table = rowsByTable.find(entry.tbl); table != rowsByTable.end()) {
+            if (const auto row = table->second.find(entry.uid); row != table->second.end()) {
+                index = reads.size();
+                reads.push_back(readRow(*syncTable(entry.tbl), row->second));
+            }
+        }
+        readOfEntry.push_back(index);
+    }
+    ParentUids parentUids;
+    resolveParents(session, reads, parentUids);
+    std::vector<std::optional<ordered_json>> data;
+    for (const std::optional<size_t>& read : readOfEntry) {
+        data.push_back(read ? std::optional(withParentUids(std::move(reads[*read]), parentUids))
+                            : std::nullopt);
+    }
+    return data;
+}
+
 }  // namespace
 
 std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTable& rule,
@@ -114,68 +179,20 @@ std::optional<ordered_json> readRowData(DatabaseSession& session, const SyncTabl
 
 PushBatch readPushBatch(DatabaseSession& session, int limit, qint64 maxRowBytes,
                         const std::vector<OutboxEntry>& leaving) {
-    std::set<std::tuple<QString, QString, qint64>> gone;
-    for (const OutboxEntry& entry : leaving) {
-        gone.emplace(entry.tbl, entry.uid, entry.at);
-    }
     PushBatch batch;
-    // At most every leaving entry is skipped: the oldest `limit` of the rest
-    // are among these.
-    const std::vector<SqlRow> queued = session.customSelect(
-        QStringLiteral("SELECT tbl, uid, deleted, at FROM sync_outbox ORDER BY at LIMIT ?"),
-        {static_cast<qint64>(limit) + static_cast<qint64>(leaving.size())});
-    std::map<QString, std::vector<QString>> keysByTable;
-    for (const SqlRow& row : queued) {
-        OutboxEntry entry{
-            row.readString(QStringLiteral("tbl")), row.readString(QStringLiteral("uid")),
-            row.readInt(QStringLiteral("deleted")) == 1, row.readInt(QStringLiteral("at"))};
-        if (gone.contains({entry.tbl, entry.uid, entry.at})) {
-            continue;
-        }
-        if (batch.entries.size() == static_cast<size_t>(limit)) {
-            break;
-        }
-        if (!entry.deleted && syncTable(entry.tbl) != nullptr) {
-            keysByTable[entry.tbl].push_back(entry.uid);
-        }
-        batch.entries.push_back(std::move(entry));
-    }
-
-    // The rows as they are now, one select per table of the batch.
-    std::map<QString, std::map<QString, SqlRow>> rowsByTable;
-    for (const auto& [table, keys] : keysByTable) {
-        rowsByTable.emplace(table, rowsByKey(session, *syncTable(table), keys));
-    }
-    std::vector<RowRead> reads;
-    std::vector<std::optional<size_t>> readOfEntry;
-    for (const OutboxEntry& entry : batch.entries) {
-        std::optional<size_t> index;
-        if (const auto table = rowsByTable.find(entry.tbl); table != rowsByTable.end()) {
-            if (const auto row = table->second.find(entry.uid); row != table->second.end()) {
-                index = reads.size();
-                reads.push_back(readRow(*syncTable(entry.tbl), row->second));
-            }
-        }
-        readOfEntry.push_back(index);
-    }
-    ParentUids parentUids;
-    resolveParents(session, reads, parentUids);
-
+    batch.entries = oldestQueued(session, limit, leaving);
+    std::vector<std::optional<ordered_json>> data = currentData(session, batch.entries);
     for (size_t i = 0; i < batch.entries.size(); ++i) {
         const OutboxEntry& entry = batch.entries[i];
         if (syncTable(entry.tbl) == nullptr) {
             continue;
         }
-        std::optional<ordered_json> data;
-        if (readOfEntry[i]) {
-            data = withParentUids(std::move(reads[*readOfEntry[i]]), parentUids);
-        }
-        if (data && dataBytes(*data) > maxRowBytes) {
+        if (data[i] && dataBytes(*data[i]) > maxRowBytes) {
             continue;
         }
-        const bool deleted = !data.has_value();
+        const bool deleted = !data[i].has_value();
         batch.changes.push_back(
-            RemoteRow{entry.tbl, entry.uid, std::move(data), deleted, entry.at, 0});
+            RemoteRow{entry.tbl, entry.uid, std::move(data[i]), deleted, entry.at, 0});
     }
     return batch;
 }
