@@ -1,5 +1,6 @@
 #include <QDebug>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include "engine/host/engine.h"
 #include "loopcatch/native/common/loopcatch_plugin_c_api.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
     (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 #endif
     QGuiApplication app(argc, argv);
+    // Qt's raster painter splits each large fill over the shared thread pool,
+    // which otherwise grows to a thread per core; every thread keeps its stack
+    // and a heap of its own while it lives. Two share the program's few large
+    // pictures about as fast.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     // These two entries name the per-user data folder (roaming application data,
     // then the company entry, then the product entry): changing either moves it.
     QGuiApplication::setOrganizationName(QStringLiteral("Tandiq"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/channel/app_entry_c_api.h"
+#include "runner/icon_file_engine.h"
 
 namespace tandiq::runner {
 namespace {
@@ -24,8 +25,9 @@ MainWindow::MainWindow() {
     setObjectName(QStringLiteral(TANDIQ_MAIN_WINDOW_NAME));
     setTitle(QStringLiteral("Tandiq AI"));
     // The Windows program's icon file: the same artwork on every system, in
-    // each size it holds, so the window manager picks the one that fits.
-    setIcon(QIcon(QStringLiteral(":/tandiq/runner/tandiq.ico")));
+    // each size it holds, so the window manager picks the one that fits. Read
+    // when a size is asked for, not decoded into every size at start.
+    setIcon(QIcon(new IconFileEngine(QStringLiteral(":/tandiq/runner/tandiq.ico"))));
     fitIntoScreen();
     connect(contentItem(), &QQuickItem::childrenChanged, this,
             &MainWindow::showWhenRootViewArrives);

@@ -77,6 +77,18 @@ TEST(MainWindow, ShowsTheProgramIconInEverySizeOfItsArtwork) {
     EXPECT_EQ(large.pixelColor(128, 128).alpha(), 255);
 }
 
+// Each size is drawn from the artwork's own picture of it, and a size between
+// two of them from the larger one, made smaller: never a smaller one blown up.
+TEST(MainWindow, DrawsTheIconAtTheSizeAskedFor) {
+    MainWindow window;
+    const QIcon icon = window.icon();
+    for (int side : {16, 20, 24, 32, 40, 48, 64, 100, 128, 256}) {
+        EXPECT_EQ(icon.pixmap(QSize(side, side)).size(), QSize(side, side)) << side;
+    }
+    EXPECT_EQ(icon.actualSize(QSize(40, 40)), QSize(40, 40));
+    EXPECT_EQ(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+}
+
 TEST(MainWindow, StaysHiddenUntilTheRootViewArrivesAndItsFirstFrameShowsThatView) {
     MainWindow window;
     test::processPostedEvents();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <qcorofuture.h>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/services/secret_store/linux/aead_box.h"
@@ -18,9 +19,17 @@ struct Outcome {
     std::exception_ptr error;
 };
 
+// The Secret Service may keep a caller waiting for long (a locked keyring
+// asks its user to unlock it): its calls have threads of their own, never the
+// shared pool's, which Qt's painting waits on and the program keeps small.
+QThreadPool& secretServiceThreads() {
+    static QThreadPool threads;
+    return threads;
+}
+
 template <class Work>
 QCoro::Task<std::optional<QByteArray>> offTheEventLoop(Work work) {
-    QFuture<Outcome> running = QtConcurrent::run([work]() -> Outcome {
+    QFuture<Outcome> running = QtConcurrent::run(&secretServiceThreads(), [work]() -> Outcome {
         try {
             return Outcome{work(), nullptr};
         } catch (...) {
