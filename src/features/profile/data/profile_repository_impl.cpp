@@ -74,7 +74,7 @@ QCoro::Task<Result<Profile>> guarded(QCoro::Task<Profile> operation) {
         co_return StorageFailure(
             QStringLiteral("You can keep up to 10 stories. Delete one first."));
     } catch (const DatabaseException& error) {
-        co_return StorageFailure(QStringLiteral("Database error: ") + error.message());
+        co_return databaseFailureOf(error);
     } catch (const std::exception& error) {
         co_return StorageFailure(QString::fromUtf8(error.what()));
     }
