@@ -393,7 +393,7 @@ QCoro::Task<> LiveAssistCubit::attachJobDescription(QString path) {
 
 QCoro::Task<> LiveAssistCubit::refreshVoiceProfile() {
     const auto self = sharedFromThis<LiveAssistCubit>();
-    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed() && has != state().hasVoiceProfile) {
         publish({.hasVoiceProfile = has, .error = state().error});
@@ -404,7 +404,7 @@ QCoro::Task<> LiveAssistCubit::loadPrep() {
     const auto self = sharedFromThis<LiveAssistCubit>();
     QCoro::Task<Result<InterviewPrep>> load = useCases_.loadInterviewPrep->call();
     const InterviewPrep prep = (co_await std::move(load)).valueOr(InterviewPrep{});
-    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed()) {
         publish({.hasVoiceProfile = has, .prep = prep, .error = state().error});
