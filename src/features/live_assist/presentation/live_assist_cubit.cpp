@@ -452,6 +452,9 @@ QCoro::Task<> LiveAssistCubit::restart() {
     } catch (...) {
         error = std::current_exception();
     }
+    // The new account is entered whether or not its prep could be read: a
+    // failed read must not leave the holder refusing every start. The error
+    // still goes to whoever restarted it.
     leaving_ = false;
     if (error) {
         std::rethrow_exception(error);
