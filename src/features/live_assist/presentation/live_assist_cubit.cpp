@@ -232,7 +232,7 @@ void LiveAssistCubit::update(int id, const std::function<QaItem(const QaItem&)>&
             card = change(card);
         }
     }
-    publish({.items = std::move(items), .error = state().error});
+    publish({.items = std::move(items), .error = ErrorChange::keep()});
 }
 
 void LiveAssistCubit::reask(int id, QString question) {
@@ -396,7 +396,7 @@ QCoro::Task<> LiveAssistCubit::refreshVoiceProfile() {
     QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed() && has != state().hasVoiceProfile) {
-        publish({.hasVoiceProfile = has, .error = state().error});
+        publish({.hasVoiceProfile = has, .error = ErrorChange::keep()});
     }
 }
 
@@ -407,7 +407,7 @@ QCoro::Task<> LiveAssistCubit::loadPrep() {
     QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed()) {
-        publish({.hasVoiceProfile = has, .prep = prep, .error = state().error});
+        publish({.hasVoiceProfile = has, .prep = prep, .error = ErrorChange::keep()});
     }
 }
 
