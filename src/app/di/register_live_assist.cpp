@@ -52,6 +52,7 @@ void registerLiveAssist(ServiceLocator& locator) {
     registerUseCase<GenerateAnswer, LiveAssistRepository>(locator);
     registerUseCase<SetCompactWindow, LiveAssistRepository>(locator);
     registerUseCase<LoadInterviewPrep, LiveAssistRepository>(locator);
+    registerUseCase<HasVoiceProfile, LiveAssistRepository>(locator);
     registerUseCase<SaveInterviewPrep, LiveAssistRepository>(locator);
     registerUseCase<ReadJobDescription, LiveAssistRepository>(locator);
     registerUseCase<ToggleAnswerWindow, LiveAssistRepository>(locator);
@@ -66,6 +67,7 @@ void registerLiveAssist(ServiceLocator& locator) {
                 .generateAnswer = services.get<GenerateAnswer>(),
                 .setCompactWindow = services.get<SetCompactWindow>(),
                 .loadInterviewPrep = services.get<LoadInterviewPrep>(),
+                .hasVoiceProfile = services.get<HasVoiceProfile>(),
                 .saveInterviewPrep = services.get<SaveInterviewPrep>(),
                 .readJobDescription = services.get<ReadJobDescription>(),
                 .toggleAnswerWindow = services.get<ToggleAnswerWindow>(),

@@ -26,7 +26,6 @@ QCoro::Task<Result<std::optional<QString>>> readResumeName(std::shared_ptr<GetPr
     co_return profile.value().resumeName;
 }
 
-// A use case over the profile repository, made anew for every request.
 }  // namespace
 
 void registerProfile(ServiceLocator& locator) {

@@ -1,9 +1,16 @@
 #include "core/error/common_failures.h"
 
 #include "core/backend/backend_exceptions.h"
+#include "core/database/sqlite/database_exception.h"
 #include "core/error/exceptions.h"
 
 namespace tandiq {
+
+namespace {
+
+const QString kDatabaseErrorPrefix = QStringLiteral("Database error: ");
+
+}  // namespace
 
 std::optional<Failure> commonFailureOf(std::exception_ptr error, const CommonFailureTexts& texts) {
     try {
@@ -21,9 +28,33 @@ std::optional<Failure> commonFailureOf(std::exception_ptr error, const CommonFai
         // The AI client reports every transport error (refused connection,
         // aborted request) as a socket error.
         return NetworkFailure();
+    } catch (const DatabaseException& database) {
+        if (texts.databaseErrors) {
+            return databaseFailureOf(database);
+        }
+        return std::nullopt;
+    } catch (const InvalidDataException& refused) {
+        if (texts.databaseErrors) {
+            return StorageFailure(kDatabaseErrorPrefix + refused.message());
+        }
+        return std::nullopt;
+    } catch (const AuthApiException& refused) {
+        switch (texts.signInServiceRefusal) {
+            case SignInServiceRefusal::SignInExpired:
+                return AuthFailure(texts.signInExpired.value_or(refused.message()));
+            case SignInServiceRefusal::ServiceMessage:
+                return AuthFailure(refused.message());
+            case SignInServiceRefusal::FeatureCase:
+                return std::nullopt;
+        }
+        return std::nullopt;
     } catch (...) {
         return std::nullopt;
     }
+}
+
+Failure databaseFailureOf(const DatabaseException& error) {
+    return StorageFailure(kDatabaseErrorPrefix + error.message());
 }
 
 Failure unknownFailureOf(std::exception_ptr error) {
@@ -31,6 +62,8 @@ Failure unknownFailureOf(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const ServiceException& service) {
         return UnknownFailure(service.toString());
+    } catch (const DatabaseException& database) {
+        return UnknownFailure(database.message());
     } catch (const std::exception& other) {
         return UnknownFailure(QString::fromUtf8(other.what()));
     } catch (...) {

@@ -8,6 +8,18 @@
 
 namespace tandiq {
 
+class DatabaseException;
+
+// How a refusal of the backend's sign-in service reads in a feature.
+enum class SignInServiceRefusal {
+    // Not a common error: the feature's own cases map it.
+    FeatureCase,
+    // As the feature's signInExpired text (the service's message without one).
+    SignInExpired,
+    // As the service's own message.
+    ServiceMessage,
+};
+
 // A feature's own texts for the errors every feature meets; the choice among
 // them is commonFailureOf's alone.
 struct CommonFailureTexts {
@@ -19,15 +31,24 @@ struct CommonFailureTexts {
     std::optional<QString> signInExpired;
     // What any other refusal reads as, before the endpoint's own message.
     QString refusedPrefix = QStringLiteral("AI error: ");
+    // Whether a database error (SQLite's, or a write the table's check refused)
+    // is a common one, read as databaseFailureOf reads it; without it, the
+    // feature's own cases map it.
+    bool databaseErrors = false;
+    SignInServiceRefusal signInServiceRefusal = SignInServiceRefusal::FeatureCase;
 };
 
 // The failure for an error every feature meets (the AI endpoint refusing a
-// request, the network failing), in the feature's texts; nothing for any other
-// error, which the feature's own cases then map.
+// request, the network failing, and where the texts say so the database
+// failing or the sign-in service refusing), in the feature's texts; nothing for
+// any other error, which the feature's own cases then map.
 std::optional<Failure> commonFailureOf(std::exception_ptr error, const CommonFailureTexts& texts);
 
+// A database error as users read it: a storage failure with the database's text.
+Failure databaseFailureOf(const DatabaseException& error);
+
 // The failure for an error none of a feature's cases names: a service's own
-// text, any other exception's message, or "Unknown error".
+// text, the database's text, any other exception's message, or "Unknown error".
 Failure unknownFailureOf(std::exception_ptr error);
 
 }  // namespace tandiq

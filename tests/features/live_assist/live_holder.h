@@ -24,6 +24,7 @@ inline std::shared_ptr<LiveAssistCubit> liveHolderOver(
             .generateAnswer = std::make_shared<GenerateAnswer>(repository),
             .setCompactWindow = std::make_shared<SetCompactWindow>(repository),
             .loadInterviewPrep = std::make_shared<LoadInterviewPrep>(repository),
+            .hasVoiceProfile = std::make_shared<HasVoiceProfile>(repository),
             .saveInterviewPrep = std::make_shared<SaveInterviewPrep>(repository),
             .readJobDescription = std::make_shared<ReadJobDescription>(repository),
             .toggleAnswerWindow = std::make_shared<ToggleAnswerWindow>(repository),

@@ -60,9 +60,9 @@ TEST_F(RegisterLiveAssistTest, OneRepositoryAndHolderAndNewUseCases) {
     EXPECT_NE(locator.get<GenerateAnswer>(), locator.get<GenerateAnswer>());
     EXPECT_NE(locator.get<DetectQuestion>(), locator.get<DetectQuestion>());
     EXPECT_EQ(locator.get<ReviewNoticeCubit>(), locator.get<ReviewNoticeCubit>());
-    // The services (with the microphone use, the clock and the sleeper), the repository, nine
+    // The services (with the microphone use, the clock and the sleeper), the repository, ten
     // use cases, the holder, its control and the review notice.
-    EXPECT_EQ(locator.resolveAll(), 16u + 1u + 9u + 3u);
+    EXPECT_EQ(locator.resolveAll(), 16u + 1u + 10u + 3u);
 }
 
 TEST_F(RegisterLiveAssistTest, HotkeysStartAndStopAPeriodThatIsStored) {

@@ -31,7 +31,7 @@ protected:
         ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
                                                "import Tandiq.Style\n"
                                                "Rectangle { color: AppTheme.backdrop\n"
-                                               "VoiceProfile { id: visitVoice }\n"
+                                               "VoiceProfileView { id: visitVoice }\n"
                                                "VoiceProfileCard { x: 24; y: 24; "
                                                "width: parent.width - 48; "
                                                "voice: visitVoice } }"),

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "core/error/error_change.h"
 #include "core/services/auth/auth_user.h"
 
 namespace tandiq {
@@ -35,11 +36,11 @@ struct AuthState {
         return state;
     }
 
-    // Status and mode change when given; email, name and user stay; error
-    // always takes the given value, so a copy without one clears it.
+    // Status and mode change when given; email, name and user stay; the
+    // error follows its ErrorChange: cleared unless set or kept.
     AuthState copyWith(std::optional<AuthStatus> newStatus = std::nullopt,
                        std::optional<AuthMode> newMode = std::nullopt,
-                       std::optional<QString> newError = std::nullopt) const {
+                       ErrorChange newError = {}) const {
         AuthState copy = *this;
         if (newStatus) {
             copy.status = *newStatus;
@@ -47,7 +48,7 @@ struct AuthState {
         if (newMode) {
             copy.mode = *newMode;
         }
-        copy.error = std::move(newError);
+        copy.error = newError.appliedTo(error);
         return copy;
     }
 

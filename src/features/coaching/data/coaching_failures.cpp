@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/database/sqlite/database_exception.h"
 #include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "core/error/format_exception.h"
@@ -34,8 +33,6 @@ Failure coachingFailureOf(std::exception_ptr error) {
     } catch (const nlohmann::json::exception&) {
         return ServerFailure(
             QStringLiteral("The AI sent a review we could not read. Press Retry."));
-    } catch (const DatabaseException& database) {
-        return UnknownFailure(database.message());
     } catch (...) {
         return unknownFailureOf(error);
     }

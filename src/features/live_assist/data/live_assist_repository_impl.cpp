@@ -4,7 +4,6 @@
 
 #include "core/async/detach.h"
 #include "core/async/local_time.h"
-#include "core/database/sqlite/database_exception.h"
 #include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "core/services/document_parser/document_file.h"
@@ -23,18 +22,6 @@ constexpr qint64 kJobDescriptionMaxBytes = 2097152;
 
 const QString kPrepKind = QStringLiteral("prep");
 
-// The text an error reads as: the database's own message, or what an error no
-// case names reads as.
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DatabaseException& database) {
-        return database.message();
-    } catch (...) {
-        return unknownFailureOf(error).message();
-    }
-}
-
 // A window step as a result: its error becomes the failure `prefix` + its text.
 QCoro::Task<Result<Unit>> windowStep(QCoro::Task<> step, QString prefix) {
     std::exception_ptr error;
@@ -44,7 +31,7 @@ QCoro::Task<Result<Unit>> windowStep(QCoro::Task<> step, QString prefix) {
     } catch (...) {
         error = std::current_exception();
     }
-    co_return UnknownFailure(prefix + errorText(error));
+    co_return UnknownFailure(prefix + unknownFailureOf(error).message());
 }
 
 QCoro::Task<QString> buildContext(std::shared_ptr<AppDatabase> database,
@@ -269,7 +256,7 @@ QCoro::Task<Result<Unit>> LiveAssistRepositoryImpl::savePrep(InterviewPrep prep)
         error = std::current_exception();
     }
     co_return StorageFailure(QStringLiteral("Could not save the interview prep: ") +
-                             errorText(error));
+                             unknownFailureOf(error).message());
 }
 
 QCoro::Task<bool> LiveAssistRepositoryImpl::hasVoiceProfile() {

@@ -1,6 +1,5 @@
 #include "features/live_assist/data/live_failures.h"
 
-#include "core/backend/backend_exceptions.h"
 #include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
 #include "loopcatch/client/platform_exception.h"
@@ -13,6 +12,7 @@ const CommonFailureTexts kLiveTexts{
     .rateLimited = QStringLiteral("The free AI limit is busy. Wait a few seconds, then click the "
                                   "question in the transcript to retry."),
     .signInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again."),
+    .signInServiceRefusal = SignInServiceRefusal::ServiceMessage,
 };
 
 }  // namespace
@@ -28,8 +28,6 @@ Failure liveFailureOf(std::exception_ptr error) {
     } catch (const loopcatch::PlatformException& channel) {
         return AudioFailure(QStringLiteral("Could not capture system audio: ") +
                             QString::fromStdString(channel.message()));
-    } catch (const AuthApiException& auth) {
-        return AuthFailure(auth.message());
     } catch (...) {
         return unknownFailureOf(error);
     }

@@ -65,7 +65,13 @@ class LoadInterviewPrep : public LiveUseCase {
 public:
     using LiveUseCase::LiveUseCase;
     QCoro::Task<Result<InterviewPrep>> call() { return repository().loadPrep(); }
-    QCoro::Task<bool> hasVoiceProfile() { return repository().hasVoiceProfile(); }
+};
+
+// Whether the candidate has a voice profile that can tell their voice apart.
+class HasVoiceProfile : public LiveUseCase {
+public:
+    using LiveUseCase::LiveUseCase;
+    QCoro::Task<bool> call() { return repository().hasVoiceProfile(); }
 };
 
 class SaveInterviewPrep : public LiveUseCase {

@@ -232,7 +232,7 @@ void LiveAssistCubit::update(int id, const std::function<QaItem(const QaItem&)>&
             card = change(card);
         }
     }
-    publish({.items = std::move(items), .error = state().error});
+    publish({.items = std::move(items), .error = ErrorChange::keep()});
 }
 
 void LiveAssistCubit::reask(int id, QString question) {
@@ -393,10 +393,10 @@ QCoro::Task<> LiveAssistCubit::attachJobDescription(QString path) {
 
 QCoro::Task<> LiveAssistCubit::refreshVoiceProfile() {
     const auto self = sharedFromThis<LiveAssistCubit>();
-    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed() && has != state().hasVoiceProfile) {
-        publish({.hasVoiceProfile = has, .error = state().error});
+        publish({.hasVoiceProfile = has, .error = ErrorChange::keep()});
     }
 }
 
@@ -404,10 +404,10 @@ QCoro::Task<> LiveAssistCubit::loadPrep() {
     const auto self = sharedFromThis<LiveAssistCubit>();
     QCoro::Task<Result<InterviewPrep>> load = useCases_.loadInterviewPrep->call();
     const InterviewPrep prep = (co_await std::move(load)).valueOr(InterviewPrep{});
-    QCoro::Task<bool> ask = useCases_.loadInterviewPrep->hasVoiceProfile();
+    QCoro::Task<bool> ask = useCases_.hasVoiceProfile->call();
     const bool has = co_await std::move(ask);
     if (!isClosed()) {
-        publish({.hasVoiceProfile = has, .prep = prep, .error = state().error});
+        publish({.hasVoiceProfile = has, .prep = prep, .error = ErrorChange::keep()});
     }
 }
 
@@ -452,6 +452,9 @@ QCoro::Task<> LiveAssistCubit::restart() {
     } catch (...) {
         error = std::current_exception();
     }
+    // The new account is entered whether or not its prep could be read: a
+    // failed read must not leave the holder refusing every start. The error
+    // still goes to whoever restarted it.
     leaving_ = false;
     if (error) {
         std::rethrow_exception(error);

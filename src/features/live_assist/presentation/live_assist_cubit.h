@@ -26,6 +26,7 @@ public:
         std::shared_ptr<GenerateAnswer> generateAnswer;
         std::shared_ptr<SetCompactWindow> setCompactWindow;
         std::shared_ptr<LoadInterviewPrep> loadInterviewPrep;
+        std::shared_ptr<HasVoiceProfile> hasVoiceProfile;
         std::shared_ptr<SaveInterviewPrep> saveInterviewPrep;
         std::shared_ptr<ReadJobDescription> readJobDescription;
         std::shared_ptr<ToggleAnswerWindow> toggleAnswerWindow;

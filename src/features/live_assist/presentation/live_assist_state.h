@@ -3,12 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/error/error_change.h"
 #include "features/live_assist/domain/live_entities.h"
 
 namespace tandiq {
 
 // The fields a change of LiveAssistState gives; every field left out keeps
-// its value except `error`, which is cleared unless given.
+// its value. The error follows its ErrorChange: cleared unless set or kept.
 struct LiveAssistChange {
     std::optional<bool> hasVoiceProfile{};
     std::optional<bool> speechUnavailable{};
@@ -17,7 +18,7 @@ struct LiveAssistChange {
     std::optional<std::vector<TranscriptLine>> transcript{};
     std::optional<std::vector<QaItem>> items{};
     std::optional<bool> compact{};
-    std::optional<QString> error{};
+    ErrorChange error{};
 };
 
 // What live assist shows: the listening status, the prep being edited, the
@@ -51,7 +52,7 @@ struct LiveAssistState {
             next.items = std::move(*change.items);
         }
         next.compact = change.compact.value_or(compact);
-        next.error = std::move(change.error);
+        next.error = change.error.appliedTo(error);
         return next;
     }
 

@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ai/ai_json.h"
-#include "core/backend/backend_exceptions.h"
-#include "core/database/sqlite/database_exception.h"
 #include "core/error/common_failures.h"
 #include "core/error/format_exception.h"
 #include "core/services/llm/llm_service.h"
@@ -14,11 +12,11 @@ namespace tandiq {
 
 namespace {
 
-const QString kSignInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again.");
-
 const CommonFailureTexts kPracticeTexts{
     .rateLimited = QStringLiteral("The free AI limit is busy. Wait a few seconds and retry."),
-    .signInExpired = kSignInExpired,
+    .signInExpired = QStringLiteral("Your sign-in expired. Sign out and sign in again."),
+    .databaseErrors = true,
+    .signInServiceRefusal = SignInServiceRefusal::SignInExpired,
 };
 
 }  // namespace
@@ -35,14 +33,8 @@ Failure practiceFailureOf(std::exception_ptr error) {
         return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
     } catch (const nlohmann::json::exception&) {
         return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
-    } catch (const DatabaseException& database) {
-        return StorageFailure(QStringLiteral("Database error: ") + database.message());
-    } catch (const InvalidDataException& invalid) {
-        return StorageFailure(QStringLiteral("Database error: ") + invalid.message());
     } catch (const PracticeMissing&) {
         return StorageFailure(QStringLiteral("That practice day no longer exists."));
-    } catch (const AuthApiException&) {
-        return AuthFailure(kSignInExpired);
     } catch (const std::exception& other) {
         return UnknownFailure(QStringLiteral("Something went wrong: ") +
                               QString::fromUtf8(other.what()));

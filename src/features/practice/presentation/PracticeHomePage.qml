@@ -17,9 +17,9 @@ Item {
     // This visit's view model. Once made, the page takes it over and stops
     // reading the scope: the router closes the visit and drops the scope
     // when the page starts to fade out, and the page still shows what it had.
-    property PracticeHome home: scope.holder as PracticeHome
+    property PracticeHomeView home: scope.holder as PracticeHomeView
     Component.onCompleted: {
-        home = scope.holder as PracticeHome;
+        home = scope.holder as PracticeHomeView;
         home.stayWith(page);
     }
     // The session's page stacks over this one: back on top, the streak and

@@ -13,7 +13,7 @@ LitCard {
     id: section
 
     // The page's holder (see PracticeHomePage).
-    required property PracticeHome home
+    required property PracticeHomeView home
     property bool open: false
 
     implicitHeight: column.implicitHeight + 2 * padding

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "core/error/error_change.h"
 #include "features/practice/domain/practice_entities.h"
 
 namespace tandiq {
@@ -23,14 +24,14 @@ struct PracticeHomeState {
     std::optional<QString> error;
 
     // The fields a change sets; a given home replaces skills, weak points and
-    // streak. Every change clears the error unless it sets one.
+    // streak. The error follows its ErrorChange: cleared unless set or kept.
     struct Changes {
         std::optional<bool> loading{};
         std::optional<PracticeHome> home{};
         std::optional<int> minutes{};
         std::optional<std::optional<PracticeSummary>> lastSession{};
         std::optional<bool> starting{};
-        std::optional<QString> error{};
+        ErrorChange error{};
     };
 
     bool canStart() const { return !loading && !starting && !skills.empty(); }
@@ -54,7 +55,7 @@ struct PracticeHomeState {
         if (changes.starting) {
             copy.starting = *changes.starting;
         }
-        copy.error = std::move(changes.error);
+        copy.error = changes.error.appliedTo(error);
         return copy;
     }
 

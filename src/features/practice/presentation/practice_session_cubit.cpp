@@ -195,9 +195,9 @@ void PracticeSessionCubit::openGate() {
         // What the recogniser heard before the gate opened is flushed and dropped.
         discarding_ = true;
         detach(flush());
-        publish({.error = state().error, .voice = VoiceStatus::listening});
+        publish({.error = ErrorChange::keep(), .voice = VoiceStatus::listening});
     } else {
-        publish({.error = state().error, .voice = VoiceStatus::preparing});
+        publish({.error = ErrorChange::keep(), .voice = VoiceStatus::preparing});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/error/error_change.h"
 #include "features/practice/domain/practice_entities.h"
 
 namespace tandiq {
@@ -16,7 +17,8 @@ enum class SessionPhase { loadingQuestion, answering, scoring, feedback, finishi
 enum class VoiceStatus { off, speaking, preparing, listening, finishing, unavailable };
 
 // The fields a change of PracticeSessionState gives. A field left out keeps
-// its value, except `error` and `retry`, which are cleared unless given.
+// its value, except `retry`, which is cleared unless given; the error follows
+// its ErrorChange: cleared unless set or kept.
 // A `current` or `report` given as none keeps the old value too.
 struct PracticeSessionChange {
     std::optional<SessionPhase> phase{};
@@ -26,7 +28,7 @@ struct PracticeSessionChange {
     std::optional<bool> timeUp{};
     std::optional<QString> draft{};
     std::optional<DailyReport> report{};
-    std::optional<QString> error{};
+    ErrorChange error{};
     std::optional<SessionPhase> retry{};
     std::optional<bool> muted{};
     std::optional<bool> typing{};
@@ -72,7 +74,7 @@ struct PracticeSessionState {
         if (change.report) {
             next.report = std::move(change.report);
         }
-        next.error = std::move(change.error);
+        next.error = change.error.appliedTo(error);
         next.retry = change.retry;
         next.muted = change.muted.value_or(muted);
         next.typing = change.typing.value_or(typing);

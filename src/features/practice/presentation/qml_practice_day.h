@@ -21,15 +21,15 @@ class PracticeDay : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice day page's scope makes it")
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool hasSession READ hasSession NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY dayChanged)
+    Q_PROPERTY(bool hasSession READ hasSession NOTIFY dayChanged)
     // Why the day could not be read; empty when it was, or without a failure.
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
-    Q_PROPERTY(QDateTime startedAt READ startedAt NOTIFY changed)
-    Q_PROPERTY(bool generating READ generating NOTIFY changed)
+    Q_PROPERTY(QString loadError READ loadError NOTIFY dayChanged)
+    Q_PROPERTY(QDateTime startedAt READ startedAt NOTIFY dayChanged)
+    Q_PROPERTY(bool generating READ generating NOTIFY reportChanged)
     // The report: its summary and its sections' lines (none without a report).
-    Q_PROPERTY(bool hasReport READ hasReport NOTIFY changed)
-    Q_PROPERTY(QString reportSummary READ reportSummary NOTIFY changed)
+    Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
+    Q_PROPERTY(QString reportSummary READ reportSummary NOTIFY reportChanged)
     Q_PROPERTY(tandiq::ReportLinesModel* reportLines READ reportLines CONSTANT)
     Q_PROPERTY(tandiq::PracticeQuestionsModel* questions READ questions CONSTANT)
 
@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE void generateReport();
 
 Q_SIGNALS:
-    void changed();
+    void dayChanged();
+    void reportChanged();
     // A failure while the day is shown (a report that could not be written).
     void failed(const QString& message);
 

@@ -1,5 +1,7 @@
 #include "features/practice/presentation/qml_practice_history.h"
 
+#include <utility>
+
 namespace tandiq::qml {
 
 PracticeHistory::PracticeHistory(std::shared_ptr<PracticeHistoryCubit> cubit, QObject* parent)
@@ -10,9 +12,11 @@ PracticeHistory::PracticeHistory(std::shared_ptr<PracticeHistoryCubit> cubit, QO
 }
 
 void PracticeHistory::show(const PracticeHistoryState& state) {
-    shown_ = state;
+    const PracticeHistoryState before = std::exchange(shown_, state);
     sessions_.apply(shown_.sessions);
-    Q_EMIT changed();
+    if (before != shown_) {
+        Q_EMIT stateChanged();
+    }
 }
 
 }  // namespace tandiq::qml

@@ -16,11 +16,11 @@ class PracticeHistory : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice history page's scope makes it")
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(tandiq::PracticeSummariesModel* sessions READ sessions CONSTANT)
-    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY changed)
+    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY stateChanged)
     // Why the sessions could not be read; empty without a failure.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
 
 public:
     explicit PracticeHistory(std::shared_ptr<PracticeHistoryCubit> cubit,
@@ -32,7 +32,7 @@ public:
     QString error() const { return shown_.error.value_or(QString()); }
 
 Q_SIGNALS:
-    void changed();
+    void stateChanged();
 
 private:
     void show(const PracticeHistoryState& state);

@@ -2,12 +2,11 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 #include "core/async/detach.h"
-#include "core/error/new_error.h"
 #include "core/l10n/number_format.h"
 #include "features/practice/domain/practice_rules.h"
-#include "features/practice/presentation/session_lengths.h"
 #include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
@@ -24,29 +23,28 @@ QCoro::Task<> addKeyFor(QPointer<PracticeHome> view, std::shared_ptr<PracticeHom
 }  // namespace
 
 PracticeHome::PracticeHome(std::shared_ptr<PracticeHomeCubit> cubit, QObject* parent)
-    : VisitViewModel(parent),
+    : SessionStartingView(shareOf(cubit->state()), parent),
       binding_(std::move(cubit), [this](const PracticeHomeState& state) { show(state); }),
       shown_(binding_.state()) {
     skills_.apply(shown_.skills);
 }
 
 void PracticeHome::show(const PracticeHomeState& state) {
-    const std::optional<QString> error = newError(shown_.error, state.error);
-    shown_ = state;
+    const PracticeHomeState before = std::exchange(shown_, state);
     skills_.apply(shown_.skills);
-    Q_EMIT changed();
-    if (error) {
-        Q_EMIT failed(*error);
+    if (before.skills != shown_.skills || before.openWeakPoints != shown_.openWeakPoints ||
+        before.streak != shown_.streak) {
+        Q_EMIT figuresChanged();
     }
+    if (before.lastSession != shown_.lastSession) {
+        Q_EMIT lastSessionChanged();
+    }
+    SessionStartingView::show(shareOf(shown_));
 }
 
 int PracticeHome::keySkillCount() const {
     return static_cast<int>(std::count_if(state().skills.begin(), state().skills.end(),
                                           [](const SkillLevel& skill) { return skill.isKey; }));
-}
-
-QList<int> PracticeHome::sessionLengths() const {
-    return sessionLengthList();
 }
 
 QDateTime PracticeHome::lastStartedAt() const {

@@ -1,10 +1,9 @@
 #include "features/practice/presentation/qml_topics.h"
 
 #include <QPointer>
+#include <utility>
 
 #include "core/async/detach.h"
-#include "core/error/new_error.h"
-#include "features/practice/presentation/session_lengths.h"
 #include "features/practice/presentation/start_session_for.h"
 
 namespace tandiq::qml {
@@ -36,24 +35,19 @@ QCoro::Task<> removeFor(QPointer<Topics> view, std::shared_ptr<TopicsCubit> cubi
 }  // namespace
 
 Topics::Topics(std::shared_ptr<TopicsCubit> cubit, QObject* parent)
-    : VisitViewModel(parent),
+    : SessionStartingView(shareOf(cubit->state()), parent),
       binding_(std::move(cubit), [this](const TopicsState& state) { show(state); }),
       shown_(binding_.state()) {
     topics_.apply(tiles(shown_));
 }
 
 void Topics::show(const TopicsState& state) {
-    const std::optional<QString> error = newError(shown_.error, state.error);
-    shown_ = state;
+    const TopicsState before = std::exchange(shown_, state);
     topics_.apply(tiles(shown_));
-    Q_EMIT changed();
-    if (error) {
-        Q_EMIT failed(*error);
+    if (before.topics != shown_.topics || before.selected != shown_.selected) {
+        Q_EMIT topicsChanged();
     }
-}
-
-QList<int> Topics::sessionLengths() const {
-    return sessionLengthList();
+    SessionStartingView::show(shareOf(shown_));
 }
 
 void Topics::toggle(const QString& name) {

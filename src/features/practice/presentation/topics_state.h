@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/error/error_change.h"
 #include "core/topics/topic_store.h"
 
 namespace tandiq {
@@ -21,14 +22,15 @@ struct TopicsState {
     bool starting = false;
     std::optional<QString> error;
 
-    // The fields a change sets; every change clears the error unless it sets one.
+    // The fields a change sets. The error follows its ErrorChange: cleared
+    // unless set or kept.
     struct Changes {
         std::optional<bool> loading{};
         std::optional<std::vector<ImproveTopic>> topics{};
         std::optional<QStringList> selected{};
         std::optional<int> minutes{};
         std::optional<bool> starting{};
-        std::optional<QString> error{};
+        ErrorChange error{};
     };
 
     bool canStart() const { return !loading && !starting && !selected.isEmpty(); }
@@ -50,7 +52,7 @@ struct TopicsState {
         if (changes.starting) {
             copy.starting = *changes.starting;
         }
-        copy.error = std::move(changes.error);
+        copy.error = changes.error.appliedTo(error);
         return copy;
     }
 

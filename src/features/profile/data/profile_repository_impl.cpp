@@ -33,9 +33,10 @@ QCoro::Task<Profile> readProfile(Database database) {
 }
 
 ContextDocumentsCompanion documentOf(const char16_t* kind, QString name, QString content) {
-    // The wall clock rather than an injected one: this repository is built
-    // from the database, the parser and the AI service only, and the stamp is
-    // stored for the record; nothing reads a document's time back.
+    // The wall clock rather than an injected one: the stamp only records when
+    // the document was written (synchronisation orders a backfilled row by
+    // it); nothing the profile shows or decides depends on it, so no test
+    // needs to set it.
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     return ContextDocumentsCompanion::insert(kindOf(kind), std::move(name), std::move(content),
                                              now);
@@ -74,7 +75,7 @@ QCoro::Task<Result<Profile>> guarded(QCoro::Task<Profile> operation) {
         co_return StorageFailure(
             QStringLiteral("You can keep up to 10 stories. Delete one first."));
     } catch (const DatabaseException& error) {
-        co_return StorageFailure(QStringLiteral("Database error: ") + error.message());
+        co_return databaseFailureOf(error);
     } catch (const std::exception& error) {
         co_return StorageFailure(QString::fromUtf8(error.what()));
     }

@@ -49,7 +49,7 @@ Item {
 
     // The voice profile of this visit: made with the page, closed when the
     // page goes away.
-    VoiceProfile {
+    VoiceProfileView {
         id: voiceProfile
     }
 

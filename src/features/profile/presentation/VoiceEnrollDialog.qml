@@ -12,12 +12,12 @@ import Tandiq.Style
 Dialog {
     id: dialog
 
-    required property VoiceProfile voice
+    required property VoiceProfileView voice
 
-    readonly property bool consentView: voice.step === VoiceProfile.Consent
-    readonly property bool recordingView: voice.step === VoiceProfile.Recording
-    readonly property bool retryView: voice.step === VoiceProfile.Rejected
-                                      || voice.step === VoiceProfile.Failed
+    readonly property bool consentView: voice.step === VoiceProfileView.Consent
+    readonly property bool recordingView: voice.step === VoiceProfileView.Recording
+    readonly property bool retryView: voice.step === VoiceProfileView.Rejected
+                                      || voice.step === VoiceProfileView.Failed
     readonly property bool waitingView: !consentView && !recordingView && !retryView
 
     objectName: "voiceEnrollDialog"
@@ -36,10 +36,10 @@ Dialog {
 
     function problemText() {
         switch (voice.problem) {
-        case VoiceProfile.TooQuiet: return AppLocalizations.voiceProblemQuiet
-        case VoiceProfile.TooNoisy: return AppLocalizations.voiceProblemNoisy
-        case VoiceProfile.TooLoud: return AppLocalizations.voiceProblemLoud
-        case VoiceProfile.Inconsistent: return AppLocalizations.voiceProblemVoices
+        case VoiceProfileView.TooQuiet: return AppLocalizations.voiceProblemQuiet
+        case VoiceProfileView.TooNoisy: return AppLocalizations.voiceProblemNoisy
+        case VoiceProfileView.TooLoud: return AppLocalizations.voiceProblemLoud
+        case VoiceProfileView.Inconsistent: return AppLocalizations.voiceProblemVoices
         default: return AppLocalizations.voiceProblemShort
         }
     }
@@ -47,7 +47,7 @@ Dialog {
     Connections {
         target: dialog.voice
         function onProfileChanged() {
-            if (dialog.voice.step === VoiceProfile.Ready || dialog.voice.step === VoiceProfile.None) {
+            if (dialog.voice.step === VoiceProfileView.Ready || dialog.voice.step === VoiceProfileView.None) {
                 dialog.close()
             }
         }

@@ -11,7 +11,7 @@ import Tandiq.Style
 ColumnLayout {
     id: views
 
-    required property VoiceProfile voice
+    required property VoiceProfileView voice
     required property bool consentView
     required property bool recordingView
     required property bool retryView
@@ -111,7 +111,7 @@ ColumnLayout {
         objectName: "voice-retry"
         Layout.fillWidth: true
         visible: views.retryView
-        text: views.voice.step === VoiceProfile.Rejected
+        text: views.voice.step === VoiceProfileView.Rejected
               ? views.problemText : AppLocalizations.voiceFailed(views.voice.error)
         wrapMode: Text.Wrap
     }

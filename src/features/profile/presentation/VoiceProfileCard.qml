@@ -15,7 +15,7 @@ LitCard {
 
     objectName: "voiceProfileCard"
 
-    required property VoiceProfile voice
+    required property VoiceProfileView voice
 
     // Opens the enrolment dialog; a dialog closed while an enrolment is under
     // way (Cancel, Escape) drops the recording.
@@ -52,14 +52,14 @@ LitCard {
         ProgressBar {
             Layout.fillWidth: true
             Layout.topMargin: AppTheme.spacingXs
-            visible: card.voice.step === VoiceProfile.Loading
+            visible: card.voice.step === VoiceProfileView.Loading
             indeterminate: true
         }
 
         Label {
             objectName: "voice-no-model"
             Layout.fillWidth: true
-            visible: card.voice.step === VoiceProfile.Unavailable
+            visible: card.voice.step === VoiceProfileView.Unavailable
             text: AppLocalizations.voiceNoModel
             color: AppTheme.warning
             wrapMode: Text.Wrap
@@ -69,8 +69,8 @@ LitCard {
             Layout.fillWidth: true
             Layout.topMargin: AppTheme.spacingXs
             spacing: AppTheme.spacingS
-            visible: card.voice.step !== VoiceProfile.Loading
-                     && card.voice.step !== VoiceProfile.Unavailable
+            visible: card.voice.step !== VoiceProfileView.Loading
+                     && card.voice.step !== VoiceProfileView.Unavailable
 
             Label {
                 objectName: "voice-status"
@@ -123,11 +123,11 @@ LitCard {
                     Layout.maximumWidth: 360
                     model: [AppLocalizations.voiceLow, AppLocalizations.voiceMedium,
                             AppLocalizations.voiceHigh]
-                    currentIndex: card.voice.sensitivity === VoiceProfile.Low ? 0
-                                  : card.voice.sensitivity === VoiceProfile.High ? 2 : 1
+                    currentIndex: card.voice.sensitivity === VoiceProfileView.Low ? 0
+                                  : card.voice.sensitivity === VoiceProfileView.High ? 2 : 1
                     onActivated: index => card.voice.setSensitivity(
-                                     index === 0 ? VoiceProfile.Low
-                                     : index === 2 ? VoiceProfile.High : VoiceProfile.Medium)
+                                     index === 0 ? VoiceProfileView.Low
+                                     : index === 2 ? VoiceProfileView.High : VoiceProfileView.Medium)
                 }
                 Label {
                     Layout.fillWidth: true
@@ -145,9 +145,9 @@ LitCard {
         voice: card.voice
         onClosed: {
             const step = card.voice.step
-            if (step === VoiceProfile.Consent || step === VoiceProfile.Recording
-                    || step === VoiceProfile.Processing || step === VoiceProfile.Rejected
-                    || step === VoiceProfile.Failed) {
+            if (step === VoiceProfileView.Consent || step === VoiceProfileView.Recording
+                    || step === VoiceProfileView.Processing || step === VoiceProfileView.Rejected
+                    || step === VoiceProfileView.Failed) {
                 card.voice.cancel()
             }
         }

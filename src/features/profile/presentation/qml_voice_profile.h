@@ -14,11 +14,12 @@ namespace tandiq::qml {
 // The voice profile of one profile-screen visit as QML sees it. Made by the
 // card itself: on completion it takes a new holder from the engine's service
 // scope and starts loading; when it goes away (the page left) the holder is
-// closed, which also ends a running recording.
+// closed, which also ends a running recording. Named VoiceProfileView in QML,
+// apart from the candidate's voice itself (tandiq::VoiceProfile).
 class VoiceProfile : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(VoiceProfileView)
     // Where the profile stands; which dialog view shows.
     Q_PROPERTY(Step step READ step NOTIFY profileChanged)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)

@@ -5,6 +5,7 @@
 #include "features/practice/domain/practice_rules.h"
 #include "features/practice/presentation/improve_topics_model.h"
 #include "features/practice/presentation/qml_practice_home.h"
+#include "features/practice/presentation/qml_topics.h"
 #include "features/practice/presentation/skill_levels_model.h"
 #include "practice_screens_fixture.h"
 #include "qstring_printer.h"
@@ -104,7 +105,6 @@ TEST_F(PracticeScreensTest, TheHomeShowsEachNewFailureOnce) {
     auto holder = homeHolder();
     qml::PracticeHome home(holder);
     QSignalSpy failed(&home, &qml::PracticeHome::failed);
-    QSignalSpy changed(&home, &qml::PracticeHome::changed);
     runTask(holder->load());
     ASSERT_TRUE(waitUntil([&] { return !home.loading(); }));
     EXPECT_EQ(home.skillCount(), 2);
@@ -113,14 +113,92 @@ TEST_F(PracticeScreensTest, TheHomeShowsEachNewFailureOnce) {
 
     runTask(holder->addKey(QString()));
     runTask(holder->addKey(QString()));
-    ASSERT_TRUE(waitUntil([&] { return changed.size() == 3; }));
+    holder->setMinutes(15);
+    // States reach the view in order: once the length shows, both failures came.
+    ASSERT_TRUE(waitUntil([&] { return home.minutes() == 15; }));
     EXPECT_EQ(failed.size(), 1) << "the same message twice in a row shows once";
     EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("Type a skill name."));
 
-    holder->setMinutes(15);
     runTask(holder->addKey(QString()));
     ASSERT_TRUE(waitUntil([&] { return failed.size() == 2; }));
     EXPECT_EQ(home.minutes(), 15);
+}
+
+// Each group's signal comes only when a property of that group changed, so a
+// binding to the skills is not read again while the length moves.
+TEST_F(PracticeScreensTest, EachHomeGroupAnnouncesOnlyItsOwnChanges) {
+    auto holder = homeHolder();
+    qml::PracticeHome home(holder);
+    QSignalSpy loading(&home, &qml::PracticeHome::loadingChanged);
+    QSignalSpy figures(&home, &qml::PracticeHome::figuresChanged);
+    QSignalSpy lastSession(&home, &qml::PracticeHome::lastSessionChanged);
+    QSignalSpy start(&home, &qml::PracticeHome::startChanged);
+    const auto clearSpies = [&] {
+        loading.clear();
+        figures.clear();
+        lastSession.clear();
+        start.clear();
+    };
+    runTask(holder->load());
+    ASSERT_TRUE(waitUntil([&] { return loading.size() == 1; }));
+    EXPECT_EQ(figures.size(), 1);
+    EXPECT_EQ(start.size(), 1) << "loaded, the session can start";
+    EXPECT_EQ(lastSession.size(), 0) << "no session before or after";
+
+    clearSpies();
+    home.setMinutes(45);
+    ASSERT_TRUE(waitUntil([&] { return start.size() == 1; }));
+    EXPECT_EQ(home.minutes(), 45);
+    EXPECT_EQ(loading.size(), 0);
+    EXPECT_EQ(figures.size(), 0);
+    EXPECT_EQ(lastSession.size(), 0);
+
+    clearSpies();
+    home.toggleKey(holder->state().skills.front().name);
+    ASSERT_TRUE(waitUntil([&] { return figures.size() == 1; }));
+    EXPECT_EQ(home.keySkillCount(), 1);
+    EXPECT_EQ(loading.size(), 0);
+    EXPECT_EQ(start.size(), 0) << "the length and the start are as they were";
+    EXPECT_EQ(lastSession.size(), 0);
+
+    clearSpies();
+    home.start();
+    ASSERT_TRUE(waitUntil([&] { return start.size() == 2; })) << "starting, then started";
+    EXPECT_EQ(figures.size(), 0);
+    EXPECT_EQ(lastSession.size(), 0) << "the home reads the sessions again only on reload";
+
+    clearSpies();
+    home.reload();
+    ASSERT_TRUE(waitUntil([&] { return lastSession.size() == 1; }));
+    EXPECT_TRUE(home.hasLastSession());
+    EXPECT_EQ(loading.size(), 0);
+}
+
+TEST_F(PracticeScreensTest, EachTopicsGroupAnnouncesOnlyItsOwnChanges) {
+    addTopic(QStringLiteral("Caching"));
+    auto holder = topicsHolder();
+    qml::Topics topics(holder);
+    QSignalSpy loading(&topics, &qml::Topics::loadingChanged);
+    QSignalSpy tiles(&topics, &qml::Topics::topicsChanged);
+    QSignalSpy start(&topics, &qml::Topics::startChanged);
+    runTask(holder->load());
+    ASSERT_TRUE(waitUntil([&] { return loading.size() == 1; }));
+    EXPECT_EQ(tiles.size(), 1);
+    EXPECT_EQ(start.size(), 0) << "nothing chosen: the start stays off";
+
+    loading.clear();
+    tiles.clear();
+    topics.setMinutes(45);
+    ASSERT_TRUE(waitUntil([&] { return start.size() == 1; }));
+    EXPECT_EQ(tiles.size(), 0);
+
+    start.clear();
+    topics.toggle(QStringLiteral("Caching"));
+    ASSERT_TRUE(waitUntil([&] { return tiles.size() == 1; }));
+    EXPECT_EQ(topics.selectedCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return start.size() == 1; })) << "chosen: the start is on";
+    EXPECT_TRUE(topics.canStart());
+    EXPECT_EQ(loading.size(), 0);
 }
 
 TEST_F(PracticeScreensTest, TheHomeAnnouncesAStartedSessionWithItsLength) {

@@ -1,3 +1,6 @@
+#include <QSignalSpy>
+
+#include "features/practice/presentation/qml_practice_day.h"
 #include "practice_screens_fixture.h"
 #include "qstring_printer.h"
 
@@ -130,6 +133,31 @@ TEST_F(PracticeScreensTest, GeneratingADaysReportShowsProgressKeepsTheDayOnFailu
     const std::size_t before = llm->requests.size();
     runTask(day->generateReport());
     EXPECT_EQ(llm->requests.size(), before) << "a day with a report writes none";
+}
+
+// The report's progress announces the report's group only, so the day's
+// heading is not read again while the report is written.
+TEST_F(PracticeScreensTest, ADaysReportAnnouncesOnlyTheReportsGroup) {
+    const qint64 session = newSession();
+    addQuestion(session, QStringLiteral("SQL"), QStringLiteral("Q1"), now(), 5);
+    auto holder = dayHolder();
+    runTask(holder->load(session));
+    qml::PracticeDay day(holder);
+    QSignalSpy dayChanged(&day, &qml::PracticeDay::dayChanged);
+    QSignalSpy reportChanged(&day, &qml::PracticeDay::reportChanged);
+    QSignalSpy failed(&day, &qml::PracticeDay::failed);
+
+    llm->fail(LlmException(503, QStringLiteral("down")));
+    day.generateReport();
+    ASSERT_TRUE(waitUntil([&] { return failed.size() == 1; }));
+    EXPECT_EQ(reportChanged.size(), 2) << "generating, then not";
+    EXPECT_FALSE(day.hasReport());
+
+    llm->reply(QStringLiteral(R"({"summary": "Done."})"));
+    day.generateReport();
+    ASSERT_TRUE(waitUntil([&] { return day.hasReport(); }));
+    EXPECT_EQ(day.reportSummary(), QStringLiteral("Done."));
+    EXPECT_EQ(dayChanged.size(), 0);
 }
 
 }  // namespace
