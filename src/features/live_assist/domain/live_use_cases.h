@@ -6,6 +6,7 @@
 #include "core/services/question_detector/question_detector_service.h"
 #include "core/usecase/use_case.h"
 #include "features/live_assist/domain/live_assist_repository.h"
+#include "features/live_assist/domain/question_building.h"
 
 namespace tandiq {
 
@@ -35,10 +36,7 @@ class DetectQuestion {
 public:
     explicit DetectQuestion(std::shared_ptr<QuestionDetectorService> detector)
         : detector_(std::move(detector)) {}
-    bool call(const QString& text) const { return detector_->isQuestion(text); }
-    bool continues(const QString& text, const QString& pendingText, double gapSeconds) const {
-        return detector_->continues(text, pendingText, gapSeconds);
-    }
+    QuestionStep call(const HeardLine& line) const { return buildQuestion(line, *detector_); }
 
 private:
     std::shared_ptr<QuestionDetectorService> detector_;

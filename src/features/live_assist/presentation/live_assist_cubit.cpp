@@ -67,10 +67,7 @@ void LiveAssistCubit::start() {
     // still reaches detach's report.
     detach(droppingResult(useCases_.saveInterviewPrep->call(prep)));
     detach(guard_->sessionStarted());
-    for (auto& [id, running] : answers_) {
-        detach(running.subscription.cancel());
-    }
-    answers_.clear();
+    detach(cancelAnswers());
     pending_.reset();
     publish({.speechUnavailable = false,
              .status = LiveStatus::starting,
@@ -123,43 +120,20 @@ void LiveAssistCubit::onHeard(const ListenEvent& event) {
 
 void LiveAssistCubit::onUtterance(const Heard& heard) {
     std::vector<TranscriptLine> lines = state().transcript;
-    const TranscriptLine line{heard.text, heard.speaker};
-    if (heard.speaker == SpeakerLabel::you) {
-        lines.push_back(line);
-        setTranscript(std::move(lines));
-        pending_.reset();
-        return;
+    QuestionStep step = useCases_.detectQuestion->call(
+        HeardLine{.heard = heard, .pending = pending_, .transcriptEmpty = lines.empty()});
+    if (step.merges) {
+        lines.back() = step.line;
+    } else {
+        lines.push_back(step.line);
     }
-    if (heard.speaker == SpeakerLabel::unknown) {
-        lines.push_back(line);
-        setTranscript(std::move(lines));
-        pending_ = PendingLine{heard.end, std::nullopt, heard.text};
-        return;
-    }
-    const DetectQuestion& detector = *useCases_.detectQuestion;
-    if (pending_ && !lines.empty() &&
-        detector.continues(heard.text, pending_->text, heard.start - pending_->end)) {
-        const QString merged = pending_->text + QLatin1Char(' ') + heard.text;
-        std::optional<int> cardId = pending_->cardId;
-        lines.back() = TranscriptLine{merged, heard.speaker};
-        setTranscript(std::move(lines));
-        if (!cardId) {
-            if (detector.call(merged)) {
-                cardId = answer(merged);
-            }
-        } else {
-            reask(*cardId, merged);
-        }
-        pending_ = PendingLine{heard.end, cardId, merged};
-        return;
-    }
-    lines.push_back(line);
     setTranscript(std::move(lines));
-    std::optional<int> cardId;
-    if (detector.call(heard.text)) {
-        cardId = answer(heard.text);
+    if (step.ask == QuestionStep::Ask::newCard) {
+        step.pending->cardId = answer(step.line.text);
+    } else if (step.ask == QuestionStep::Ask::sameCard) {
+        reask(*step.pending->cardId, step.line.text);
     }
-    pending_ = PendingLine{heard.end, cardId, heard.text};
+    pending_ = std::move(step.pending);
 }
 
 int LiveAssistCubit::answer(QString text) {
@@ -341,6 +315,21 @@ QCoro::Task<> LiveAssistCubit::cancelListening() {
     }
 }
 
+// Every stream stops delivering at once; the clean-ups are awaited in turn.
+QCoro::Task<> LiveAssistCubit::cancelAnswers() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    std::map<int, AnswerStream> running = std::move(answers_);
+    answers_.clear();
+    std::vector<QCoro::Task<>> cleanUps;
+    cleanUps.reserve(running.size());
+    for (auto& [id, answer] : running) {
+        cleanUps.push_back(answer.subscription.cancel());
+    }
+    for (QCoro::Task<>& cleanUp : cleanUps) {
+        co_await std::move(cleanUp);
+    }
+}
+
 QCoro::Task<> LiveAssistCubit::fail(Failure failure) {
     const auto self = sharedFromThis<LiveAssistCubit>();
     co_await cancelListening();
@@ -432,11 +421,7 @@ QCoro::Task<> LiveAssistCubit::setPracticeMode(bool practice) {
 QCoro::Task<> LiveAssistCubit::leaveAccount() {
     const auto self = sharedFromThis<LiveAssistCubit>();
     leaving_ = true;
-    std::map<int, AnswerStream> running = std::move(answers_);
-    answers_.clear();
-    for (auto& [id, answer] : running) {
-        co_await answer.subscription.cancel();
-    }
+    co_await cancelAnswers();
     const bool wasListening = listen_.has_value();
     co_await endListening();
     if (wasListening) {
@@ -466,11 +451,7 @@ QCoro::Task<> LiveAssistCubit::close() {
         listen_.reset();
         co_await running.cancel();
     }
-    std::map<int, AnswerStream> running = std::move(answers_);
-    answers_.clear();
-    for (auto& [id, answer] : running) {
-        co_await answer.subscription.cancel();
-    }
+    co_await cancelAnswers();
     closeStates();
 }
 

@@ -64,12 +64,6 @@ public:
     QCoro::Task<> close() override;
 
 private:
-    // The last line a following one may continue.
-    struct PendingLine {
-        double end = 0;
-        std::optional<int> cardId;
-        QString text;
-    };
     struct AnswerStream {
         Subscription subscription;
         quint64 serial = 0;
@@ -90,6 +84,8 @@ private:
     void setTranscript(std::vector<TranscriptLine> lines);
     // Cancels the running listen subscription, if any.
     QCoro::Task<> cancelListening();
+    // Cancels every running answer stream.
+    QCoro::Task<> cancelAnswers();
     QCoro::Task<> fail(Failure failure);
     QCoro::Task<> endListening();
     QCoro::Task<> toggleWindow();
