@@ -150,8 +150,7 @@ int LiveAssistCubit::answer(QString text) {
 void LiveAssistCubit::streamAnswer(int id, QString question) {
     const quint64 serial = ++answerSerial_;
     const std::weak_ptr<LiveAssistCubit> weak = sharedFromThis<LiveAssistCubit>();
-    Stream<Result<QString>> pieces =
-        useCases_.generateAnswer->call(question, state().prep, earlier(), recentLines(question));
+    Stream<Result<QString>> pieces = useCases_.generateAnswer->call(answerRequest(question));
     Subscription subscription = pieces.listen(
         [weak, id](const Result<QString>& piece) {
             const auto self = weak.lock();
@@ -236,6 +235,13 @@ void LiveAssistCubit::answerLatest() {
             pending_->cardId = id;
         }
     }
+}
+
+GenerateAnswerParams LiveAssistCubit::answerRequest(const QString& question) const {
+    return GenerateAnswerParams{.question = question,
+                                .prep = state().prep,
+                                .earlier = earlier(),
+                                .recentLines = recentLines(question)};
 }
 
 std::vector<EarlierAnswer> LiveAssistCubit::earlier() const {

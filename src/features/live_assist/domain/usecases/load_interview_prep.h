@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "core/usecase/use_case.h"
+#include "features/live_assist/domain/live_assist_repository.h"
+
+namespace tandiq {
+
+// The stored interview prep; hasVoiceProfile() tells whether the candidate
+// recorded a voice profile.
+class LoadInterviewPrep final : public ResultUseCase<InterviewPrep> {
+public:
+    explicit LoadInterviewPrep(std::shared_ptr<LiveAssistRepository> repository)
+        : repository_(std::move(repository)) {}
+
+    QCoro::Task<Result<InterviewPrep>> call(NoParams = {}) override {
+        return repository_->loadPrep();
+    }
+    QCoro::Task<bool> hasVoiceProfile() { return repository_->hasVoiceProfile(); }
+
+private:
+    std::shared_ptr<LiveAssistRepository> repository_;
+};
+
+}  // namespace tandiq
