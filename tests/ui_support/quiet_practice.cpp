@@ -1,7 +1,16 @@
 #include "ui_support/quiet_practice.h"
 
 #include "app/di/register_practice.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/add_improve_topic.h"
+#include "features/practice/domain/usecases/add_key_skill.h"
+#include "features/practice/domain/usecases/finish_practice_session.h"
+#include "features/practice/domain/usecases/get_improve_topics.h"
+#include "features/practice/domain/usecases/get_practice_home.h"
+#include "features/practice/domain/usecases/get_practice_session.h"
+#include "features/practice/domain/usecases/list_practice_sessions.h"
+#include "features/practice/domain/usecases/remove_improve_topic.h"
+#include "features/practice/domain/usecases/set_key_skill.h"
+#include "features/practice/domain/usecases/start_practice_session.h"
 
 namespace tandiq::testing {
 namespace {

@@ -4,7 +4,10 @@
 #include "app/di/session_coaching_scope.h"
 #include "core/database/app_database.h"
 #include "features/history/data/session_history_repository_impl.h"
-#include "features/history/domain/session_history_use_cases.h"
+#include "features/history/domain/usecases/delete_session.h"
+#include "features/history/domain/usecases/get_session_detail.h"
+#include "features/history/domain/usecases/get_sessions.h"
+#include "features/history/domain/usecases/summarize_session.h"
 #include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/session_detail_cubit.h"
 

@@ -21,7 +21,8 @@
 #include "core/services/secret_store/device_secret_store.h"
 #include "engine/host/event_loop_messenger.h"
 #include "features/auth/presentation/auth_cubit.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/add_key_skill.h"
+#include "features/practice/domain/usecases/get_practice_home.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "core/async/local_time.h"
-#include "features/live_assist/domain/live_use_cases.h"
+#include "features/live_assist/domain/usecases/read_job_description.h"
 #include "live_repository_fixture.h"
 #include "sample_pdf.h"
 

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "core/async/cubit.h"
-#include "features/history/domain/session_history_use_cases.h"
+#include "features/history/domain/usecases/get_session_detail.h"
+#include "features/history/domain/usecases/summarize_session.h"
 #include "features/history/presentation/history_states.h"
 
 namespace tandiq {

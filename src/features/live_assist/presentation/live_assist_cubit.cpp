@@ -67,10 +67,7 @@ void LiveAssistCubit::start() {
     // still reaches detach's report.
     detach(droppingResult(useCases_.saveInterviewPrep->call(prep)));
     detach(guard_->sessionStarted());
-    for (auto& [id, running] : answers_) {
-        detach(running.subscription.cancel());
-    }
-    answers_.clear();
+    detach(cancelAnswers());
     pending_.reset();
     publish({.speechUnavailable = false,
              .status = LiveStatus::starting,
@@ -123,43 +120,20 @@ void LiveAssistCubit::onHeard(const ListenEvent& event) {
 
 void LiveAssistCubit::onUtterance(const Heard& heard) {
     std::vector<TranscriptLine> lines = state().transcript;
-    const TranscriptLine line{heard.text, heard.speaker};
-    if (heard.speaker == SpeakerLabel::you) {
-        lines.push_back(line);
-        setTranscript(std::move(lines));
-        pending_.reset();
-        return;
+    QuestionStep step = useCases_.detectQuestion->call(
+        HeardLine{.heard = heard, .pending = pending_, .transcriptEmpty = lines.empty()});
+    if (step.merges) {
+        lines.back() = step.line;
+    } else {
+        lines.push_back(step.line);
     }
-    if (heard.speaker == SpeakerLabel::unknown) {
-        lines.push_back(line);
-        setTranscript(std::move(lines));
-        pending_ = PendingLine{heard.end, std::nullopt, heard.text};
-        return;
-    }
-    const DetectQuestion& detector = *useCases_.detectQuestion;
-    if (pending_ && !lines.empty() &&
-        detector.continues(heard.text, pending_->text, heard.start - pending_->end)) {
-        const QString merged = pending_->text + QLatin1Char(' ') + heard.text;
-        std::optional<int> cardId = pending_->cardId;
-        lines.back() = TranscriptLine{merged, heard.speaker};
-        setTranscript(std::move(lines));
-        if (!cardId) {
-            if (detector.call(merged)) {
-                cardId = answer(merged);
-            }
-        } else {
-            reask(*cardId, merged);
-        }
-        pending_ = PendingLine{heard.end, cardId, merged};
-        return;
-    }
-    lines.push_back(line);
     setTranscript(std::move(lines));
-    std::optional<int> cardId;
-    if (detector.call(heard.text)) {
-        cardId = answer(heard.text);
+    if (step.ask == QuestionStep::Ask::newCard) {
+        step.pending->cardId = answer(step.line.text);
+    } else if (step.ask == QuestionStep::Ask::sameCard) {
+        reask(*step.pending->cardId, step.line.text);
     }
-    pending_ = PendingLine{heard.end, cardId, heard.text};
+    pending_ = std::move(step.pending);
 }
 
 int LiveAssistCubit::answer(QString text) {
@@ -176,8 +150,7 @@ int LiveAssistCubit::answer(QString text) {
 void LiveAssistCubit::streamAnswer(int id, QString question) {
     const quint64 serial = ++answerSerial_;
     const std::weak_ptr<LiveAssistCubit> weak = sharedFromThis<LiveAssistCubit>();
-    Stream<Result<QString>> pieces =
-        useCases_.generateAnswer->call(question, state().prep, earlier(), recentLines(question));
+    Stream<Result<QString>> pieces = useCases_.generateAnswer->call(answerRequest(question));
     Subscription subscription = pieces.listen(
         [weak, id](const Result<QString>& piece) {
             const auto self = weak.lock();
@@ -264,6 +237,13 @@ void LiveAssistCubit::answerLatest() {
     }
 }
 
+GenerateAnswerParams LiveAssistCubit::answerRequest(const QString& question) const {
+    return GenerateAnswerParams{.question = question,
+                                .prep = state().prep,
+                                .earlier = earlier(),
+                                .recentLines = recentLines(question)};
+}
+
 std::vector<EarlierAnswer> LiveAssistCubit::earlier() const {
     std::vector<EarlierAnswer> kept;
     for (const QaItem& card : state().items) {
@@ -338,6 +318,21 @@ QCoro::Task<> LiveAssistCubit::cancelListening() {
         if (listenSerial_ == serial) {
             listen_.reset();
         }
+    }
+}
+
+// Every stream stops delivering at once; the clean-ups are awaited in turn.
+QCoro::Task<> LiveAssistCubit::cancelAnswers() {
+    const auto self = sharedFromThis<LiveAssistCubit>();
+    std::map<int, AnswerStream> running = std::move(answers_);
+    answers_.clear();
+    std::vector<QCoro::Task<>> cleanUps;
+    cleanUps.reserve(running.size());
+    for (auto& [id, answer] : running) {
+        cleanUps.push_back(answer.subscription.cancel());
+    }
+    for (QCoro::Task<>& cleanUp : cleanUps) {
+        co_await std::move(cleanUp);
     }
 }
 
@@ -432,11 +427,7 @@ QCoro::Task<> LiveAssistCubit::setPracticeMode(bool practice) {
 QCoro::Task<> LiveAssistCubit::leaveAccount() {
     const auto self = sharedFromThis<LiveAssistCubit>();
     leaving_ = true;
-    std::map<int, AnswerStream> running = std::move(answers_);
-    answers_.clear();
-    for (auto& [id, answer] : running) {
-        co_await answer.subscription.cancel();
-    }
+    co_await cancelAnswers();
     const bool wasListening = listen_.has_value();
     co_await endListening();
     if (wasListening) {
@@ -469,11 +460,7 @@ QCoro::Task<> LiveAssistCubit::close() {
         listen_.reset();
         co_await running.cancel();
     }
-    std::map<int, AnswerStream> running = std::move(answers_);
-    answers_.clear();
-    for (auto& [id, answer] : running) {
-        co_await answer.subscription.cancel();
-    }
+    co_await cancelAnswers();
     closeStates();
 }
 

@@ -8,7 +8,16 @@
 #include "core/services/audio/microphone_use.h"
 #include "core/services/hotkeys/hotkey_action.h"
 #include "core/services/listening_guard/listening_guard.h"
-#include "features/live_assist/domain/live_use_cases.h"
+#include "features/live_assist/domain/usecases/detect_question.h"
+#include "features/live_assist/domain/usecases/generate_answer.h"
+#include "features/live_assist/domain/usecases/has_voice_profile.h"
+#include "features/live_assist/domain/usecases/load_interview_prep.h"
+#include "features/live_assist/domain/usecases/read_job_description.h"
+#include "features/live_assist/domain/usecases/save_interview_prep.h"
+#include "features/live_assist/domain/usecases/set_compact_window.h"
+#include "features/live_assist/domain/usecases/start_listening.h"
+#include "features/live_assist/domain/usecases/toggle_answer_window.h"
+#include "features/live_assist/domain/usecases/watch_hotkeys.h"
 #include "features/live_assist/presentation/live_assist_state.h"
 
 namespace tandiq {
@@ -65,12 +74,6 @@ public:
     QCoro::Task<> close() override;
 
 private:
-    // The last line a following one may continue.
-    struct PendingLine {
-        double end = 0;
-        std::optional<int> cardId;
-        QString text;
-    };
     struct AnswerStream {
         Subscription subscription;
         quint64 serial = 0;
@@ -86,11 +89,15 @@ private:
     void streamAnswer(int id, QString question);
     void update(int id, const std::function<QaItem(const QaItem&)>& change);
     void reask(int id, QString question);
+    // The question with the prep, the earlier answers and the recent lines.
+    GenerateAnswerParams answerRequest(const QString& question) const;
     std::vector<EarlierAnswer> earlier() const;
     QStringList recentLines(const QString& question) const;
     void setTranscript(std::vector<TranscriptLine> lines);
     // Cancels the running listen subscription, if any.
     QCoro::Task<> cancelListening();
+    // Cancels every running answer stream.
+    QCoro::Task<> cancelAnswers();
     QCoro::Task<> fail(Failure failure);
     QCoro::Task<> endListening();
     QCoro::Task<> toggleWindow();

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "core/async/cubit.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/finish_practice_session.h"
+#include "features/practice/domain/usecases/get_practice_session.h"
 #include "features/practice/presentation/practice_history_state.h"
 
 namespace tandiq {

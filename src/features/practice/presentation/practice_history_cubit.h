@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/async/cubit.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/list_practice_sessions.h"
 #include "features/practice/presentation/practice_history_state.h"
 
 namespace tandiq {

@@ -3,7 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/add_key_skill.h"
+#include "features/practice/domain/usecases/get_practice_home.h"
+#include "features/practice/domain/usecases/list_practice_sessions.h"
+#include "features/practice/domain/usecases/set_key_skill.h"
+#include "features/practice/domain/usecases/start_practice_session.h"
 #include "features/practice/presentation/practice_home_state.h"
 #include "features/practice/presentation/session_starting_cubit.h"
 

@@ -24,22 +24,6 @@ QCoro::Task<> swallowingAnyFailure(QCoro::Task<> task) {
     }
 }
 
-// Completes `woken` when `done` completes.
-QCoro::Task<> wakeWhenDone(SharedCompletion done, SharedCompletion woken) {
-    co_await done.wait();
-    woken.complete();
-}
-
-// Completes `woken` after `duration` (also when the sleeper gives up).
-QCoro::Task<> wakeAfter(std::shared_ptr<Sleeper> sleeper, std::chrono::milliseconds duration,
-                        SharedCompletion woken) {
-    try {
-        co_await sleeper->sleep(duration);
-    } catch (...) {
-    }
-    woken.complete();
-}
-
 // One tick per second for as long as the holder lives and keeps `serial`.
 QCoro::Task<> runClock(std::weak_ptr<PracticeSessionCubit> weak, std::shared_ptr<Sleeper> sleeper,
                        std::function<bool(PracticeSessionCubit&)> tickUnlessStopped) {
@@ -66,6 +50,29 @@ std::shared_ptr<PracticeSessionCubit> PracticeSessionCubit::create(Services serv
             self->onHotkey(action);
         }
     });
+    cubit->spoken_ = SpokenDraft::create(
+        cubit->services_.microphone, cubit->services_.speechToText, cubit->services_.sleeper,
+        SpokenDraft::Reactions{
+            .readyWhileOpen =
+                [weak] {
+                    if (const auto self = weak.lock()) {
+                        self->openGate();
+                    }
+                },
+            .heard =
+                [weak](const QString& sentence) {
+                    if (const auto self = weak.lock()) {
+                        self->publish(
+                            {.draft = SpokenDraft::withSentence(self->state().draft, sentence)});
+                    }
+                },
+            .failed =
+                [weak](SpokenDraft::Fault fault) {
+                    if (const auto self = weak.lock()) {
+                        self->fallBackToTyping(fault);
+                    }
+                },
+        });
     return cubit;
 }
 
@@ -140,7 +147,9 @@ QCoro::Task<> PracticeSessionCubit::startVoice() {
     const auto self = sharedFromThis<PracticeSessionCubit>();
     const quint64 generation = generation_;
     // The recogniser gets ready while the question is read.
-    ensureTranscript();
+    if (!gone() && !state().typing) {
+        spoken_->listen();
+    }
     const QString question = state().current ? state().current->question : QString();
     if (!state().muted && !question.isEmpty()) {
         publish({.voice = VoiceStatus::speaking});
@@ -154,31 +163,6 @@ QCoro::Task<> PracticeSessionCubit::startVoice() {
     }
 }
 
-void PracticeSessionCubit::ensureTranscript() {
-    if (gone() || state().typing || transcript_) {
-        return;
-    }
-    const quint64 serial = ++transcriptSerial_;
-    const std::weak_ptr<PracticeSessionCubit> weak = sharedFromThis<PracticeSessionCubit>();
-    const auto current = [weak, serial]() -> std::shared_ptr<PracticeSessionCubit> {
-        const auto self = weak.lock();
-        return self && self->transcriptSerial_ == serial ? self : nullptr;
-    };
-    Stream<SttEvent> events = services_.speechToText->transcribe(
-        services_.microphone->capture(), flushes_.stream(), SttSource::mic, std::nullopt);
-    transcript_ = events.listen(
-        [current](const SttEvent& event) {
-            if (const auto self = current()) {
-                self->onSpeech(event);
-            }
-        },
-        [current](std::exception_ptr) {
-            if (const auto self = current()) {
-                self->fallBackToTyping(kMicrophoneUnavailable);
-            }
-        });
-}
-
 void PracticeSessionCubit::openGate() {
     if (gone()) {
         return;
@@ -189,12 +173,7 @@ void PracticeSessionCubit::openGate() {
         }
         return;
     }
-    ensureTranscript();
-    gateOpen_ = true;
-    if (sttReady_) {
-        // What the recogniser heard before the gate opened is flushed and dropped.
-        discarding_ = true;
-        detach(flush());
+    if (spoken_->open()) {
         publish({.error = ErrorChange::keep(), .voice = VoiceStatus::listening});
     } else {
         publish({.error = ErrorChange::keep(), .voice = VoiceStatus::preparing});
@@ -204,92 +183,24 @@ void PracticeSessionCubit::openGate() {
 // The transcription runs on between questions; only the gate decides whether speech counts.
 void PracticeSessionCubit::closeGate() {
     ++generation_;
-    gateOpen_ = false;
+    spoken_->close();
     detach(swallowingAnyFailure(services_.textToSpeech->stop()));
     if (state().voice != VoiceStatus::unavailable) {
         publish({.voice = VoiceStatus::off});
     }
 }
 
-void PracticeSessionCubit::onSpeech(const SttEvent& event) {
-    if (std::holds_alternative<SttReady>(event)) {
-        sttReady_ = true;
-        if (gateOpen_) {
-            openGate();
-        }
-    } else if (const auto* heard = std::get_if<SttUtterance>(&event)) {
-        const QString text = heard->text.trimmed();
-        if (gateOpen_ && !discarding_ && !text.isEmpty()) {
-            const QString before = state().draft.trimmed();
-            publish({.draft = before.isEmpty() ? text : before + QLatin1Char(' ') + text});
-        }
-    } else if (std::holds_alternative<SttFlushed>(event)) {
-        discarding_ = false;
-        if (flushDone_) {
-            SharedCompletion done = *flushDone_;
-            flushDone_.reset();
-            done.complete();
-        }
-    } else {
-        fallBackToTyping(kRecognitionUnavailable);
-    }
-}
-
-void PracticeSessionCubit::fallBackToTyping(QString message) {
-    gateOpen_ = false;
-    if (flushDone_) {
-        SharedCompletion done = *flushDone_;
-        flushDone_.reset();
-        done.complete();
-    }
-    detach(cancelTranscript());
+// The draft has closed its gate and cancels the transcription.
+void PracticeSessionCubit::fallBackToTyping(SpokenDraft::Fault fault) {
+    QString message =
+        fault == SpokenDraft::Fault::microphone ? kMicrophoneUnavailable : kRecognitionUnavailable;
     publish({.error = std::move(message), .typing = true, .voice = VoiceStatus::unavailable});
-}
-
-// A flush that timed out stays pending until SttFlushed or a cancelled
-// transcription completes it; a later flush waits on the same one.
-QCoro::Task<bool> PracticeSessionCubit::flush() {
-    const auto self = sharedFromThis<PracticeSessionCubit>();
-    if (!transcript_) {
-        co_return true;
-    }
-    if (!flushDone_) {
-        flushDone_ = SharedCompletion();
-    }
-    const SharedCompletion done = *flushDone_;
-    flushes_.add(std::monostate{});
-    const SharedCompletion woken;
-    detach(wakeWhenDone(done, woken));
-    detach(wakeAfter(services_.sleeper, kFlushWait, woken));
-    co_await woken.wait();
-    if (!done.isCompleted()) {
-        discarding_ = false;
-        co_return false;
-    }
-    co_return true;
-}
-
-QCoro::Task<> PracticeSessionCubit::cancelTranscript() {
-    const auto self = sharedFromThis<PracticeSessionCubit>();
-    std::optional<Subscription> running = std::move(transcript_);
-    transcript_.reset();
-    ++transcriptSerial_;
-    sttReady_ = false;
-    discarding_ = false;
-    if (flushDone_) {
-        SharedCompletion done = *flushDone_;
-        flushDone_.reset();
-        done.complete();
-    }
-    if (running) {
-        co_await running->cancel();
-    }
 }
 
 QCoro::Task<> PracticeSessionCubit::stopVoice() {
     const auto self = sharedFromThis<PracticeSessionCubit>();
     closeGate();
-    co_await cancelTranscript();
+    co_await spoken_->cancel();
     co_await services_.guard->sessionStopped();
 }
 
@@ -299,21 +210,15 @@ QCoro::Task<> PracticeSessionCubit::submit(QString text) {
         co_return;
     }
     QString answer = text;
-    if (gateOpen_ && sttReady_) {
+    if (spoken_->isListening()) {
         // The last sentence spoken before Done is added to what was on screen.
         const QString shown = state().draft;
         publish({.voice = VoiceStatus::finishing});
-        co_await flush();
+        co_await spoken_->flush();
         if (gone() || state().phase != SessionPhase::answering) {
             co_return;
         }
-        const QString heard = state().draft;
-        if (heard.startsWith(shown)) {
-            const QString tail = heard.mid(shown.size()).trimmed();
-            if (!tail.isEmpty()) {
-                answer = text.trimmed() + QLatin1Char(' ') + tail;
-            }
-        }
+        answer = SpokenDraft::withLastWords(text, shown, state().draft);
     }
     closeGate();
     publish({.phase = SessionPhase::scoring, .draft = answer});
@@ -451,8 +356,8 @@ void PracticeSessionCubit::setTyping(bool on) {
     publish({.typing = on});
     if (on) {
         // A read-aloud in progress goes on; only the microphone stops.
-        gateOpen_ = false;
-        detach(cancelTranscript());
+        spoken_->close();
+        detach(spoken_->cancel());
         publish({.voice = VoiceStatus::off});
     } else if (state().phase == SessionPhase::answering) {
         openGate();
@@ -500,9 +405,9 @@ QCoro::Task<> PracticeSessionCubit::close() {
     co_await keys_.cancel();
     ++clockSerial_;
     ++generation_;
-    gateOpen_ = false;
-    co_await cancelTranscript();
-    flushes_.close();
+    spoken_->close();
+    co_await spoken_->cancel();
+    spoken_->end();
     co_await swallowingAnyFailure(services_.textToSpeech->stop());
     co_await services_.guard->sessionStopped();
     closeStates();

@@ -2,19 +2,20 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
-#include <variant>
 
 #include "core/async/clock.h"
 #include "core/async/cubit.h"
-#include "core/async/shared_completion.h"
 #include "core/services/audio/mic_capture_service.h"
 #include "core/services/audio/text_to_speech_service.h"
 #include "core/services/hotkeys/hotkey_service.h"
 #include "core/services/listening_guard/listening_guard.h"
 #include "core/services/speech_to_text/speech_to_text_service.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/finish_practice_session.h"
+#include "features/practice/domain/usecases/next_practice_question.h"
+#include "features/practice/domain/usecases/skip_practice_question.h"
+#include "features/practice/domain/usecases/submit_practice_answer.h"
 #include "features/practice/presentation/practice_session_state.h"
+#include "features/practice/presentation/spoken_draft.h"
 #include "features/practice/presentation/voice_settings.h"
 
 namespace tandiq {
@@ -43,7 +44,6 @@ public:
     };
 
     static constexpr std::chrono::seconds kTick{1};
-    static constexpr std::chrono::seconds kFlushWait{4};
 
     // Subscribes to the hotkeys until close().
     static std::shared_ptr<PracticeSessionCubit> create(Services services);
@@ -76,15 +76,9 @@ private:
     void tick();
     QCoro::Task<> loadQuestion();
     QCoro::Task<> startVoice();
-    void ensureTranscript();
     void openGate();
     void closeGate();
-    void onSpeech(const SttEvent& event);
-    void fallBackToTyping(QString message);
-    // Asks the recogniser for what it heard so far; true when it answered
-    // within kFlushWait.
-    QCoro::Task<bool> flush();
-    QCoro::Task<> cancelTranscript();
+    void fallBackToTyping(SpokenDraft::Fault fault);
     QCoro::Task<> stopVoice();
     QCoro::Task<> finishSession();
     void onHotkey(HotkeyAction action);
@@ -93,17 +87,7 @@ private:
     Subscription keys_;
     // Raised to stop the clock: a running clock that sees a newer value ends.
     quint64 clockSerial_ = 0;
-    std::optional<Subscription> transcript_;
-    // Raised with every transcription, so events of a cancelled one are dropped.
-    quint64 transcriptSerial_ = 0;
-    // Recognised speech is taken into the draft.
-    bool gateOpen_ = false;
-    bool sttReady_ = false;
-    // A flush started by opening the gate is pending: what was heard before
-    // the gate opened (the question read aloud, room noise) is dropped.
-    bool discarding_ = false;
-    StreamController<std::monostate> flushes_ = StreamController<std::monostate>::broadcast();
-    std::optional<SharedCompletion> flushDone_;
+    std::shared_ptr<SpokenDraft> spoken_;
     // Raised by every closing of the gate: a read-aloud that finds it changed opens nothing.
     quint64 generation_ = 0;
     // End was pressed while an answer was being scored.

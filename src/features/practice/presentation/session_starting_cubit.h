@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/async/cubit.h"
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/start_practice_session.h"
 #include "features/practice/presentation/session_lengths.h"
 
 namespace tandiq {

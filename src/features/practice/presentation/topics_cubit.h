@@ -4,7 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "features/practice/domain/practice_use_cases.h"
+#include "features/practice/domain/usecases/add_improve_topic.h"
+#include "features/practice/domain/usecases/get_improve_topics.h"
+#include "features/practice/domain/usecases/remove_improve_topic.h"
+#include "features/practice/domain/usecases/start_practice_session.h"
 #include "features/practice/presentation/session_starting_cubit.h"
 #include "features/practice/presentation/topics_state.h"
 

@@ -1,5 +1,5 @@
+#include "features/live_assist/domain/usecases/read_job_description.h"
 #include "core/error/failure.h"
-#include "features/live_assist/domain/live_use_cases.h"
 
 namespace tandiq {
 
@@ -8,7 +8,7 @@ QCoro::Task<Result<QString>> ReadJobDescription::call(QString path) {
     if (!lower.endsWith(QStringLiteral(".pdf")) && !lower.endsWith(QStringLiteral(".txt"))) {
         co_return StorageFailure(QStringLiteral("Choose a PDF or TXT file, or paste the text."));
     }
-    QCoro::Task<Result<QString>> read = repository().readJobDescription(std::move(path));
+    QCoro::Task<Result<QString>> read = repository_->readJobDescription(std::move(path));
     Result<QString> text = co_await std::move(read);
     co_return text;
 }
