@@ -2,7 +2,9 @@
 # Fails when a source breaks the layering: nothing in src/core or
 # src/features includes src/app, src/core includes no feature, and a feature
 # reaches another feature only through its domain/ (its data/ and
-# presentation/ are its own), and only one listed in feature_uses below.
+# presentation/ are its own), and only one listed in feature_uses below;
+# likewise no QML file of src/core or src/features imports the application's
+# QML modules.
 # Also fails when what QML sees is untyped (a
 # QVariantList or QVariantMap in a property or Q_INVOKABLE of src/features or
 # src/app, outside the values listed below that truly have no type) or when
@@ -57,6 +59,33 @@ if [ -n "$unlisted" ]; then
   exit 1
 fi
 
+# QML points down too: no QML file of src/core or src/features imports one of
+# the application's QML modules (those of src/app; a page navigates through
+# its PageScope, not the router), but for the uses listed here as
+# path:module, which the application hands in as a typed property.
+app_qml_imports_allowed=(
+  features/live_assist/presentation/LiveAssistPage.qml:Tandiq.Panels
+)
+app_modules=$(sed -nE 's/^\s*URI (Tandiq\.[A-Za-z.]+)\s*$/\1/p' app/*/CMakeLists.txt)
+upward_imports=$(
+  for module in $app_modules; do
+    grep -rlE --include='*.qml' "^\s*import\s+${module//./\\.}\s*$" core features |
+      while IFS= read -r path; do
+        allowed=false
+        for entry in "${app_qml_imports_allowed[@]}"; do
+          [ "$entry" = "$path:$module" ] && allowed=true
+        done
+        $allowed || echo "$path: import $module"
+      done || true
+  done
+)
+if [ -n "$upward_imports" ]; then
+  echo "QML in src/core and src/features imports no module of src/app (a page goes"
+  echo "elsewhere through its scope, PageScope.go):"
+  echo "$upward_imports"
+  exit 1
+fi
+
 # Properties and invokables whose values truly have no type, as
 # path:the declaration's text (none today).
 untyped_allowed=(
@@ -94,4 +123,4 @@ if [ -n "$colours" ]; then
   echo "$colours"
   exit 1
 fi
-echo "Layering: src/core and src/features checked; QML-facing types and colours checked."
+echo "Layering: src/core and src/features checked (C++ and QML); QML-facing types and colours checked."

@@ -9,6 +9,20 @@
 #include "ui_support/quiet_practice.h"
 
 namespace tandiq::testing {
+namespace {
+
+// Whether a shell page below `item` is still fading out.
+bool hasLeavingPage(const QQuickItem* item) {
+    for (const QQuickItem* child : item->childItems()) {
+        if (child->objectName().startsWith(QStringLiteral("leavingPage:")) ||
+            hasLeavingPage(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
     ScreensModule module;
@@ -35,6 +49,13 @@ ScreensHarness::ScreensHarness() : history(std::make_shared<EmptyHistory>()) {
 }
 
 ScreensHarness::~ScreensHarness() {
+    // A page keeps showing its visit while it fades out. Torn down before
+    // the fade has run, the shell's list view leaves that page undeleted,
+    // and the application deletes it last, after the fonts its texts lay out
+    // with are gone: the test lets the fade end first.
+    if (quick_->root() != nullptr) {
+        QuickHarness::waitFor([&] { return !hasLeavingPage(quick_->root()); });
+    }
     // While the window stands: closing waits on the event loop.
     profile_->close();
 }

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/mode/app_mode_cubit.h"
-#include "app/mode/profile_setup_cubit.h"
 #include "app/router/app_router.h"
 #include "core/di/service_locator.h"
 #include "features/history/domain/session_history_repository.h"
 #include "features/live_assist/live_world.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 #include "ui_support/fake_session_coaching.h"
 #include "ui_support/fake_sign_in.h"
 #include "ui_support/profile_services.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/mode/profile_setup_cubit.h"
 #include "core/di/service_locator.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 namespace tandiq {
 

@@ -4,8 +4,8 @@
 
 #include <QCoroTask>
 
-#include "app/mode/profile_setup_cubit.h"
 #include "core/async/cubit.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 namespace tandiq {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/mode/app_mode_cubit.h"
-#include "app/mode/profile_setup_cubit.h"
 #include "app/startup/account_controls.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 namespace tandiq {
 

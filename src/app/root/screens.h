@@ -3,9 +3,9 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/mode/profile_setup_cubit.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/page_registry.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 class QQmlEngine;
 

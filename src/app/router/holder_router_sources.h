@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/mode/app_mode_cubit.h"
-#include "app/mode/profile_setup_cubit.h"
 #include "app/router/router_sources.h"
 #include "features/auth/presentation/auth_cubit.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 namespace tandiq {
 

@@ -9,7 +9,6 @@
 
 #include "app/di/configure_dependencies.h"
 #include "app/di/shut_down_services.h"
-#include "app/mode/profile_setup_cubit.h"
 #include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
 #include "core/config/app_config.h"
@@ -23,6 +22,7 @@
 #include "features/auth/presentation/auth_cubit.h"
 #include "features/practice/domain/usecases/add_key_skill.h"
 #include "features/practice/domain/usecases/get_practice_home.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 

@@ -1,4 +1,4 @@
-#include "app/mode/profile_setup_cubit.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 #include <gtest/gtest.h>
 

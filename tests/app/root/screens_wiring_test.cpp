@@ -5,12 +5,12 @@
 #include "app/di/register_pages.h"
 #include "app/mode/app_mode_cubit.h"
 #include "app/mode/profile_resume_cubit.h"
-#include "app/mode/profile_setup_cubit.h"
 #include "app/root/screens.h"
 #include "app/router/app_router.h"
 #include "app/router/route_table.h"
 #include "app/startup/account_controls.h"
 #include "core/navigation/page_registry.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 #include "support/run_task.h"
 #include "ui_support/fake_sign_in.h"
 

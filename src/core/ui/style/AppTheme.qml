@@ -99,6 +99,11 @@ QtObject {
     readonly property real avatarSize: 32
     readonly property real navigationItemHeight: 44
     readonly property real accentDotSize: 10
+    // A spinner on a line of text that says what is awaited.
+    readonly property real inlineSpinnerSize: 24
+    // A page's own bar above its content (a practice session's clock and
+    // End).
+    readonly property real pageBarHeight: 64
 
     // Navigation: the compact window's bottom bar, the medium window's rail,
     // the collapsed sidebar's strip, and the narrowest sidebar together with
@@ -113,6 +118,10 @@ QtObject {
     // of cards grows where it has the page to itself.
     readonly property real contentMaxWidth: 720
     readonly property real cardColumnMaxWidth: 760
+    // The widest a page's one message grows (an empty list, a session that
+    // cannot be read), and the widest a stored session's detail grows.
+    readonly property real messageMaxWidth: 520
+    readonly property real detailMaxWidth: 880
 
     // Shapes
     readonly property real cardRadius: 20

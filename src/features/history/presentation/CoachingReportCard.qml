@@ -13,11 +13,9 @@ Frame {
     id: card
     objectName: "coachingReport"
 
-    // Null once the page has left and its holder was closed.
     required property SessionDetailView view
-    readonly property bool ready: view !== null
 
-    visible: ready && view.reportShown
+    visible: view.reportShown
 
     Column {
         width: card.availableWidth
@@ -32,30 +30,30 @@ Frame {
 
         Row {
             width: parent.width
-            visible: card.ready && card.view.reportMessage.length > 0
+            visible: card.view.reportMessage.length > 0
             spacing: AppTheme.spacingS
             BusyIndicator {
                 objectName: "reportSpinner"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.ready && card.view.reportBusy
+                visible: card.view.reportBusy
                 running: visible
             }
             Text {
                 objectName: "reportMessage"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - (card.ready && card.view.reportBusy ? 26 : 0)
-                text: card.ready ? card.view.reportMessage : ""
+                width: parent.width - (card.view.reportBusy ? 26 : 0)
+                text: card.view.reportMessage
                 textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
                 lineHeight: AppTheme.bodyMediumLineHeight
-                color: card.ready && card.view.reportFailed ? AppTheme.error : AppTheme.muted
+                color: card.view.reportFailed ? AppTheme.error : AppTheme.muted
                 wrapMode: Text.Wrap
             }
         }
 
         Button {
             objectName: "retryCoaching"
-            visible: card.ready && card.view.reportFailed
+            visible: card.view.reportFailed
             iconName: "refresh"
             text: AppLocalizations.coachRetry
             onClicked: card.view.retry()
@@ -63,17 +61,17 @@ Frame {
 
         Text {
             objectName: "reportScore"
-            visible: card.ready && card.view.reportScore.length > 0
-            text: card.ready ? card.view.reportScore : ""
+            visible: card.view.reportScore.length > 0
+            text: card.view.reportScore
             textFormat: Text.PlainText
             font: AppTheme.headlineSmall
-            color: card.ready && card.view.reportScoreHigh ? AppTheme.accent : AppTheme.text
+            color: card.view.reportScoreHigh ? AppTheme.accent : AppTheme.text
         }
 
         Column {
             objectName: "reportFixes"
             width: parent.width
-            visible: card.ready && card.view.reportFixes.length > 0
+            visible: card.view.reportFixes.length > 0
             Text {
                 text: AppLocalizations.coachTopFixes
                 textFormat: Text.PlainText
@@ -81,7 +79,7 @@ Frame {
                 color: AppTheme.muted
             }
             Repeater {
-                model: card.ready ? card.view.reportFixes : []
+                model: card.view.reportFixes
                 delegate: BulletLine {
                     required property string modelData
                     width: parent.width

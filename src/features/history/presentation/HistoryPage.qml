@@ -8,13 +8,11 @@ import Tandiq.Style
 import Tandiq.Ui
 
 // The stored interview sessions, newest first; each opens its page.
-Item {
+VisitPage {
     id: page
     objectName: "HistoryPage"
 
-    required property PageScope scope
-    // Null once the page has left and its holder was closed.
-    readonly property HistoryView view: page.scope !== null ? page.scope.holder as HistoryView : null
+    readonly property HistoryView view: visit as HistoryView
 
     Text {
         id: heading
@@ -32,16 +30,16 @@ Item {
     BusyIndicator {
         objectName: "historyLoading"
         anchors.centerIn: parent
-        running: page.view !== null && page.view.loading
+        running: page.view.loading
         visible: running
     }
 
     Text {
         objectName: "historyEmpty"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * AppTheme.pageMargin, 520)
-        visible: page.view !== null && !page.view.loading && page.view.count === 0
-        text: page.view !== null && page.view.error.length > 0 ? page.view.error : AppLocalizations.historyEmpty
+        width: Math.min(parent.width - 2 * AppTheme.pageMargin, AppTheme.messageMaxWidth)
+        visible: !page.view.loading && page.view.count === 0
+        text: page.view.error.length > 0 ? page.view.error : AppLocalizations.historyEmpty
         textFormat: Text.PlainText
         font: AppTheme.bodyLarge
         color: AppTheme.muted
@@ -56,8 +54,8 @@ Item {
         anchors.topMargin: heading.y + heading.height + AppTheme.spacingL
         anchors.leftMargin: AppTheme.pageMargin
         anchors.rightMargin: AppTheme.pageMargin
-        visible: page.view !== null && !page.view.loading && page.view.count > 0
-        model: page.view !== null ? page.view.sessions : null
+        visible: !page.view.loading && page.view.count > 0
+        model: page.view.sessions
         spacing: AppTheme.spacingM
         bottomMargin: AppTheme.pageMargin
         clip: true
@@ -82,7 +80,7 @@ Item {
     DeleteSessionDialog {
         id: deleteDialog
         onConfirmed: id => {
-            if (page.view !== null) {
+            if (page.visiting) {
                 page.view.deleteSession(id);
             }
         }

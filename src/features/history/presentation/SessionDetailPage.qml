@@ -9,28 +9,26 @@ import Tandiq.Ui
 
 // One stored session: its questions with the candidate's answers and their
 // reviews, the AI call notes and the full transcript.
-Item {
+VisitPage {
     id: page
     objectName: "SessionDetailPage"
 
-    required property PageScope scope
-    // Null once the page has left and its holder was closed.
-    readonly property SessionDetailView view: page.scope !== null ? page.scope.holder as SessionDetailView : null
-    readonly property bool showsDetail: view !== null && !view.loading && view.hasDetail
+    readonly property SessionDetailView view: visit as SessionDetailView
+    readonly property bool showsDetail: !view.loading && view.hasDetail
 
     BusyIndicator {
         objectName: "detailLoading"
         anchors.centerIn: parent
-        running: page.view !== null && page.view.loading
+        running: page.view.loading
         visible: running
     }
 
     Text {
         objectName: "detailError"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * AppTheme.pageMargin, 520)
-        visible: page.view !== null && !page.view.loading && !page.view.hasDetail
-        text: page.view !== null ? page.view.error : ""
+        width: Math.min(parent.width - 2 * AppTheme.pageMargin, AppTheme.messageMaxWidth)
+        visible: !page.view.loading && !page.view.hasDetail
+        text: page.view.error
         textFormat: Text.PlainText
         font: AppTheme.bodyLarge
         color: AppTheme.muted
@@ -74,7 +72,7 @@ Item {
             id: column
             x: AppTheme.pageMargin
             y: AppTheme.pageMargin
-            width: Math.min(flick.width - 2 * AppTheme.pageMargin, 880)
+            width: Math.min(flick.width - 2 * AppTheme.pageMargin, AppTheme.detailMaxWidth)
             spacing: AppTheme.spacingXl
 
             Row {
@@ -90,7 +88,7 @@ Item {
                 Text {
                     objectName: "detailTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: page.view !== null ? page.view.title : ""
+                    text: page.view.title
                     textFormat: Text.PlainText
                     font: AppTheme.headlineSmall
                     color: AppTheme.text
@@ -104,7 +102,7 @@ Item {
 
             SessionQuestions {
                 width: column.width
-                entries: page.view !== null ? page.view.questions : null
+                entries: page.view.questions
             }
 
             SessionNotes {
@@ -125,7 +123,7 @@ Item {
                         width: parent.width
                         spacing: AppTheme.spacingXs
                         Repeater {
-                            model: page.view !== null ? page.view.transcript : null
+                            model: page.view.transcript
                             delegate: SelectableText {
                                 objectName: "transcriptLine"
                                 required text

@@ -11,9 +11,8 @@ Frame {
     id: card
     objectName: "sessionNotes"
 
-    // Null once the page has left and its holder was closed.
     required property SessionDetailView view
-    readonly property bool summarizing: view !== null && view.summarizing
+    readonly property bool summarizing: view.summarizing
 
     Column {
         width: card.availableWidth
@@ -46,15 +45,15 @@ Frame {
         SelectableText {
             objectName: "notesText"
             width: parent.width
-            visible: !card.summarizing && card.view !== null && card.view.hasNotes
-            text: card.view !== null ? card.view.notes : ""
+            visible: !card.summarizing && card.view.hasNotes
+            text: card.view.notes
         }
 
         Text {
             objectName: "notesError"
             width: parent.width
-            visible: !card.summarizing && card.view !== null && card.view.error.length > 0
-            text: card.view !== null ? card.view.error : ""
+            visible: !card.summarizing && card.view.error.length > 0
+            text: card.view.error
             textFormat: Text.PlainText
             font: AppTheme.bodyMedium
             color: AppTheme.error
@@ -63,7 +62,7 @@ Frame {
 
         Button {
             objectName: "rewriteNotes"
-            visible: !card.summarizing && card.view !== null && card.view.hasTranscript
+            visible: !card.summarizing && card.view.hasTranscript
             flat: true
             iconName: "refresh"
             text: AppLocalizations.historyRewriteNotes

@@ -6,7 +6,7 @@ namespace tandiq::qml {
 
 History::History(std::shared_ptr<HistoryCubit> cubit, std::shared_ptr<const AppLocalizations> texts,
                  QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       sessions_(std::move(texts)),
       binding_(std::move(cubit), [this](const HistoryState& state) { show(state); }),
       shown_(binding_.state()) {

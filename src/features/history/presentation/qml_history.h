@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/session_list_model.h"
 
@@ -13,7 +14,7 @@ namespace tandiq::qml {
 
 // The history list's holder as its page sees it: whether the list is still
 // loading, the list itself and the message of a failure.
-class History : public QObject {
+class History : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(HistoryView)
     QML_UNCREATABLE("Each visit of the history page makes its own")

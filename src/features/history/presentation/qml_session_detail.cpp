@@ -29,7 +29,7 @@ std::vector<ReviewedAnswer> reviewedAnswersOf(const SessionReport& report) {
 SessionDetail::SessionDetail(std::shared_ptr<SessionDetailCubit> cubit,
                              std::shared_ptr<const AppLocalizations> texts,
                              std::unique_ptr<SessionCoachingSource> coaching, QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       texts_(std::move(texts)),
       coaching_(std::move(coaching)),
       binding_(std::move(cubit), [this](const SessionDetailState& state) { show(state); }),
@@ -65,9 +65,13 @@ void SessionDetail::retry() {
     }
 }
 
-QCoro::Task<> SessionDetail::closeCoaching() {
-    if (coaching_) {
-        co_await coaching_->close();
+QCoro::Task<> SessionDetail::closeVisit() {
+    // Moved out first: the page may delete this view model while the
+    // coaching closes.
+    std::unique_ptr<SessionCoachingSource> coaching = std::move(coaching_);
+    if (coaching) {
+        coaching->onChange({});
+        co_await coaching->close();
     }
 }
 

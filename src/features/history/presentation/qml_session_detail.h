@@ -7,6 +7,7 @@
 
 #include "core/async/cubit_binding.h"
 #include "core/l10n/app_localizations.h"
+#include "core/navigation/visit_view_model.h"
 #include "core/ui/text_list_model.h"
 #include "features/history/presentation/question_entries_model.h"
 #include "features/history/presentation/session_detail_cubit.h"
@@ -16,7 +17,7 @@ namespace tandiq::qml {
 
 // One session's page as it sees its holder: the session's title, questions,
 // AI call notes and transcript, and the notes' rewrite.
-class SessionDetail : public QObject {
+class SessionDetail : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(SessionDetailView)
     QML_UNCREATABLE("Each visit of a session's page makes its own")
@@ -86,8 +87,8 @@ public:
     // The report's Retry.
     Q_INVOKABLE void retry();
 
-    // Stops following the session's coaching (the page went).
-    QCoro::Task<> closeCoaching();
+    // Stops following the session's coaching (the visit closed).
+    QCoro::Task<> closeVisit() override;
 
 Q_SIGNALS:
     void stateChanged();

@@ -48,6 +48,7 @@ AwayObserver {
             width: frame.width
             tight: page.tight
             onShortcutsRequested: shortcuts.open()
+            onReviewRequested: page.scope.go(LiveAssist.reviewLocation)
         }
 
         ResponsiveLayout {

@@ -13,6 +13,8 @@ Item {
 
     property bool tight: false
     signal shortcutsRequested()
+    // The review notice's way to the review.
+    signal reviewRequested()
 
     readonly property bool live: LiveAssist.live
     readonly property real sidePadding: tight ? AppTheme.spacingM : AppTheme.pageMargin
@@ -78,6 +80,7 @@ Item {
         ReviewNotice {
             visible: !bar.live && shows
             width: parent.width
+            onOpenRequested: bar.reviewRequested()
         }
     }
 

@@ -2,13 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.L10n
 import Tandiq.LiveAssist
-import Tandiq.Router
 import Tandiq.Style
 
 // The one-line notice of the answer review after a session: running, or
-// ready (with its score when it has one) and a way to open it.
+// ready (with its score when it has one) and a way to open it, which the
+// page opens (`openRequested`).
 Item {
     id: notice
+
+    signal openRequested()
 
     readonly property bool shows: LiveAssist.reviewing || LiveAssist.reviewReady
     readonly property string readyText: LiveAssist.reviewHasScore
@@ -52,6 +54,6 @@ Item {
         rightPadding: AppTheme.spacingS
         background.implicitHeight: 0
         text: AppLocalizations.coachOpen
-        onClicked: Router.go(LiveAssist.reviewLocation)
+        onClicked: notice.openRequested()
     }
 }

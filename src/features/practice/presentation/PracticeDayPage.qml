@@ -9,20 +9,12 @@ import Tandiq.Style
 
 // One past practice day: when it started, its report (or a way to write it),
 // and every question with its answer and feedback.
-Item {
+VisitPage {
     id: page
     objectName: "PracticeDayPage"
 
-    required property PageScope scope
-    // This visit's view model. Once made, the page takes it over and stops
-    // reading the scope: the router closes the visit and drops the scope
-    // when the page starts to fade out, and the page still shows what it had.
-    property PracticeDay day: scope.holder as PracticeDay
-    Component.onCompleted: {
-        day = scope.holder as PracticeDay;
-        day.stayWith(page);
-    }
-    readonly property real maxContentWidth: 720
+    readonly property PracticeDay day: visit as PracticeDay
+    readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     Connections {
         target: page.day

@@ -8,19 +8,11 @@ import Tandiq.Style
 import Tandiq.Ui
 
 // The past practice sessions, newest first; each opens its day.
-Item {
+VisitPage {
     id: page
     objectName: "PracticeHistoryPage"
 
-    required property PageScope scope
-    // This visit's view model. Once made, the page takes it over and stops
-    // reading the scope: the router closes the visit and drops the scope
-    // when the page starts to fade out, and the page still shows what it had.
-    property PracticeHistory history: scope.holder as PracticeHistory
-    Component.onCompleted: {
-        history = scope.holder as PracticeHistory;
-        history.stayWith(page);
-    }
+    readonly property PracticeHistory history: visit as PracticeHistory
     readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     BusyIndicator {

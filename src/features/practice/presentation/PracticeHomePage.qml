@@ -9,22 +9,14 @@ import Tandiq.Style
 
 // Today's practice: the streak and weak points, the technical skills with the
 // key skills, the session length and the start of today's session.
-Item {
+VisitPage {
     id: page
     objectName: "PracticeHomePage"
 
-    required property PageScope scope
-    // This visit's view model. Once made, the page takes it over and stops
-    // reading the scope: the router closes the visit and drops the scope
-    // when the page starts to fade out, and the page still shows what it had.
-    property PracticeHomeView home: scope.holder as PracticeHomeView
-    Component.onCompleted: {
-        home = scope.holder as PracticeHomeView;
-        home.stayWith(page);
-    }
+    readonly property PracticeHomeView home: visit as PracticeHomeView
     // The session's page stacks over this one: back on top, the streak and
     // weak points it changed are read again.
-    onEnabledChanged: if (enabled && home) home.reload()
+    onEnabledChanged: if (enabled) home.reload()
     readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     Connections {

@@ -10,19 +10,11 @@ import Tandiq.Style
 // The topics to improve: how the list works, adding a topic, one tile per
 // topic to choose and remove, the session length and the start of an
 // interview on the chosen topics.
-Item {
+VisitPage {
     id: page
     objectName: "TopicsPage"
 
-    required property PageScope scope
-    // This visit's view model. Once made, the page takes it over and stops
-    // reading the scope: the router closes the visit and drops the scope
-    // when the page starts to fade out, and the page still shows what it had.
-    property Topics topics: scope.holder as Topics
-    Component.onCompleted: {
-        topics = scope.holder as Topics;
-        topics.stayWith(page);
-    }
+    readonly property Topics topics: visit as Topics
     readonly property real maxContentWidth: AppTheme.contentMaxWidth
 
     function addTyped() {

@@ -11,7 +11,7 @@ Flow {
     id: bar
 
     required property PracticeSessionViewModel session
-    readonly property int voice: session ? session.voice : PracticeSessionViewModel.VoiceOff
+    readonly property int voice: session.voice
 
     spacing: AppTheme.spacingM
 
@@ -58,16 +58,16 @@ Flow {
 
     IconButton {
         objectName: "muteButton"
-        iconName: bar.session && bar.session.muted ? "speakerOff" : "speakerOn"
-        toolTip: bar.session && bar.session.muted ? AppLocalizations.practiceReadAloud
-                                                  : AppLocalizations.practiceStopReading
+        iconName: bar.session.muted ? "speakerOff" : "speakerOn"
+        toolTip: bar.session.muted ? AppLocalizations.practiceReadAloud
+                                   : AppLocalizations.practiceStopReading
         onClicked: bar.session.toggleMute()
     }
 
     Switch {
         objectName: "typingSwitch"
         text: AppLocalizations.practiceTypeInstead
-        checked: bar.session ? bar.session.typing : false
+        checked: bar.session.typing
         onToggled: bar.session.setTyping(checked)
     }
 }

@@ -15,7 +15,7 @@ static_assert(static_cast<int>(VoiceStatus::unavailable) ==
 
 PracticeSessionViewModel::PracticeSessionViewModel(std::shared_ptr<PracticeSessionCubit> cubit,
                                                    QObject* parent)
-    : QObject(parent),
+    : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const PracticeSessionState& state) { show(state); }),
       shown_(binding_.state()) {
     reportLines_.show(shown_.report);

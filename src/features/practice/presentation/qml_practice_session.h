@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/practice/presentation/practice_session_cubit.h"
 #include "features/practice/presentation/report_lines_model.h"
 
@@ -18,7 +19,7 @@ namespace tandiq::qml {
 // scored answer and, once done, the report. Properties that change together
 // share a change signal, raised only when one of them changed; a message to
 // show once arrives as `message`.
-class PracticeSessionViewModel : public QObject {
+class PracticeSessionViewModel : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The practice session page's holder makes it")
@@ -33,11 +34,12 @@ class PracticeSessionViewModel : public QObject {
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY questionChanged)
     Q_PROPERTY(QString skill READ skill NOTIFY questionChanged)
     Q_PROPERTY(QString question READ question NOTIFY questionChanged)
-    // The scored answer's feedback.
+    // The scored answer's feedback. Its lists are named QList<QString>, the
+    // type qmllint 6.4 matches with QML's list<string> (not QStringList).
     Q_PROPERTY(bool hasFeedback READ hasFeedback NOTIFY questionChanged)
     Q_PROPERTY(int score READ score NOTIFY questionChanged)
-    Q_PROPERTY(QStringList good READ good NOTIFY questionChanged)
-    Q_PROPERTY(QStringList missed READ missed NOTIFY questionChanged)
+    Q_PROPERTY(QList<QString> good READ good NOTIFY questionChanged)
+    Q_PROPERTY(QList<QString> missed READ missed NOTIFY questionChanged)
     // The answer as it stands, typed or recognised.
     Q_PROPERTY(QString draft READ draft NOTIFY draftChanged)
     Q_PROPERTY(Voice voice READ voice NOTIFY voiceChanged)

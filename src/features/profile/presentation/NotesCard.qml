@@ -16,7 +16,7 @@ LitCard {
     // What the field shows; the page fills it once with the stored notes.
     property alias text: notes.text
 
-    readonly property int maxLength: screen ? screen.notesMaxLength : 0
+    readonly property int maxLength: screen.notesMaxLength
     readonly property int minLines: 5
     readonly property int maxLines: 12
 
@@ -75,7 +75,7 @@ LitCard {
                 id: saveNotes
                 objectName: "saveNotes"
                 text: AppLocalizations.profileSaveNotes
-                enabled: card.screen !== null && !card.screen.saving
+                enabled: !card.screen.saving
                 onClicked: card.screen.saveNotes(notes.text)
             }
         }

@@ -4,7 +4,6 @@ import QtQuick.Controls
 import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Profile
-import Tandiq.Shell
 import Tandiq.Style
 import Tandiq.Ui
 
@@ -12,24 +11,23 @@ import Tandiq.Ui
 // tuned to. A spinner while the profile loads; then the profile-setup banner
 // and the cards, in one list up to 1024 logical pixels of width and in two
 // columns above.
-Item {
+VisitPage {
     id: page
     objectName: "ProfilePage"
 
-    required property PageScope scope
-    // This visit's screen, taken once: the page keeps it while it fades out.
-    property ProfileScreen screen: scope.holder as ProfileScreen
+    readonly property ProfileScreen screen: visit as ProfileScreen
     // The widest a single list of cards grows.
     readonly property real maxListWidth: AppTheme.cardColumnMaxWidth
 
+    // The setup banner ended the first step: home, where the redirect leads
+    // on.
+    function endSetup() {
+        scope.go("/");
+    }
+
     Component.onCompleted: {
-        // Keeps the screen taken (the scope lets it go when the visit ends).
-        screen = scope.holder;
-        if (screen) {
-            screen.stayWith(page);
-            if (screen.notesFilled) {
-                notesCard.text = screen.filledNotes;
-            }
+        if (screen.notesFilled) {
+            notesCard.text = screen.filledNotes;
         }
     }
 
@@ -70,13 +68,13 @@ Item {
         objectName: "profileLoading"
         anchors.centerIn: parent
         visible: running
-        running: page.screen !== null && page.screen.loading
+        running: page.screen.loading
     }
 
     ResponsiveLayout {
         id: layout
         anchors.fill: parent
-        visible: page.screen !== null && !page.screen.loading
+        visible: !page.screen.loading
         compact: singleList
         medium: singleList
         expanded: twoColumns
@@ -107,7 +105,11 @@ Item {
                 y: AppTheme.pageMargin
                 spacing: AppTheme.spacingL
 
-                ProfileSetupBanner { width: list.width; hasResume: page.screen.hasResume }
+                ProfileSetupBanner {
+                    width: list.width
+                    hasResume: page.screen.hasResume
+                    onStepEnded: page.endSetup()
+                }
                 LayoutSlot { width: list.width; content: experienceField }
                 LayoutSlot { width: list.width; content: resumeCard }
                 LayoutSlot { width: list.width; content: notesCard }
@@ -145,7 +147,11 @@ Item {
 
                 readonly property real columnWidth: (width - AppTheme.spacingL) / 2
 
-                ProfileSetupBanner { width: columns.width; hasResume: page.screen.hasResume }
+                ProfileSetupBanner {
+                    width: columns.width
+                    hasResume: page.screen.hasResume
+                    onStepEnded: page.endSetup()
+                }
 
                 Row {
                     spacing: AppTheme.spacingL

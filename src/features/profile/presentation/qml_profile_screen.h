@@ -121,9 +121,6 @@ public:
     Q_INVOKABLE void setDenoise(bool on);
     Q_INVOKABLE void setCloud(bool on);
 
-    // The holder under the screen, for its page visit.
-    const std::shared_ptr<ProfileCubit>& holder() const { return binding_.cubitPtr(); }
-
 Q_SIGNALS:
     void statusChanged();
     void profileChanged();

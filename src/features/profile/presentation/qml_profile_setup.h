@@ -4,8 +4,8 @@
 #include <QObject>
 #include <memory>
 
-#include "app/mode/profile_setup_cubit.h"
 #include "core/async/cubit_binding.h"
+#include "features/profile/presentation/profile_setup_cubit.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -3,20 +3,22 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tandiq.L10n
-import Tandiq.Mode
-import Tandiq.Router
+import Tandiq.Profile
 import Tandiq.Style
 
 // The profile screen's first-step banner: shown while the profile-setup flag
 // is true, nothing (and no room) otherwise. Its button reads "Continue" once
-// the profile has a résumé, "Skip for now" before; it ends the step and goes
-// home, where the redirect leads on to the mode picker when no mode is set.
+// the profile has a résumé, "Skip for now" before; it ends the step and asks
+// to go home (`stepEnded`), where the redirect leads on to the mode's page,
+// or to the mode picker when no mode is set.
 Item {
     id: banner
     objectName: "profileSetupBanner"
 
     // Whether the profile the profile screen loaded has a résumé.
     property bool hasResume: false
+
+    signal stepEnded()
 
     visible: ProfileSetup.needed
     implicitHeight: visible ? card.implicitHeight : 0
@@ -47,7 +49,7 @@ Item {
                 text: banner.hasResume ? AppLocalizations.setupContinue : AppLocalizations.setupSkip
                 onClicked: {
                     ProfileSetup.finish();
-                    Router.go(AppMode.mode === AppMode.Practice ? "/practice" : "/");
+                    banner.stepEnded();
                 }
             }
         }

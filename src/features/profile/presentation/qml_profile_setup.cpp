@@ -1,4 +1,4 @@
-#include "app/mode/qml_profile_setup.h"
+#include "features/profile/presentation/qml_profile_setup.h"
 
 #include <QQmlEngine>
 
