@@ -4,7 +4,8 @@
 # reaches another feature only through its domain/ (its data/ and
 # presentation/ are its own), and only one listed in feature_uses below;
 # likewise no QML file of src/core or src/features imports the application's
-# QML modules.
+# QML modules; and when a profile document's kind is written outside
+# src/core/profile.
 # Also fails when what QML sees is untyped (a
 # QVariantList or QVariantMap in a property or Q_INVOKABLE of src/features or
 # src/app, outside the values listed below that truly have no type) or when
@@ -34,7 +35,6 @@ fi
 # dependency points down, so none of these may ever be turned round.
 feature_uses=(
   history:coaching
-  practice:profile
 )
 unlisted=$(
   for feature_dir in features/*/; do
@@ -83,6 +83,21 @@ if [ -n "$upward_imports" ]; then
   echo "QML in src/core and src/features imports no module of src/app (a page goes"
   echo "elsewhere through its scope, PageScope.go):"
   echo "$upward_imports"
+  exit 1
+fi
+
+# The profile's documents are read and written through src/core/profile alone:
+# their kinds are written nowhere else (the profile feature edits them through
+# the same definitions).
+document_kinds=$(
+  grep -rnE --include='*.h' --include='*.cpp' \
+    '"(resume|notes|resume_skills|stories|experience_years)"' core features app |
+    grep -v '^core/profile/' || true
+)
+if [ -n "$document_kinds" ]; then
+  echo "A profile document's kind is written outside src/core/profile; use its definition"
+  echo "there (profile_documents.h) and its reader and writer:"
+  echo "$document_kinds"
   exit 1
 fi
 

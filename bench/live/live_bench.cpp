@@ -63,8 +63,7 @@ void runUntil(const std::function<bool()>& condition) {
 // A full profile's documents: 150 skills, 20 stories, a 90,000-character
 // résumé and notes.
 struct FullProfile {
-    std::vector<ContextDocument> documents;
-    QString skills;
+    ProfileDocuments documents;
 };
 
 FullProfile fullProfile() {
@@ -89,10 +88,10 @@ FullProfile fullProfile() {
         return ContextDocument{QString::fromUtf8(kind), QString::fromUtf8(kind), std::move(content),
                                now};
     };
-    return FullProfile{
+    return FullProfile{profileDocumentsOf(
         {document("resume", resume), document("notes", QString(4000, QLatin1Char('n'))),
-         document("stories", encodeStories(profile.stories))},
-        encodeSkills(profile.skills)};
+         document("stories", encodeStories(profile.stories)),
+         document("resume_skills", encodeSkills(profile.skills))})};
 }
 
 // Cold: the profile (and its glossary) made from the documents for every
@@ -111,8 +110,8 @@ void contextForAFullProfile(benchmark::State& state, bool cached) {
     std::vector<double> timesMs;
     for (auto _ : state) {
         const Steady::time_point start = Steady::now();
-        const LiveProfile made = cached ? cache.profileFor(full.documents, full.skills)
-                                        : liveProfile(full.documents, full.skills);
+        const LiveProfile made =
+            cached ? cache.profileFor(full.documents) : liveProfile(full.documents);
         benchmark::DoNotOptimize(liveContext(made, prep, earlier, recent));
         timesMs.push_back(msSince(start));
     }
@@ -141,8 +140,8 @@ void BM_ContextWhenADocumentChanged(benchmark::State& state) {
         3, EarlierAnswer{QString(400, QLatin1Char('a')), QStringLiteral("Why Kafka?")});
     const QStringList recent{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
                              QStringLiteral("four")};
-    ContextDocument& notes = full.documents[1];
-    benchmark::DoNotOptimize(cache.profileFor(full.documents, full.skills));
+    ContextDocument& notes = *full.documents.notes;
+    benchmark::DoNotOptimize(cache.profileFor(full.documents));
     std::vector<double> timesMs;
     int edit = 0;
     for (auto _ : state) {
@@ -150,7 +149,7 @@ void BM_ContextWhenADocumentChanged(benchmark::State& state) {
         notes.content = QString(4000, QLatin1Char('n')) + QString::number(edit);
         notes.updatedAt = notes.updatedAt.addSecs(1);
         const Steady::time_point start = Steady::now();
-        const LiveProfile& made = cache.profileFor(full.documents, full.skills);
+        const LiveProfile& made = cache.profileFor(full.documents);
         benchmark::DoNotOptimize(liveContext(made, prep, earlier, recent));
         timesMs.push_back(msSince(start));
     }
@@ -162,7 +161,7 @@ BENCHMARK(BM_ContextWhenADocumentChanged)->Iterations(100)->Unit(benchmark::kMic
 // would fill it before any text is read.
 void BM_GlossaryOfAFullProfilesTexts(benchmark::State& state) {
     const FullProfile full = fullProfile();
-    Profile profile = liveProfile(full.documents, full.skills).profile;
+    Profile profile = liveProfile(full.documents).profile;
     profile.skills.clear();
     std::vector<double> timesMs;
     for (auto _ : state) {

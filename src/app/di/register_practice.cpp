@@ -2,6 +2,7 @@
 
 #include "app/di/register_use_case.h"
 #include "core/database/app_database.h"
+#include "core/profile/profile_store.h"
 #include "features/practice/data/practice_repository_impl.h"
 #include "features/practice/domain/usecases/add_improve_topic.h"
 #include "features/practice/domain/usecases/add_key_skill.h"
@@ -28,8 +29,9 @@ void registerPractice(ServiceLocator& locator) {
     locator.registerLazySingleton<PracticeRepository>([](ServiceLocator& services) {
         return std::make_shared<PracticeRepositoryImpl>(
             services.get<AppDatabase>(), services.get<LlmService>(),
-            services.get<ProfileRepository>(), std::make_shared<SeededPracticeRandom>(),
-            services.get<Clock>(), services.get<Sleeper>());
+            std::make_shared<ProfileDocumentStore>(services.get<AppDatabase>()),
+            std::make_shared<SeededPracticeRandom>(), services.get<Clock>(),
+            services.get<Sleeper>());
     });
     registerUseCase<StartPracticeSession, PracticeRepository>(locator);
     registerUseCase<GetImproveTopics, PracticeRepository>(locator);

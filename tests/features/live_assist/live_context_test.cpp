@@ -15,6 +15,15 @@ ContextDocument document(const char* kind, QString content) {
                            QDateTime::fromSecsSinceEpoch(0)};
 }
 
+// The profile's documents, with a skills document of that text when there is one.
+ProfileDocuments profileOf(std::vector<ContextDocument> documents,
+                           const std::optional<QString>& skills) {
+    if (skills) {
+        documents.push_back(document("resume_skills", *skills));
+    }
+    return profileDocumentsOf(documents);
+}
+
 const QString kTail =
     QStringLiteral("\n\nJob description:\nNot provided.\n\nNotes:\n\n\nResume:\n");
 
@@ -61,7 +70,7 @@ TEST(LiveContext, SectionsComeInOrderAndTheResumeIsCutFirst) {
         skills.push_back(
             Skill{QStringLiteral("Tool%1").arg(i), QString(), QStringLiteral("tools")});
     }
-    const LiveProfile profile = liveProfile(documents, encodeSkills(skills));
+    const LiveProfile profile = liveProfile(profileOf(documents, encodeSkills(skills)));
     InterviewPrep prep;
     prep.jobDescription =
         QStringLiteral("  ") + QString(3000, QLatin1Char('j')) + QStringLiteral(" ");
@@ -94,8 +103,8 @@ TEST(LiveContext, SectionsComeInOrderAndTheResumeIsCutFirst) {
 }
 
 TEST(LiveContext, UnreadableSkillsAndStoriesAreLeftOut) {
-    const LiveProfile profile = liveProfile({document("stories", QStringLiteral("{not a list"))},
-                                            QStringLiteral("no json here"));
+    const LiveProfile profile = liveProfile(profileOf(
+        {document("stories", QStringLiteral("{not a list"))}, QStringLiteral("no json here")));
     EXPECT_TRUE(profile.profile.skills.empty());
     EXPECT_TRUE(profile.profile.stories.empty());
     EXPECT_TRUE(
@@ -106,13 +115,15 @@ TEST(LiveContext, TheProfileIsMadeAgainOnlyWhenADocumentChanged) {
     LiveProfileCache cache;
     std::vector<ContextDocument> documents{
         document("resume", QStringLiteral("Worked with PostgreSQL."))};
-    const LiveProfile* first = &cache.profileFor(documents, std::nullopt);
+    const LiveProfile* first = &cache.profileFor(profileOf(documents, std::nullopt));
     EXPECT_EQ(first->glossary, (QStringList{QStringLiteral("PostgreSQL")}));
-    EXPECT_EQ(&cache.profileFor(documents, std::nullopt), first);
+    EXPECT_EQ(&cache.profileFor(profileOf(documents, std::nullopt)), first);
     documents[0].content = QStringLiteral("Worked with GraphQL.");
-    EXPECT_EQ(cache.profileFor(documents, std::nullopt).glossary,
+    EXPECT_EQ(cache.profileFor(profileOf(documents, std::nullopt)).glossary,
               (QStringList{QStringLiteral("GraphQL")}));
-    EXPECT_EQ(cache.profileFor(documents, QStringLiteral("not json")).profile.skills.size(), 0u);
+    EXPECT_EQ(
+        cache.profileFor(profileOf(documents, QStringLiteral("not json"))).profile.skills.size(),
+        0u);
 }
 
 TEST(LiveContext, TheCacheReadsAgainTheStoriesAndSkillsWhoseDocumentChanged) {
@@ -127,11 +138,12 @@ TEST(LiveContext, TheCacheReadsAgainTheStoriesAndSkillsWhoseDocumentChanged) {
                                            document("notes", QStringLiteral("first"))};
     LiveProfileCache cache;
     const auto contextNow = [&](const std::optional<QString>& resumeSkills) {
-        return liveContext(cache.profileFor(documents, resumeSkills), InterviewPrep{}, {}, {});
+        return liveContext(cache.profileFor(profileOf(documents, resumeSkills)), InterviewPrep{},
+                           {}, {});
     };
     const auto matches = [](const std::vector<ContextDocument>& now,
                             const std::optional<QString>& resumeSkills) {
-        return liveContext(liveProfile(now, resumeSkills), InterviewPrep{}, {}, {});
+        return liveContext(liveProfile(profileOf(now, resumeSkills)), InterviewPrep{}, {}, {});
     };
 
     EXPECT_EQ(contextNow(skills("Kafka")), matches(documents, skills("Kafka")));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/async/clock.h"
+#include "core/profile/profile_store.h"
 #include "core/services/llm/llm_service.h"
-#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq::test {
 
@@ -70,9 +70,9 @@ private:
 };
 
 // The profile as stored; a failure can be switched on, and saved skill lists are kept.
-class FakeProfiles : public ProfileRepository {
+class FakeProfiles : public ProfileStore {
 public:
-    QCoro::Task<Result<Profile>> getProfile() override {
+    QCoro::Task<Result<Profile>> readProfile() override {
         if (readFailure) {
             co_return *readFailure;
         }
@@ -90,25 +90,10 @@ public:
         co_return stored;
     }
 
-    // The profile screen's writes: practice makes none.
-    QCoro::Task<Result<Profile>> uploadResume(QString) override { return unused(); }
-    QCoro::Task<Result<Profile>> analyzeSkills() override { return unused(); }
-    QCoro::Task<Result<Profile>> saveStory(Story) override { return unused(); }
-    QCoro::Task<Result<Profile>> deleteStory(QString) override { return unused(); }
-    QCoro::Task<Result<Profile>> saveExperienceYears(std::optional<int>) override {
-        return unused();
-    }
-    QCoro::Task<Result<Profile>> saveNotes(QString) override { return unused(); }
-
     Profile profile;
     std::optional<Failure> readFailure;
     std::optional<Failure> saveFailure;
     std::vector<std::vector<Skill>> saved;
-
-private:
-    static QCoro::Task<Result<Profile>> unused() {
-        co_return UnknownFailure(QStringLiteral("practice makes no such write"));
-    }
 };
 
 // Returns at once and remembers every wait asked for.

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "backend_test_kit.h"
+#include "core/profile/profile_store.h"
 #include "core/services/llm/edge_llm_service.h"
 #include "database_fixture.h"
 #include "features/practice/data/practice_contexts.h"
 #include "features/practice/data/practice_repository_impl.h"
-#include "features/profile/data/profile_repository_impl.h"
 #include "practice_fakes.h"
 #include "standin.h"
 #include "support/closed_port.h"
@@ -30,7 +30,7 @@ protected:
         kit = std::make_unique<ClientKit>(standin.baseUrl, standin.apiKey);
         runTask(kit->client->initialize());
         email = Standin::uniqueEmail("practice");
-        profiles = std::make_shared<ProfileRepositoryImpl>(db, nullptr, nullptr);
+        profiles = std::make_shared<ProfileDocumentStore>(db);
         ASSERT_TRUE(runTask(profiles->saveSkills({Skill{QStringLiteral("Kafka"), QString(),
                                                         QStringLiteral("technical")}}))
                         .isOk());
@@ -59,7 +59,7 @@ protected:
     Standin standin;
     std::unique_ptr<ClientKit> kit;
     QString email;
-    std::shared_ptr<ProfileRepositoryImpl> profiles;
+    std::shared_ptr<ProfileDocumentStore> profiles;
     std::shared_ptr<RecordingSleeper> sleeper = std::make_shared<RecordingSleeper>();
     std::shared_ptr<PracticeRepositoryImpl> repository;
 };

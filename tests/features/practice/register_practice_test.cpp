@@ -27,7 +27,6 @@ protected:
         PracticeRepositoryTest::SetUp();
         locator.registerSingleton<AppDatabase>(db);
         locator.registerSingleton<LlmService>(llm);
-        locator.registerSingleton<ProfileRepository>(profiles);
         locator.registerSingleton<HotkeyService>(std::make_shared<SessionHotkeys>());
         locator.registerSingleton<MicCaptureService>(std::make_shared<SessionMicrophone>());
         locator.registerSingleton<SpeechToTextService>(std::make_shared<SessionRecognizer>());
@@ -43,7 +42,7 @@ protected:
 TEST_F(RegisterPracticeTest, TheRepositoryIsOneAndEveryUseCaseIsNew) {
     EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
     EXPECT_NE(locator.get<GetPracticeHome>(), locator.get<GetPracticeHome>());
-    EXPECT_EQ(locator.resolveAll(), 10u + 1u + 13u + 2u);
+    EXPECT_EQ(locator.resolveAll(), 9u + 1u + 13u + 2u);
 }
 
 // Each visit of the session screen gets a holder of its own; the read-aloud

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/database/tables/context_documents.h"
+#include "core/profile/profile_documents.h"
 #include "core/skills/skill.h"
 
 namespace tandiq {
@@ -16,9 +16,9 @@ inline constexpr int kMaxProfileText = 6000;
 // section only when it has something to say. A missing or damaged document
 // leaves its section out; a skills document that fails for another reason
 // than its format throws.
-QString coachingProfile(const std::vector<ContextDocument>& documents);
+QString coachingProfile(const ProfileDocuments& documents);
 
 // The profile's skills; none when the document is missing or cannot be read.
-std::vector<Skill> coachingSkills(const std::vector<ContextDocument>& documents);
+std::vector<Skill> coachingSkills(const ProfileDocuments& documents);
 
 }  // namespace tandiq

@@ -71,9 +71,9 @@ QCoro::Task<QString> CoachingJob::ask(QString task, QString context) {
 
 QCoro::Task<std::vector<Skill>> CoachingJob::skills() {
     const std::shared_ptr<AppDatabase> db = in_.database;
-    QCoro::Task<std::vector<ContextDocument>> read =
-        step([db](DatabaseSession& session) { return coaching_store::documents(session, *db); });
-    std::vector<ContextDocument> documents;
+    QCoro::Task<ProfileDocuments> read =
+        step([db](DatabaseSession& session) { return readProfileDocuments(session, *db); });
+    ProfileDocuments documents;
     try {
         documents = co_await std::move(read);
     } catch (const Stopped&) {
@@ -114,8 +114,8 @@ QCoro::Task<> CoachingJob::reviewAnswers(InterviewSession row) {
     int next = start.stored;
     report(CoachingStage{id, next, total});
 
-    QCoro::Task<std::vector<ContextDocument>> readProfile =
-        step([db](DatabaseSession& session) { return coaching_store::documents(session, *db); });
+    QCoro::Task<ProfileDocuments> readProfile =
+        step([db](DatabaseSession& session) { return readProfileDocuments(session, *db); });
     const QString profile = coachingProfile(co_await std::move(readProfile));
 
     while (next < total) {

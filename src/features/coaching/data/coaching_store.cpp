@@ -109,10 +109,6 @@ ReviewStart reviewStart(DatabaseSession& db, const DatabaseTables& tables, qint6
                        static_cast<int>(reviewCount(db, id))};
 }
 
-std::vector<ContextDocument> documents(DatabaseSession& db, const DatabaseTables& tables) {
-    return db.select(tables.contextDocuments());
-}
-
 bool storeReviews(DatabaseSession& db, const DatabaseTables& tables, qint64 id, int first,
                   const std::vector<AnswerPair>& answers,
                   const std::vector<std::optional<AnswerCoaching>>& reviews,

@@ -31,8 +31,6 @@ struct ReviewStart {
 // number of reviews stored.
 ReviewStart reviewStart(DatabaseSession& db, const DatabaseTables& tables, qint64 id);
 
-std::vector<ContextDocument> documents(DatabaseSession& db, const DatabaseTables& tables);
-
 // In one transaction: the answers from position `first` on with their
 // reviews (none for an empty answer), and their topic attempts. Stores
 // nothing and answers false when the session's stored reviews are not

@@ -6,6 +6,7 @@
 #include "core/async/local_time.h"
 #include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
+#include "core/profile/profile_store.h"
 #include "core/services/document_parser/document_file.h"
 #include "core/services/llm/retry_on_rate_limit.h"
 #include "features/live_assist/data/listen_period.h"
@@ -37,15 +38,9 @@ QCoro::Task<Result<Unit>> windowStep(QCoro::Task<> step, QString prefix) {
 QCoro::Task<QString> buildContext(std::shared_ptr<AppDatabase> database,
                                   std::shared_ptr<LiveProfileCache> profiles, InterviewPrep prep,
                                   std::vector<EarlierAnswer> earlier, QStringList recentLines) {
-    QCoro::Task<std::vector<ContextDocument>> readAll =
-        database->select(database->contextDocuments());
-    const std::vector<ContextDocument> documents = co_await std::move(readAll);
-    QCoro::Task<std::optional<ContextDocument>> readSkills = database->selectSingleOrNull(
-        database->contextDocuments(),
-        where(QStringLiteral("\"kind\" = ?"), {QStringLiteral("resume_skills")}));
-    const std::optional<ContextDocument> skills = co_await std::move(readSkills);
-    const LiveProfile& profile = profiles->profileFor(
-        documents, skills ? std::optional<QString>(skills->content) : std::nullopt);
+    QCoro::Task<ProfileDocuments> read = readProfileDocuments(database);
+    const ProfileDocuments documents = co_await std::move(read);
+    const LiveProfile& profile = profiles->profileFor(documents);
     co_return liveContext(profile, prep, earlier, recentLines);
 }
 

@@ -12,13 +12,8 @@ namespace {
 const QString kBreak = QStringLiteral("\n");
 const QString kGap = QStringLiteral("\n\n");
 
-QString contentOf(const std::vector<ContextDocument>& documents, const QString& kind) {
-    for (const ContextDocument& document : documents) {
-        if (document.kind == kind) {
-            return document.content;
-        }
-    }
-    return QString();
+QString contentOf(const std::optional<ContextDocument>& document) {
+    return textOf(document).value_or(QString());
 }
 
 QString earlierSection(const std::vector<EarlierAnswer>& earlier, const QStringList& recentLines) {
@@ -90,42 +85,38 @@ LiveStories liveStories(const QString& source) {
 namespace {
 
 LiveProfile profileOf(const LiveSkills& skills, const LiveStories& stories,
-                      const std::vector<ContextDocument>& documents) {
+                      const ProfileDocuments& documents) {
     Profile profile;
     profile.skills = skills.skills;
     profile.stories = stories.stories;
-    profile.resumeText =
-        cutText(contentOf(documents, QStringLiteral("resume")), kDocumentReadLimit);
-    profile.notes = cutText(contentOf(documents, QStringLiteral("notes")), kDocumentReadLimit);
+    profile.resumeText = cutText(contentOf(documents.resume), kDocumentReadLimit);
+    profile.notes = cutText(contentOf(documents.notes), kDocumentReadLimit);
     QStringList glossary = buildGlossary(profile);
     return LiveProfile{std::move(profile), std::move(glossary), skills.text, stories.text};
 }
 
 }  // namespace
 
-LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
-                        const std::optional<QString>& resumeSkills) {
-    return profileOf(liveSkills(resumeSkills.value_or(QString())),
-                     liveStories(contentOf(documents, QStringLiteral("stories"))), documents);
+LiveProfile liveProfile(const ProfileDocuments& documents) {
+    return profileOf(liveSkills(contentOf(documents.skills)),
+                     liveStories(contentOf(documents.stories)), documents);
 }
 
-const LiveProfile& LiveProfileCache::profileFor(const std::vector<ContextDocument>& documents,
-                                                const std::optional<QString>& resumeSkills) {
-    if (documents_ == documents && resumeSkills_ == resumeSkills) {
+const LiveProfile& LiveProfileCache::profileFor(const ProfileDocuments& documents) {
+    if (documents_ == documents) {
         return profile_;
     }
     // An absent skills document reads as an empty one: no skills either way.
-    const QString skillsSource = resumeSkills.value_or(QString());
+    const QString skillsSource = contentOf(documents.skills);
     if (skills_.source != skillsSource) {
         skills_ = liveSkills(skillsSource);
     }
-    const QString storiesSource = contentOf(documents, QStringLiteral("stories"));
+    const QString storiesSource = contentOf(documents.stories);
     if (stories_.source != storiesSource) {
         stories_ = liveStories(storiesSource);
     }
     profile_ = profileOf(skills_, stories_, documents);
     documents_ = documents;
-    resumeSkills_ = resumeSkills;
     return profile_;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/database/app_database.h"
-#include "core/profile/profile.h"
+#include "core/profile/profile_documents.h"
 #include "features/live_assist/domain/live_entities.h"
 
 namespace tandiq {
@@ -18,8 +18,8 @@ inline constexpr int kDocumentReadLimit = 1048576;
 // The first `length` UTF-16 code units of `text`, nothing added.
 QString cutText(const QString& text, qsizetype length);
 
-// The résumé's skills read from the "resume_skills" document's text (none
-// when it is empty or unreadable), with their lines in the context.
+// The résumé's skills read from the skills document's text (none when it is
+// empty or unreadable), with their lines in the context.
 struct LiveSkills {
     QString source;
     std::vector<Skill> skills;
@@ -49,10 +49,8 @@ struct LiveProfile {
 
 // The résumé's skills (none when absent or unreadable), the stories (none
 // when unreadable), the résumé text and the notes, each cut to the read
-// limit. `resumeSkills` is the "resume_skills" document's content, when there
-// is one.
-LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
-                        const std::optional<QString>& resumeSkills);
+// limit.
+LiveProfile liveProfile(const ProfileDocuments& documents);
 
 // The profile of the documents last asked for, made again only when one of
 // them changed: the glossary of a long résumé takes milliseconds, and every
@@ -61,12 +59,10 @@ LiveProfile liveProfile(const std::vector<ContextDocument>& documents,
 // decoding and writing them out is most of the work.
 class LiveProfileCache {
 public:
-    const LiveProfile& profileFor(const std::vector<ContextDocument>& documents,
-                                  const std::optional<QString>& resumeSkills);
+    const LiveProfile& profileFor(const ProfileDocuments& documents);
 
 private:
-    std::optional<std::vector<ContextDocument>> documents_;
-    std::optional<QString> resumeSkills_;
+    std::optional<ProfileDocuments> documents_;
     // Empty until read, which is also what an empty document reads as.
     LiveSkills skills_;
     LiveStories stories_;

@@ -9,8 +9,8 @@
 #include "core/database/session/database_session.h"
 #include "core/database/tables/database_tables.h"
 #include "core/glossary/glossary.h"
+#include "core/profile/profile.h"
 #include "features/practice/domain/practice_entities.h"
-#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq::practice_reads {
 

@@ -17,7 +17,7 @@ namespace reads = practice_reads;
 
 PracticeRepositoryImpl::PracticeRepositoryImpl(std::shared_ptr<AppDatabase> database,
                                                std::shared_ptr<LlmService> llm,
-                                               std::shared_ptr<ProfileRepository> profiles,
+                                               std::shared_ptr<ProfileStore> profiles,
                                                std::shared_ptr<PracticeRandom> random,
                                                std::shared_ptr<const Clock> clock,
                                                std::shared_ptr<Sleeper> sleeper)
@@ -77,7 +77,7 @@ QDateTime PracticeRepositoryImpl::now() const {
 }
 
 QCoro::Task<Profile> PracticeRepositoryImpl::profile() {
-    QCoro::Task<Result<Profile>> read = profiles_->getProfile();
+    QCoro::Task<Result<Profile>> read = profiles_->readProfile();
     Result<Profile> result = co_await std::move(read);
     if (result.isFailure()) {
         throw PracticeInvalid(result.failure().message());

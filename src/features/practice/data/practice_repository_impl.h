@@ -7,11 +7,11 @@
 #include "core/database/app_database.h"
 #include "core/error/format_exception.h"
 #include "core/glossary/glossary.h"
+#include "core/profile/profile_store.h"
 #include "core/services/llm/llm_service.h"
 #include "core/services/llm/retry_on_rate_limit.h"
 #include "features/practice/domain/practice_random.h"
 #include "features/practice/domain/practice_repository.h"
-#include "features/profile/domain/profile_repository.h"
 
 namespace tandiq {
 
@@ -20,7 +20,7 @@ namespace tandiq {
 class PracticeRepositoryImpl : public PracticeRepository {
 public:
     PracticeRepositoryImpl(std::shared_ptr<AppDatabase> database, std::shared_ptr<LlmService> llm,
-                           std::shared_ptr<ProfileRepository> profiles,
+                           std::shared_ptr<ProfileStore> profiles,
                            std::shared_ptr<PracticeRandom> random,
                            std::shared_ptr<const Clock> clock, std::shared_ptr<Sleeper> sleeper);
 
@@ -63,7 +63,7 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<LlmService> llm_;
-    std::shared_ptr<ProfileRepository> profiles_;
+    std::shared_ptr<ProfileStore> profiles_;
     std::shared_ptr<PracticeRandom> random_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<Sleeper> sleeper_;

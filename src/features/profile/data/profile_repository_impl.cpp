@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "core/database/sqlite/database_exception.h"
 #include "core/error/common_failures.h"
 #include "core/error/exceptions.h"
+#include "core/profile/profile_store.h"
 #include "core/services/document_parser/document_file.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
-#include "features/profile/data/profile_documents.h"
 #include "features/profile/data/resume_file.h"
 
 namespace tandiq {
@@ -22,35 +21,8 @@ public:
     const char* what() const noexcept override { return "too many stories"; }
 };
 
-QString kindOf(const char16_t* kind) {
-    return QString::fromUtf16(kind);
-}
-
-QCoro::Task<Profile> readProfile(Database database) {
-    const std::vector<ContextDocument> documents =
-        co_await database->select(database->contextDocuments());
-    co_return profileFromDocuments(documents);
-}
-
-ContextDocumentsCompanion documentOf(const char16_t* kind, QString name, QString content) {
-    // The wall clock rather than an injected one: the stamp only records when
-    // the document was written (synchronisation orders a backfilled row by
-    // it); nothing the profile shows or decides depends on it, so no test
-    // needs to set it.
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    return ContextDocumentsCompanion::insert(kindOf(kind), std::move(name), std::move(content),
-                                             now);
-}
-
 SqlCondition kindIs(const char16_t* kind) {
-    return where(QStringLiteral("\"kind\" = ?"), {kindOf(kind)});
-}
-
-// Inserts the document of that kind, or replaces every column of the stored one.
-QCoro::Task<> put(Database database, const char16_t* kind, QString name, QString content) {
-    QCoro::Task<qint64> write = database->upsert(
-        database->contextDocuments(), documentOf(kind, std::move(name), std::move(content)));
-    co_await std::move(write);
+    return where(QStringLiteral("\"kind\" = ?"), {documentKind(kind)});
 }
 
 QCoro::Task<> remove(Database database, const char16_t* kind) {
@@ -58,32 +30,31 @@ QCoro::Task<> remove(Database database, const char16_t* kind) {
     co_await std::move(write);
 }
 
-// Whether the stored years were typed by the candidate (the row named "user").
+// Whether the stored years were typed by the candidate.
 QCoro::Task<bool> userSetYears(Database database) {
     QCoro::Task<std::optional<ContextDocument>> read = database->selectSingleOrNull(
         database->contextDocuments(), kindIs(kExperienceYearsDocument));
     const std::optional<ContextDocument> years = co_await std::move(read);
-    co_return years && years->name == QStringLiteral("user");
+    co_return years && years->name == QStringView(kYearsTypedByCandidate);
 }
 
 // The profile an operation gives, or its error as a StorageFailure.
 QCoro::Task<Result<Profile>> guarded(QCoro::Task<Profile> operation) {
+    std::exception_ptr error;
     try {
         Profile profile = co_await std::move(operation);
         co_return profile;
     } catch (const TooManyStories&) {
         co_return StorageFailure(
             QStringLiteral("You can keep up to 10 stories. Delete one first."));
-    } catch (const DatabaseException& error) {
-        co_return databaseFailureOf(error);
-    } catch (const std::exception& error) {
-        co_return StorageFailure(QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+        error = std::current_exception();
     }
+    co_return profileStorageFailure(error);
 }
 
 QCoro::Task<Profile> writeSkills(Database database, std::vector<Skill> skills) {
-    QCoro::Task<> write =
-        put(database, kSkillsDocument, kindOf(kSkillsDocument), encodeSkills(skills));
+    QCoro::Task<> write = writeProfileSkills(database, std::move(skills));
     co_await std::move(write);
     Profile profile = co_await readProfile(database);
     co_return profile;
@@ -91,10 +62,10 @@ QCoro::Task<Profile> writeSkills(Database database, std::vector<Skill> skills) {
 
 QCoro::Task<Profile> writeResume(Database database, QString name, QString text) {
     // One transaction: the new résumé never stands beside the old one's skills.
-    QCoro::Task<> write =
-        database->transaction([table = database->contextDocuments(),
-                               resume = documentOf(kResumeDocument, std::move(name),
-                                                   std::move(text))](DatabaseSession& session) {
+    QCoro::Task<> write = database->transaction(
+        [table = database->contextDocuments(),
+         resume = profileDocument(kResumeDocument, std::move(name), std::move(text))](
+            DatabaseSession& session) {
             session.upsert(table, resume);
             session.deleteWhere(table, kindIs(kSkillsDocument));
         });
@@ -152,15 +123,15 @@ QCoro::Task<Result<Profile>> analyze(Database database, std::shared_ptr<LlmServi
         const QString reply = co_await std::move(ask);
         // Read before anything is written: an unreadable reply changes nothing.
         const std::vector<Skill> skills = parseSkills(reply);
-        QCoro::Task<> writeSkills =
-            put(database, kSkillsDocument, kindOf(kSkillsDocument), encodeSkills(skills));
+        QCoro::Task<> writeSkills = writeProfileSkills(database, skills);
         co_await std::move(writeSkills);
         // Years the candidate typed are never replaced by the AI's.
         if (const std::optional<int> years = parseExperienceYears(reply)) {
             const bool typed = co_await userSetYears(database);
             if (!typed) {
-                QCoro::Task<> writeYears = put(database, kExperienceYearsDocument,
-                                               QStringLiteral("resume"), QString::number(*years));
+                QCoro::Task<> writeYears =
+                    putProfileDocument(database, kExperienceYearsDocument,
+                                       documentKind(kYearsFromResume), QString::number(*years));
                 co_await std::move(writeYears);
             }
         }
@@ -184,8 +155,8 @@ QCoro::Task<Profile> writeStory(Database database, Story story) {
     } else {
         stories.push_back(std::move(story));
     }
-    QCoro::Task<> write =
-        put(database, kStoriesDocument, kindOf(kStoriesDocument), encodeStories(stories));
+    QCoro::Task<> write = putProfileDocument(
+        database, kStoriesDocument, documentKind(kStoriesDocument), encodeStories(stories));
     co_await std::move(write);
     Profile after = co_await readProfile(database);
     co_return after;
@@ -196,25 +167,27 @@ QCoro::Task<Profile> removeStory(Database database, QString id) {
     std::vector<Story> stories = before.stories;
     std::erase_if(stories, [&](const Story& stored) { return stored.id == id; });
     // Written even when nothing was removed.
-    QCoro::Task<> write =
-        put(database, kStoriesDocument, kindOf(kStoriesDocument), encodeStories(stories));
+    QCoro::Task<> write = putProfileDocument(
+        database, kStoriesDocument, documentKind(kStoriesDocument), encodeStories(stories));
     co_await std::move(write);
     Profile after = co_await readProfile(database);
     co_return after;
 }
 
 QCoro::Task<Profile> writeYears(Database database, std::optional<int> years) {
-    // Clearing removes the row whoever wrote it; typed years are named "user".
-    QCoro::Task<> write = years ? put(database, kExperienceYearsDocument, QStringLiteral("user"),
-                                      QString::number(*years))
-                                : remove(database, kExperienceYearsDocument);
+    // Clearing removes the row whoever wrote it.
+    QCoro::Task<> write =
+        years ? putProfileDocument(database, kExperienceYearsDocument,
+                                   documentKind(kYearsTypedByCandidate), QString::number(*years))
+              : remove(database, kExperienceYearsDocument);
     co_await std::move(write);
     Profile after = co_await readProfile(database);
     co_return after;
 }
 
 QCoro::Task<Profile> writeNotes(Database database, QString notes) {
-    QCoro::Task<> write = put(database, kNotesDocument, kindOf(kNotesDocument), notes.trimmed());
+    QCoro::Task<> write =
+        putProfileDocument(database, kNotesDocument, documentKind(kNotesDocument), notes.trimmed());
     co_await std::move(write);
     Profile after = co_await readProfile(database);
     co_return after;
