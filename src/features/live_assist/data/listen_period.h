@@ -9,7 +9,7 @@
 #include "core/services/audio/mic_recording_service.h"
 #include "core/services/speaker_id/voice_profile.h"
 #include "core/services/speech_to_text/speech_to_text_service.h"
-#include "features/live_assist/data/live_assist_repository_impl.h"
+#include "features/live_assist/data/period_database.h"
 
 namespace tandiq {
 

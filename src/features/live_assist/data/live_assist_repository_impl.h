@@ -20,14 +20,6 @@
 
 namespace tandiq {
 
-// The session a listening period records into, once its set-up has reached
-// the transcription: answers asked meanwhile are stored under it, in the
-// period's own database.
-struct OpenSession {
-    qint64 id = 0;
-    std::shared_ptr<PeriodDatabase> database;
-};
-
 // Live assist's data side over the account's database, the system audio and
 // the microphone, the transcription, the AI endpoint and the main window.
 class LiveAssistRepositoryImpl final : public LiveAssistRepository {

@@ -38,4 +38,12 @@ private:
     DatabaseGeneration generation_;
 };
 
+// The session a listening period records into, once its set-up has reached
+// the transcription: answers asked meanwhile are stored under it, in the
+// period's own database.
+struct OpenSession {
+    qint64 id = 0;
+    std::shared_ptr<PeriodDatabase> database;
+};
+
 }  // namespace tandiq

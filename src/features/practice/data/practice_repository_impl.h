@@ -54,6 +54,10 @@ private:
     QCoro::Task<std::vector<ImproveTopic>> doRemoveImproveTopic(QString name);
     QCoro::Task<std::vector<ImproveTopic>> doImproveTopics();
 
+    // The day's report of a finished session's scored questions, written by
+    // the AI (none asked for when nothing was scored).
+    QCoro::Task<DailyReport> writeReport(std::vector<PracticeQuestion> scored,
+                                         QStringList technical, std::map<QString, int> levels);
     // The profile; a failure to read it is the user's refusal with its message.
     QCoro::Task<Profile> profile();
     // One AI task with the rate-limit retry; `context` is made for each attempt.
