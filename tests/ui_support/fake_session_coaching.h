@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "features/history/presentation/session_report.h"
+#include "features/coaching/domain/session_report.h"
 
 namespace tandiq::testing {
 

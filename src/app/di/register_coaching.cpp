@@ -2,19 +2,13 @@
 
 #include "app/di/live_assist_activity.h"
 #include "app/startup/account_controls.h"
-#include "core/async/clock.h"
-#include "core/database/app_database.h"
-#include "features/coaching/data/coaching_repository_impl.h"
 #include "features/coaching/presentation/coaching_cubit.h"
-#include "features/coaching/presentation/session_coaching_cubit.h"
+#include "features/coaching/presentation/register_coaching.h"
 #include "features/live_assist/presentation/review_notice_cubit.h"
 
 namespace tandiq {
 
 namespace {
-
-// The longest rate-limit wait a coaching request accepts.
-constexpr std::chrono::seconds kCoachingWaitLimit{60};
 
 // What the live screen's one-line notice says of the queue's state.
 ReviewNotice reviewNoticeOf(const CoachingState& state) {
@@ -55,25 +49,13 @@ private:
 }  // namespace
 
 void registerCoaching(ServiceLocator& locator) {
-    locator.registerLazySingleton<CoachingRepository>([](ServiceLocator& services) {
-        return std::make_shared<CoachingRepositoryImpl>(CoachingServices{
-            .database = services.get<AppDatabase>(),
-            .speechToText = services.get<SpeechToTextService>(),
-            .llm = services.get<LlmService>(),
-            .voiceProfile = services.get<VoiceProfile>(),
-            .sleeper = services.get<Sleeper>(),
-            .waitLimit = kCoachingWaitLimit,
-        });
-    });
-    locator.registerLazySingleton<CoachingCubit>([](ServiceLocator& services) {
-        return CoachingCubit::create(
-            services.get<CoachingRepository>(), services.get<AuthService>(),
-            std::make_shared<LiveAssistActivity>(services.get<LiveAssistCubit>()),
-            services.get<Clock>());
-    });
-    locator.registerFactory<SessionCoachingCubit>([](ServiceLocator& services) {
-        return SessionCoachingCubit::create(services.get<CoachingRepository>());
-    });
+    registerCoachingFeature(locator, CoachingLinks{
+                                         .liveActivity =
+                                             [](ServiceLocator& services) {
+                                                 return std::make_shared<LiveAssistActivity>(
+                                                     services.get<LiveAssistCubit>());
+                                             },
+                                     });
     locator.registerLazySingleton<CoachingControl>([](ServiceLocator& services) {
         return std::make_shared<CoachingQueueControl>(services.get<CoachingCubit>(),
                                                       services.get<ReviewNoticeCubit>());

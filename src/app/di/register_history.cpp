@@ -1,7 +1,6 @@
 #include "app/di/register_history.h"
 
 #include "app/di/register_use_case.h"
-#include "app/di/session_coaching_scope.h"
 #include "core/database/app_database.h"
 #include "features/history/data/session_history_repository_impl.h"
 #include "features/history/domain/usecases/delete_session.h"
@@ -24,11 +23,6 @@ void registerHistory(ServiceLocator& locator) {
     registerUseCase<DeleteSession, SessionHistoryRepository>(locator);
     locator.registerFactory<HistoryCubit>([](ServiceLocator& services) {
         return HistoryCubit::create(services.get<GetSessions>(), services.get<DeleteSession>());
-    });
-    locator.registerLazySingleton<SessionCoachingSources>([](ServiceLocator& services) {
-        return std::make_shared<SessionCoachingScopes>(
-            [&services] { return services.get<SessionCoachingCubit>(); },
-            services.get<CoachingCubit>());
     });
     locator.registerFactory<SessionDetailCubit>([](ServiceLocator& services) {
         return SessionDetailCubit::create(services.get<GetSessionDetail>(),

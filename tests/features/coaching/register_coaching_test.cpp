@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "app/di/register_coaching.h"
-#include "app/di/session_coaching_scope.h"
 #include "app/startup/account_controls.h"
 #include "coaching_queue_fakes.h"
 #include "coaching_repository_fixture.h"
@@ -9,6 +8,7 @@
 #include "core/async/detach.h"
 #include "features/coaching/presentation/coaching_cubit.h"
 #include "features/coaching/presentation/session_coaching_cubit.h"
+#include "features/coaching/presentation/session_coaching_scope.h"
 #include "features/live_assist/live_fakes.h"
 #include "features/live_assist/live_holder.h"
 #include "features/live_assist/presentation/review_notice_cubit.h"
@@ -56,7 +56,7 @@ TEST_F(RegisterCoachingTest, OneRepositoryAndQueueAndAHolderPerPage) {
     EXPECT_EQ(locator.get<CoachingRepository>(), locator.get<CoachingRepository>());
     EXPECT_EQ(locator.get<CoachingCubit>(), locator.get<CoachingCubit>());
     EXPECT_NE(locator.get<SessionCoachingCubit>(), locator.get<SessionCoachingCubit>());
-    EXPECT_EQ(locator.resolveAll(), 9u + 4u);
+    EXPECT_EQ(locator.resolveAll(), 9u + 5u);
 }
 
 TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/l10n/app_localizations_en.h"
-#include "features/history/presentation/session_report.h"
+#include "features/history/presentation/report_card.h"
 
 namespace tandiq {
 namespace {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Tandiq.Coaching
 import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Navigation
@@ -97,7 +98,14 @@ VisitPage {
 
             CoachingReportCard {
                 width: column.width
-                view: page.view
+                shown: page.view.reportShown
+                message: page.view.reportMessage
+                busy: page.view.reportBusy
+                failed: page.view.reportFailed
+                score: page.view.reportScore
+                scoreHigh: page.view.reportScoreHigh
+                fixes: page.view.reportFixes
+                onRetryClicked: page.view.retry()
             }
 
             SessionQuestions {

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
+import Tandiq.Coaching
 import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Style

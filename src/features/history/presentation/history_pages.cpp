@@ -8,8 +8,8 @@
 #include "features/history/presentation/history_cubit.h"
 #include "features/history/presentation/qml_history.h"
 #include "features/history/presentation/qml_session_detail.h"
+#include "features/history/presentation/report_card.h"
 #include "features/history/presentation/session_detail_cubit.h"
-#include "features/history/presentation/session_report.h"
 
 namespace tandiq {
 

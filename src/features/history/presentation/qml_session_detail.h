@@ -10,8 +10,8 @@
 #include "core/navigation/visit_view_model.h"
 #include "core/ui/text_list_model.h"
 #include "features/history/presentation/question_entries_model.h"
+#include "features/history/presentation/report_card.h"
 #include "features/history/presentation/session_detail_cubit.h"
-#include "features/history/presentation/session_report.h"
 
 namespace tandiq::qml {
 
@@ -49,7 +49,9 @@ class SessionDetail : public tandiq::qml::VisitViewModel {
     // "Session score <score>/10" (empty without one); high from 7.0 on.
     Q_PROPERTY(QString reportScore READ reportScore NOTIFY reportChanged)
     Q_PROPERTY(bool reportScoreHigh READ reportScoreHigh NOTIFY reportChanged)
-    Q_PROPERTY(QStringList reportFixes READ reportFixes NOTIFY reportChanged)
+    // Named QList<QString>, the type qmllint 6.4 matches with the card's
+    // list<string> (not QStringList).
+    Q_PROPERTY(QList<QString> reportFixes READ reportFixes NOTIFY reportChanged)
 
 public:
     enum ReportStatus { NoMic, Failed, Waiting, Transcribing, Coaching, Done };

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "features/coaching/domain/session_report.h"
 #include "features/coaching/presentation/coaching_cubit.h"
 #include "features/coaching/presentation/session_coaching_cubit.h"
-#include "features/history/presentation/session_report.h"
 
 namespace tandiq {
 

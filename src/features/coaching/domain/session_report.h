@@ -2,12 +2,10 @@
 
 #include <QCoroTask>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "core/l10n/app_localizations.h"
 #include "features/coaching/domain/coaching_entities.h"
 
 namespace tandiq {
@@ -43,29 +41,5 @@ public:
     virtual ~SessionCoachingSources() = default;
     virtual std::unique_ptr<SessionCoachingSource> open(qint64 sessionId) = 0;
 };
-
-// The "Interview report" card as it stands for one report.
-struct ReportCard {
-    enum class Status { noMic, failed, waiting, transcribing, coaching, done };
-
-    // No card at all for a session without coaching.
-    bool shown = false;
-    Status status = Status::waiting;
-    // The status line; empty when the status shows none.
-    QString message;
-    // A small spinner before the message.
-    bool busy = false;
-    // The message is an error (in the error colour, with Retry below).
-    bool failed = false;
-    // "Session score <score>/10", empty without one; in the accent colour
-    // from 7.0 on (the unrounded score decides).
-    QString score;
-    bool scoreHigh = false;
-    QStringList fixes;
-
-    bool operator==(const ReportCard&) const = default;
-};
-
-ReportCard reportCardOf(const SessionReport& report, const AppLocalizations& texts);
 
 }  // namespace tandiq

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Style
 import Tandiq.Ui
@@ -13,9 +12,22 @@ Frame {
     id: card
     objectName: "coachingReport"
 
-    required property SessionDetailView view
+    // Shown only for a session with coaching.
+    property bool shown: false
+    // The status line (empty when the status has none) and whether a small
+    // spinner goes before it.
+    property string message: ""
+    property bool busy: false
+    // The review stopped: the message is an error and Retry is offered.
+    property bool failed: false
+    // "Session score <score>/10" (empty without one); high from 7.0 on.
+    property string score: ""
+    property bool scoreHigh: false
+    property list<string> fixes: []
 
-    visible: view.reportShown
+    signal retryClicked
+
+    visible: shown
 
     Column {
         width: card.availableWidth
@@ -30,48 +42,48 @@ Frame {
 
         Row {
             width: parent.width
-            visible: card.view.reportMessage.length > 0
+            visible: card.message.length > 0
             spacing: AppTheme.spacingS
             BusyIndicator {
                 objectName: "reportSpinner"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.view.reportBusy
+                visible: card.busy
                 running: visible
             }
             Text {
                 objectName: "reportMessage"
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - (card.view.reportBusy ? 26 : 0)
-                text: card.view.reportMessage
+                width: parent.width - (card.busy ? 26 : 0)
+                text: card.message
                 textFormat: Text.PlainText
                 font: AppTheme.bodyMedium
                 lineHeight: AppTheme.bodyMediumLineHeight
-                color: card.view.reportFailed ? AppTheme.error : AppTheme.muted
+                color: card.failed ? AppTheme.error : AppTheme.muted
                 wrapMode: Text.Wrap
             }
         }
 
         Button {
             objectName: "retryCoaching"
-            visible: card.view.reportFailed
+            visible: card.failed
             iconName: "refresh"
             text: AppLocalizations.coachRetry
-            onClicked: card.view.retry()
+            onClicked: card.retryClicked()
         }
 
         Text {
             objectName: "reportScore"
-            visible: card.view.reportScore.length > 0
-            text: card.view.reportScore
+            visible: card.score.length > 0
+            text: card.score
             textFormat: Text.PlainText
             font: AppTheme.headlineSmall
-            color: card.view.reportScoreHigh ? AppTheme.accent : AppTheme.text
+            color: card.scoreHigh ? AppTheme.accent : AppTheme.text
         }
 
         Column {
             objectName: "reportFixes"
             width: parent.width
-            visible: card.view.reportFixes.length > 0
+            visible: card.fixes.length > 0
             Text {
                 text: AppLocalizations.coachTopFixes
                 textFormat: Text.PlainText
@@ -79,7 +91,7 @@ Frame {
                 color: AppTheme.muted
             }
             Repeater {
-                model: card.view.reportFixes
+                model: card.fixes
                 delegate: BulletLine {
                     required property string modelData
                     width: parent.width

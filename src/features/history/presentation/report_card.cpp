@@ -1,4 +1,4 @@
-#include "features/history/presentation/session_report.h"
+#include "features/history/presentation/report_card.h"
 
 #include "core/l10n/number_format.h"
 

@@ -1,4 +1,4 @@
-#include "app/di/session_coaching_scope.h"
+#include "features/coaching/presentation/session_coaching_scope.h"
 
 #include "core/async/detach.h"
 
