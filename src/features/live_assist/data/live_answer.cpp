@@ -65,6 +65,41 @@ QCoro::Task<AttemptOutcome> attemptAnswer(std::shared_ptr<AnswerRun> run,
     co_return AttemptOutcome{};
 }
 
+// Asks until a reply is complete, waiting out rate limits. False when the
+// run was cancelled or ended with its failure.
+QCoro::Task<bool> askWithRetry(std::shared_ptr<AnswerRun> run, std::shared_ptr<LlmService> llm,
+                               std::shared_ptr<Sleeper> sleeper, QString context) {
+    for (int retries = 0;; ++retries) {
+        if (run->cancelled) {
+            co_return false;
+        }
+        QCoro::Task<AttemptOutcome> attempt = attemptAnswer(run, llm, context);
+        const std::exception_ptr error = (co_await std::move(attempt)).error;
+        if (run->cancelled) {
+            co_return false;
+        }
+        if (!error) {
+            co_return true;
+        }
+        const std::optional<std::chrono::milliseconds> wait =
+            detail::rateLimitWait(error, retries, RateLimitRetry{});
+        if (!wait) {
+            run->out.add(Result<QString>(liveFailureOf(error)));
+            run->out.close();
+            co_return false;
+        }
+        co_await sleeper->sleep(*wait);
+    }
+}
+
+// Stores the answer as a Q&A row of the session; a failed write leaves it out.
+QCoro::Task<> storeAnswer(OpenSession session, QaPairsCompanion row) {
+    const std::shared_ptr<PeriodDatabase> db = session.database;
+    QCoro::Task<qint64> insert =
+        db->run([db, row](DatabaseSession& s) { return s.insert(db->tables().qaPairs(), row); });
+    co_await saved(std::move(insert));
+}
+
 QCoro::Task<> runAnswer(std::shared_ptr<AnswerRun> run, std::shared_ptr<AppDatabase> database,
                         std::shared_ptr<LiveProfileCache> profiles, std::shared_ptr<LlmService> llm,
                         std::shared_ptr<Sleeper> sleeper, std::shared_ptr<const Clock> clock,
@@ -80,38 +115,16 @@ QCoro::Task<> runAnswer(std::shared_ptr<AnswerRun> run, std::shared_ptr<AppDatab
         run->out.close();
         co_return;
     }
-    for (int retries = 0;; ++retries) {
-        if (run->cancelled) {
-            co_return;
-        }
-        QCoro::Task<AttemptOutcome> attempt = attemptAnswer(run, llm, context);
-        const std::exception_ptr error = (co_await std::move(attempt)).error;
-        if (run->cancelled) {
-            co_return;
-        }
-        if (!error) {
-            break;
-        }
-        const std::optional<std::chrono::milliseconds> wait =
-            detail::rateLimitWait(error, retries, RateLimitRetry{});
-        if (!wait) {
-            run->out.add(Result<QString>(liveFailureOf(error)));
-            run->out.close();
-            co_return;
-        }
-        co_await sleeper->sleep(*wait);
+    QCoro::Task<bool> ask = askWithRetry(run, llm, sleeper, context);
+    if (!co_await std::move(ask)) {
+        co_return;
     }
     if (session && !run->buffer.isEmpty()) {
-        const QaPairsCompanion row = [&] {
-            QaPairsCompanion pair =
-                QaPairsCompanion::insert(session->id, run->question, run->buffer, localNow(*clock));
-            pair.askedAt = std::optional<QDateTime>(askedAt);
-            return pair;
-        }();
-        const std::shared_ptr<PeriodDatabase> db = session->database;
-        QCoro::Task<qint64> insert = db->run(
-            [db, row](DatabaseSession& s) { return s.insert(db->tables().qaPairs(), row); });
-        co_await saved(std::move(insert));
+        QaPairsCompanion row =
+            QaPairsCompanion::insert(session->id, run->question, run->buffer, localNow(*clock));
+        row.askedAt = std::optional<QDateTime>(askedAt);
+        QCoro::Task<> store = storeAnswer(*session, std::move(row));
+        co_await std::move(store);
     }
     run->out.close();
 }
