@@ -7,17 +7,6 @@
 namespace tandiq {
 namespace {
 
-std::vector<Skill> readSkills(const std::optional<QString>& text) {
-    if (!text) {
-        return {};
-    }
-    try {
-        return parseSkills(*text);
-    } catch (const FormatException&) {
-        return {};
-    }
-}
-
 std::vector<Story> readStories(const std::optional<QString>& text) {
     if (!text) {
         return {};
@@ -40,6 +29,17 @@ std::optional<int> readYears(const std::optional<QString>& text) {
 }
 
 }  // namespace
+
+std::vector<Skill> readSkills(const std::optional<QString>& text) {
+    if (!text) {
+        return {};
+    }
+    try {
+        return parseSkills(*text);
+    } catch (const FormatException&) {
+        return {};
+    }
+}
 
 QString documentKind(const char16_t* kind) {
     return QString::fromUtf16(kind);

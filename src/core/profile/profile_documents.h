@@ -51,6 +51,10 @@ ProfileDocuments profileDocumentsOf(const std::vector<ContextDocument>& document
 // on the database.
 ProfileDocuments readProfileDocuments(DatabaseSession& session, const DatabaseTables& tables);
 
+// The skills of a skills document's text; none for a missing document or one
+// whose format is wrong. Other errors pass on.
+std::vector<Skill> readSkills(const std::optional<QString>& text);
+
 // The profile that the documents describe. A damaged document reads as
 // missing (no skills, no stories, no years).
 Profile profileFromDocuments(const ProfileDocuments& documents);

@@ -58,6 +58,12 @@ private:
                                                                    std::optional<VoiceMatch> voice);
     QCoro::Task<> saveSpoken(std::vector<SpokenLine> lines, QString recordingPath);
     QCoro::Task<> reviewAnswers(InterviewSession session);
+    // Reviews the answers from `first` on that fit one request and stores
+    // them; gives how many it reviewed.
+    QCoro::Task<int> reviewBatch(const std::vector<AnswerPair>& pairs, int first,
+                                 const QString& profile, QDateTime attemptsAt);
+    // The session's score and fixes from every stored review; ends the job.
+    QCoro::Task<> summarizeReviews();
     QCoro::Task<QString> ask(QString task, QString context);
     // The profile's skills as stored now; none when they cannot be read.
     QCoro::Task<std::vector<Skill>> skills();

@@ -13,20 +13,6 @@ namespace {
 constexpr int kMaxStoriesText = 1800;
 constexpr int kMaxResumeText = 2500;
 
-// The skills; none for a missing document or one whose format is wrong.
-// Other errors pass on.
-std::vector<Skill> skillsOrThrow(const ProfileDocuments& documents) {
-    const std::optional<QString> text = textOf(documents.skills);
-    if (!text) {
-        return {};
-    }
-    try {
-        return parseSkills(*text);
-    } catch (const FormatException&) {
-        return {};
-    }
-}
-
 std::vector<Story> storiesOf(const ProfileDocuments& documents) {
     try {
         return decodeStories(textOf(documents.stories).value_or(QString()));
@@ -38,7 +24,7 @@ std::vector<Story> storiesOf(const ProfileDocuments& documents) {
 }  // namespace
 
 QString coachingProfile(const ProfileDocuments& documents) {
-    const std::vector<Skill> skills = skillsOrThrow(documents);
+    const std::vector<Skill> skills = readSkills(textOf(documents.skills));
     const std::vector<Story> stories = storiesOf(documents);
     const QString resume = textOf(documents.resume).value_or(QString());
     QStringList sections;
@@ -63,7 +49,7 @@ QString coachingProfile(const ProfileDocuments& documents) {
 
 std::vector<Skill> coachingSkills(const ProfileDocuments& documents) {
     try {
-        return skillsOrThrow(documents);
+        return readSkills(textOf(documents.skills));
     } catch (...) {
         return {};
     }

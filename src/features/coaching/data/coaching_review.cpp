@@ -127,24 +127,34 @@ QCoro::Task<> CoachingJob::reviewAnswers(InterviewSession row) {
             ++next;
             continue;
         }
-        std::vector<AnswerPair> batch = batchFrom(pairs, next);
-        QString text = coachAnswerContext(profile, batch);
-        while (text.size() > kMaxReviewContext && batch.size() >= 2) {
-            batch.pop_back();
-            text = coachAnswerContext(profile, batch);
-        }
-        const QString reply = co_await ask(answerTask(), text.left(kMaxReviewContext));
-        stopIfCancelled();
-        const int size = static_cast<int>(batch.size());
-        const std::vector<AnswerCoaching> reviews = parseCoaching(reply, size);
-        const std::vector<Skill> known = co_await skills();
-        std::vector<TopicAttempt> attempts = attemptsOf(reviews, known, attemptsAt, id);
-        std::vector<std::optional<AnswerCoaching>> reviewed(reviews.begin(), reviews.end());
-        co_await storeReviews(next, std::move(batch), std::move(reviewed), std::move(attempts));
-        next += size;
+        next += co_await reviewBatch(pairs, next, profile, attemptsAt);
         report(CoachingStage{id, next, total});
     }
+    co_await summarizeReviews();
+}
 
+QCoro::Task<int> CoachingJob::reviewBatch(const std::vector<AnswerPair>& pairs, int first,
+                                          const QString& profile, QDateTime attemptsAt) {
+    std::vector<AnswerPair> batch = batchFrom(pairs, first);
+    QString text = coachAnswerContext(profile, batch);
+    while (text.size() > kMaxReviewContext && batch.size() >= 2) {
+        batch.pop_back();
+        text = coachAnswerContext(profile, batch);
+    }
+    const QString reply = co_await ask(answerTask(), text.left(kMaxReviewContext));
+    stopIfCancelled();
+    const int size = static_cast<int>(batch.size());
+    const std::vector<AnswerCoaching> reviews = parseCoaching(reply, size);
+    const std::vector<Skill> known = co_await skills();
+    std::vector<TopicAttempt> attempts = attemptsOf(reviews, known, attemptsAt, sessionId_);
+    std::vector<std::optional<AnswerCoaching>> reviewed(reviews.begin(), reviews.end());
+    co_await storeReviews(first, std::move(batch), std::move(reviewed), std::move(attempts));
+    co_return size;
+}
+
+QCoro::Task<> CoachingJob::summarizeReviews() {
+    const std::shared_ptr<AppDatabase> db = in_.database;
+    const qint64 id = sessionId_;
     QCoro::Task<std::vector<AnswerReviewRow>> readReviews = step(
         [db, id](DatabaseSession& session) { return coaching_store::reviews(session, *db, id); });
     const std::vector<AnswerReviewRow> stored = co_await std::move(readReviews);
