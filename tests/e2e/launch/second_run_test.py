@@ -40,10 +40,19 @@ def alive(pid_file):
 
 
 def release_program(fifo):
-    """Lets the running fake program end; False when none is waiting."""
+    """Lets the running fake program end; False when none comes to wait.
+
+    The program says it started just before it opens the pipe: on a busy
+    machine the test can be quicker, so it waits for the pipe to have its
+    reader."""
+    def reader_waits():
+        try:
+            return os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+        except OSError:
+            return None
     try:
-        fd = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-    except OSError:
+        fd = wait_for(reader_waits, what="the fake program to wait")
+    except AssertionError:
         return False
     os.write(fd, b"done\n")
     os.close(fd)
