@@ -5,7 +5,7 @@
 # presentation/ are its own), and only one listed in feature_uses below;
 # likewise no QML file of src/core or src/features imports the application's
 # QML modules; and when a profile document's kind is written outside
-# src/core/profile.
+# src/core/profile; and when the wall clock is made outside src/app.
 # Also fails when what QML sees is untyped (a
 # QVariantList or QVariantMap in a property or Q_INVOKABLE of src/features or
 # src/app, outside the values listed below that truly have no type) or when
@@ -101,6 +101,18 @@ if [ -n "$document_kinds" ]; then
   exit 1
 fi
 
+# The wall clock is made in one place, start-up's registration of the one
+# Clock (src/app); everything else takes that Clock, with no default of its own.
+wall_clocks=$(
+  grep -rnwE --include='*.h' --include='*.cpp' 'SystemClock' core features |
+    grep -v '^core/async/clock\.h:' || true
+)
+if [ -n "$wall_clocks" ]; then
+  echo "The wall clock is made only in src/app; take the registered Clock instead:"
+  echo "$wall_clocks"
+  exit 1
+fi
+
 # Properties and invokables whose values truly have no type, as
 # path:the declaration's text (none today).
 untyped_allowed=(
@@ -138,4 +150,4 @@ if [ -n "$colours" ]; then
   echo "$colours"
   exit 1
 fi
-echo "Layering: src/core and src/features checked (C++ and QML); QML-facing types and colours checked."
+echo "Layering: src/core and src/features checked (C++ and QML); clocks, QML-facing types and colours checked."

@@ -96,9 +96,10 @@ void ProfileServices::registerIn(ServiceLocator& locator) {
     locator.registerSingleton<MicCaptureService>(std::make_shared<NoMicrophone>());
     auto secrets = std::make_shared<DeviceSecretStore>(std::make_shared<test::TestSecretCipher>(),
                                                        [folder = folder()] { return folder; });
-    locator.registerSingleton<VoiceprintStore>(
-        std::make_shared<VoiceprintStore>(secrets, [] { return QStringLiteral("velvane"); }));
-    locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+    const auto clock = std::make_shared<SystemClock>();
+    locator.registerSingleton<VoiceprintStore>(std::make_shared<VoiceprintStore>(
+        secrets, [] { return QStringLiteral("velvane"); }, clock));
+    locator.registerSingleton<Clock>(clock);
     registerVoiceProfile(locator);
 }
 

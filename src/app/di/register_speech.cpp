@@ -42,7 +42,8 @@ void registerSpeech(ServiceLocator& locator) {
     locator.registerLazySingleton<VoiceprintStore>([](ServiceLocator& services) {
         return std::make_shared<VoiceprintStore>(
             services.get<SecretStore>(),
-            [executor = services.get<UserDatabaseExecutor>()] { return executor->name(); });
+            [executor = services.get<UserDatabaseExecutor>()] { return executor->name(); },
+            services.get<Clock>());
     });
     locator.registerLazySingleton<VoiceProfile>([](ServiceLocator& services) {
         const auto settings = services.get<ListeningSettingsStore>();

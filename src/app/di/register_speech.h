@@ -8,7 +8,7 @@ namespace tandiq {
 // SpeechToTextService -> SherpaSpeechToTextService (over the glossary, the
 // listening settings and, per stream, a cloud gate over the AI client's
 // transcription), SpeakerIdService -> SherpaSpeakerIdService, VoiceprintStore
-// (over the SecretStore and the open database's name) and VoiceProfile ->
+// (over the SecretStore, the open database's name and the Clock) and VoiceProfile ->
 // DeviceVoiceProfile.
 void registerSpeech(ServiceLocator& locator);
 

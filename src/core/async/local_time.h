@@ -14,4 +14,12 @@ inline QDateTime localNow(const Clock& clock) {
         std::chrono::duration_cast<std::chrono::seconds>(clock.now().time_since_epoch()).count());
 }
 
+// The clock's time as a local date-time to the millisecond, for a stamp kept
+// at that precision.
+inline QDateTime localNowMillis(const Clock& clock) {
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+            .count());
+}
+
 }  // namespace tandiq

@@ -46,8 +46,7 @@ struct ImproveTopic {
 // open database and dropped after use; database errors reach the caller.
 class TopicStore {
 public:
-    explicit TopicStore(AppDatabase& database,
-                        std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+    TopicStore(AppDatabase& database, std::shared_ptr<const Clock> clock);
 
     // Applies every attempt in one transaction (all or none).
     QCoro::Task<> record(std::vector<TopicAttempt> attempts);

@@ -11,6 +11,7 @@
 #include "app/di/shut_down_services.h"
 #include "app/offline_backend_client.h"
 #include "app/router/app_router.h"
+#include "core/async/local_time.h"
 #include "core/config/app_config.h"
 #include "core/database/app_database.h"
 #include "core/database/scope/user_database_executor.h"
@@ -18,11 +19,13 @@
 #include "core/platform/device_capabilities.h"
 #include "core/services/auth/secure_session_storage.h"
 #include "core/services/secret_store/device_secret_store.h"
+#include "core/services/speaker_id/voiceprint_store.h"
 #include "engine/host/event_loop_messenger.h"
 #include "features/auth/presentation/auth_cubit.h"
 #include "features/practice/domain/usecases/add_key_skill.h"
 #include "features/practice/domain/usecases/get_practice_home.h"
 #include "features/profile/presentation/profile_setup_cubit.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -117,6 +120,17 @@ TEST_F(WholeGraphTest, PracticeWorksOnTheOpenDatabasesProfile) {
     EXPECT_EQ(marked.skills[0].name, QStringLiteral("Kafka"));
     EXPECT_TRUE(marked.skills[0].isKey);
     EXPECT_EQ(locator.get<PracticeRepository>(), locator.get<PracticeRepository>());
+}
+
+// Everything that stamps the time reads the process's one clock, the one
+// start-up hands in.
+TEST_F(WholeGraphTest, AVoiceprintIsStampedByTheProcesssClock) {
+    const auto clock = std::make_shared<test::FakeClock>();
+    AppModules withClock = modules();
+    withClock.time.clock = clock;
+    configureDependencies(locator, std::move(withClock));
+    const StoredVoiceprint saved = runTask(locator.get<VoiceprintStore>()->save({0.5f, 0.25f}));
+    EXPECT_EQ(saved.createdAt, localNowMillis(*clock));
 }
 
 // The program's end: the open database's queued write lands, its file is

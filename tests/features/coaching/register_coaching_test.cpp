@@ -14,6 +14,7 @@
 #include "features/live_assist/presentation/review_notice_cubit.h"
 #include "features/practice/qstring_printer.h"
 #include "support/damaged_database_files.h"
+#include "support/fake_clock.h"
 #include "support/reported_exceptions.h"
 
 namespace tandiq::test {
@@ -34,7 +35,7 @@ protected:
         locator.registerSingleton<AuthService>(auth);
         locator.registerSingleton<LiveAssistCubit>(live);
         locator.registerSingleton<ReviewNoticeCubit>(notice);
-        locator.registerSingleton<Clock>(std::make_shared<SystemClock>());
+        locator.registerSingleton<Clock>(clock);
         locator.registerSingleton<Sleeper>(std::make_shared<TimerSleeper>());
         registerCoaching(locator);
     }
@@ -47,6 +48,9 @@ protected:
     }
 
     ServiceLocator locator;
+    // An hour after the fixture's sessions begin.
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(
+        Clock::TimePoint(std::chrono::seconds(at(3600).toSecsSinceEpoch())));
     std::shared_ptr<FakeAuthService> auth = std::make_shared<FakeAuthService>();
     std::shared_ptr<LiveAssistCubit> live;
     std::shared_ptr<ReviewNoticeCubit> notice = ReviewNoticeCubit::create();
@@ -83,6 +87,20 @@ TEST_F(RegisterCoachingTest, TheAccountHookRunsTheQueueAndPracticeModeHoldsIt) {
     ASSERT_TRUE(page->state().coaching.has_value());
     EXPECT_EQ(page->state().coaching->reviews.size(), 1u);
     runTask(control->leaveAccount());
+}
+
+// Opening the account, the queue ends the sessions begun before then and left
+// open, by the locator's clock: one begun after it stays open.
+TEST_F(RegisterCoachingTest, TheQueueEndsTheSessionsLeftOpenByTheLocatorsClock) {
+    const qint64 earlier = addSession({.recorded = false, .ended = false});
+    hear(earlier, QStringLiteral("an earlier line"), 30);
+    const qint64 later = addSession({.recorded = false, .ended = false, .startedAt = 7200});
+    hear(later, QStringLiteral("a later line"), 7230);
+    detach(locator.get<CoachingControl>()->restart());
+    ASSERT_TRUE(waitUntil([this, earlier] { return session(earlier).endedAt.has_value(); }));
+    EXPECT_EQ(session(earlier).endedAt, at(30));
+    EXPECT_EQ(session(later).endedAt, std::nullopt);
+    runTask(locator.get<CoachingControl>()->leaveAccount());
 }
 
 // A detail page's scope over the real queue: it reloads the stored coaching

@@ -178,8 +178,8 @@ protected:
     loopcatch::Loopcatch client{messenger, std::make_shared<TimerSleeper>()};
     std::shared_ptr<SecretStore> secrets = std::make_shared<DeviceSecretStore>(
         std::make_shared<SecretServiceSecretCipher>(), [this] { return folder(); });
-    std::shared_ptr<VoiceprintStore> voiceprints =
-        std::make_shared<VoiceprintStore>(secrets, [] { return QStringLiteral("velvane"); });
+    std::shared_ptr<VoiceprintStore> voiceprints = std::make_shared<VoiceprintStore>(
+        secrets, [] { return QStringLiteral("velvane"); }, std::make_shared<SystemClock>());
     std::shared_ptr<MicrophoneUse> microphoneUse = std::make_shared<MicrophoneUse>();
     std::shared_ptr<KeptMicrophone> microphone =
         std::make_shared<KeptMicrophone>(std::make_shared<PluginMicCaptureService>(client));

@@ -77,7 +77,7 @@ TEST_F(VoiceProfileTest, AFinishedRecordingIsStoredSealedAndShownAsJustSaved) {
     speakerId->end(EnrollDone{voiceprintOf(0.75f)});
     ASSERT_TRUE(waitUntil([&] { return state().step == VoiceStep::ready; }));
     EXPECT_TRUE(state().justSaved);
-    EXPECT_EQ(state().createdAt, std::optional<QDateTime>(now));
+    EXPECT_EQ(state().createdAt, std::optional<QDateTime>(now()));
     EXPECT_EQ(microphone->stopped, 1);
 
     const auto stored = runTask(voiceprints->read());
@@ -208,7 +208,7 @@ TEST_F(VoiceProfileTest, AVoiceprintStoredAfterCancellingIsShown) {
             runTask(voiceprints->save(voiceprintOf(0.5f)));
         }
         const auto held = std::make_shared<HeldVoiceprints>(
-            secrets, [] { return QStringLiteral("velvane"); }, [this] { return now; });
+            secrets, [] { return QStringLiteral("velvane"); }, clock);
         voiceprints = held;
         const auto holder = makeCubit();
         runTask(holder->load());
@@ -217,7 +217,7 @@ TEST_F(VoiceProfileTest, AVoiceprintStoredAfterCancellingIsShown) {
         processPostedEvents();
         speakerId->send(EnrollStarted{});
         holder->finish();
-        now = now.addSecs(60);
+        clock->advance(60s);
         speakerId->end(EnrollDone{voiceprintOf(0.75f)});
         ASSERT_TRUE(waitUntil([&] { return held->saves == 1; }));
         runTask(holder->cancel());
@@ -226,7 +226,7 @@ TEST_F(VoiceProfileTest, AVoiceprintStoredAfterCancellingIsShown) {
             const auto stored = runTask(voiceprints->read());
             return stored && stored->embedding == voiceprintOf(0.75f);
         }));
-        EXPECT_TRUE(waitUntil([&] { return holder->state().createdAt == now; })) << before;
+        EXPECT_TRUE(waitUntil([&] { return holder->state().createdAt == now(); })) << before;
         EXPECT_EQ(holder->state().step, VoiceStep::ready) << before;
         EXPECT_TRUE(holder->state().justSaved) << before;
         runTask(holder->close());

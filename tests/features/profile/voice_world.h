@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/async/detach.h"
+#include "core/async/local_time.h"
 #include "core/error/exceptions.h"
 #include "core/services/secret_store/device_secret_store.h"
 #include "database_fixture.h"
@@ -129,15 +130,19 @@ protected:
         speakerId->send(EnrollStarted{});
     }
     static std::vector<float> voiceprintOf(float first) { return {first, 0.5f, -0.25f, 0.125f}; }
+    // The time a voiceprint saved now is stamped with.
+    QDateTime now() const { return localNowMillis(*clock); }
 
-    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    // 8:15 PM on Dec 15, 2026, local time, when the test starts.
+    std::shared_ptr<FakeClock> clock =
+        std::make_shared<FakeClock>(Clock::TimePoint(std::chrono::milliseconds(
+            QDateTime(QDate(2026, 12, 15), QTime(20, 15)).toMSecsSinceEpoch())));
     std::shared_ptr<ScriptedMicrophone> microphone = std::make_shared<ScriptedMicrophone>();
     std::shared_ptr<ScriptedSpeakerId> speakerId = std::make_shared<ScriptedSpeakerId>();
     std::shared_ptr<SecretStore> secrets = std::make_shared<DeviceSecretStore>(
         std::make_shared<TestSecretCipher>(), [this] { return folder(); });
-    QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(20, 15));
     std::shared_ptr<VoiceprintStore> voiceprints = std::make_shared<VoiceprintStore>(
-        secrets, [] { return QStringLiteral("velvane"); }, [this] { return now; });
+        secrets, [] { return QStringLiteral("velvane"); }, clock);
     std::shared_ptr<ListeningSettingsStore> settings;
     std::shared_ptr<MicrophoneUse> microphoneUse = std::make_shared<MicrophoneUse>();
     std::shared_ptr<VoiceProfileCubit> cubit;

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "core/async/local_time.h"
+
 namespace tandiq {
 namespace {
 
@@ -27,11 +29,8 @@ QCoro::Task<ListeningSettings> ListeningSettingsStore::read() {
 
 QCoro::Task<> ListeningSettingsStore::write(ListeningSettings settings) {
     std::shared_ptr<AppDatabase> database = database_;
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(clock_->now().time_since_epoch())
-            .count());
     ContextDocumentsCompanion document = ContextDocumentsCompanion::insert(
-        kListening, kListening, encodeListeningSettings(settings), now);
+        kListening, kListening, encodeListeningSettings(settings), localNowMillis(*clock_));
     co_await database->upsert(database->contextDocuments(), std::move(document));
 }
 

@@ -1,12 +1,15 @@
 #include "core/services/speaker_id/voiceprint_store.h"
 
+#include "core/async/local_time.h"
 #include "core/services/speaker_id/speaker_embedder.h"
 
 namespace tandiq {
 
 VoiceprintStore::VoiceprintStore(std::shared_ptr<SecretStore> secrets, DatabaseName databaseName,
-                                 Now now)
-    : secrets_(std::move(secrets)), databaseName_(std::move(databaseName)), now_(std::move(now)) {}
+                                 std::shared_ptr<const Clock> clock)
+    : secrets_(std::move(secrets)),
+      databaseName_(std::move(databaseName)),
+      clock_(std::move(clock)) {}
 
 QString VoiceprintStore::key() const {
     return u"voiceprint."_qs + databaseName_();
@@ -25,7 +28,7 @@ QCoro::Task<std::optional<StoredVoiceprint>> VoiceprintStore::read() {
 }
 
 QCoro::Task<StoredVoiceprint> VoiceprintStore::save(Embedding embedding) {
-    const StoredVoiceprint voiceprint{std::move(embedding), now_(),
+    const StoredVoiceprint voiceprint{std::move(embedding), localNowMillis(*clock_),
                                       QLatin1String(SpeakerEmbedder::kModelName)};
     co_await secrets_->write(key(), voiceprint.encode());
     co_return StoredVoiceprint(voiceprint);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/async/clock.h"
 #include "core/services/secret_store/secret_store.h"
 #include "core/services/speaker_id/stored_voiceprint.h"
 
@@ -16,10 +17,10 @@ namespace tandiq {
 class VoiceprintStore {
 public:
     using DatabaseName = std::function<QString()>;
-    using Now = std::function<QDateTime()>;
 
+    // `clock` stamps each voiceprint saved.
     VoiceprintStore(std::shared_ptr<SecretStore> secrets, DatabaseName databaseName,
-                    Now now = &QDateTime::currentDateTime);
+                    std::shared_ptr<const Clock> clock);
     virtual ~VoiceprintStore() = default;
 
     // None when nothing is stored, the document is damaged, or it was made
@@ -34,7 +35,7 @@ public:
 private:
     std::shared_ptr<SecretStore> secrets_;
     DatabaseName databaseName_;
-    Now now_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace tandiq

@@ -22,10 +22,10 @@ namespace tandiq {
 class CoachingCubit final : public Cubit<CoachingState> {
 public:
     // Subscribes to live assist's status.
-    static std::shared_ptr<CoachingCubit> create(
-        std::shared_ptr<CoachingRepository> repository, std::shared_ptr<AuthService> auth,
-        std::shared_ptr<LiveActivity> liveAssist,
-        std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
+    static std::shared_ptr<CoachingCubit> create(std::shared_ptr<CoachingRepository> repository,
+                                                 std::shared_ptr<AuthService> auth,
+                                                 std::shared_ptr<LiveActivity> liveAssist,
+                                                 std::shared_ptr<const Clock> clock);
 
     // Works through the queue until something stops it; finishes when it
     // stops. Only one loop runs at a time: a call while one runs finishes at

@@ -12,6 +12,7 @@
 #include "core/services/speech_engine/pcm.h"
 #include "speech_test_files.h"
 #include "support/event_loop_helpers.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "support/stream_recorder.h"
 #include "test_secret_cipher.h"
@@ -165,7 +166,7 @@ TEST_F(EnrollmentTest, EnoughSpeechGivesAVoiceprint) {
     VoiceprintStore store(
         std::make_shared<DeviceSecretStore>(std::make_shared<test::TestSecretCipher>(),
                                             [&folder] { return folder.path(); }),
-        [] { return u"velvane"_qs; });
+        [] { return u"velvane"_qs; }, std::make_shared<test::FakeClock>());
     test::runTask(store.save(done[0].voiceprint));
     const auto stored = test::runTask(store.read());
     ASSERT_TRUE(stored.has_value());

@@ -3,11 +3,13 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/async/local_time.h"
 #include "core/services/secret_store/device_secret_store.h"
 #include "core/services/speaker_id/speaker_embedder.h"
 #include "core/services/speaker_id/voice_profile.h"
 #include "core/services/speaker_id/voiceprint_store.h"
 #include "speech_test_files.h"
+#include "support/fake_clock.h"
 #include "support/run_task.h"
 #include "test_secret_cipher.h"
 
@@ -111,14 +113,16 @@ protected:
     std::shared_ptr<SecretStore> secrets = std::make_shared<DeviceSecretStore>(
         std::make_shared<test::TestSecretCipher>(), [this] { return folder.path(); });
     QString database = u"velvane"_qs;
-    std::shared_ptr<VoiceprintStore> store =
-        std::make_shared<VoiceprintStore>(secrets, [this] { return database; });
+    std::shared_ptr<test::FakeClock> clock = std::make_shared<test::FakeClock>();
+    std::shared_ptr<VoiceprintStore> store = std::make_shared<VoiceprintStore>(
+        secrets, [this] { return database; }, clock);
 };
 
 TEST_F(VoiceprintStoreTest, EachDatabaseHasItsOwnVoiceprint) {
     EXPECT_FALSE(test::runTask(store->read()).has_value());
     const StoredVoiceprint saved = test::runTask(store->save({0.25f, 0.5f}));
     EXPECT_EQ(saved.model, u"nemo_en_titanet_small"_qs);
+    EXPECT_EQ(saved.createdAt, localNowMillis(*clock)) << "stamped by the store's clock";
     EXPECT_EQ(store->key(), u"voiceprint.velvane"_qs);
     const auto read = test::runTask(store->read());
     ASSERT_TRUE(read.has_value());
