@@ -57,17 +57,17 @@ Failure databaseFailureOf(const DatabaseException& error) {
     return StorageFailure(kDatabaseErrorPrefix + error.message());
 }
 
-Failure unknownFailureOf(std::exception_ptr error) {
+QString detail::unknownErrorText(std::exception_ptr error, const UnknownFailureTexts& texts) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const ServiceException& service) {
-        return UnknownFailure(service.toString());
+        return texts.prefix + service.toString();
     } catch (const DatabaseException& database) {
-        return UnknownFailure(database.message());
+        return texts.prefix + database.message();
     } catch (const std::exception& other) {
-        return UnknownFailure(QString::fromUtf8(other.what()));
+        return texts.prefix + QString::fromUtf8(other.what());
     } catch (...) {
-        return UnknownFailure(QStringLiteral("Unknown error"));
+        return texts.prefix + texts.unknown;
     }
 }
 

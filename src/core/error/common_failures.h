@@ -3,6 +3,7 @@
 #include <QString>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "core/error/failure.h"
 
@@ -47,8 +48,26 @@ std::optional<Failure> commonFailureOf(std::exception_ptr error, const CommonFai
 // A database error as users read it: a storage failure with the database's text.
 Failure databaseFailureOf(const DatabaseException& error);
 
+// A feature's own wording of an error none of its cases names.
+struct UnknownFailureTexts {
+    // What goes before the error's text.
+    QString prefix;
+    // The text of an error that has none of its own (one that is not a
+    // std::exception).
+    QString unknown = QStringLiteral("Unknown error");
+};
+
+namespace detail {
+QString unknownErrorText(std::exception_ptr error, const UnknownFailureTexts& texts);
+}  // namespace detail
+
 // The failure for an error none of a feature's cases names: a service's own
-// text, the database's text, any other exception's message, or "Unknown error".
-Failure unknownFailureOf(std::exception_ptr error);
+// text, the database's text, any other exception's message, or the texts'
+// `unknown`, after the texts' prefix. Its kind is the one the feature reads
+// such errors as (unknown unless it says otherwise).
+template <class KindOfFailure = UnknownFailure>
+Failure unknownFailureOf(std::exception_ptr error, const UnknownFailureTexts& texts = {}) {
+    return KindOfFailure(detail::unknownErrorText(std::move(error), texts));
+}
 
 }  // namespace tandiq

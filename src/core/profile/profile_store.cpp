@@ -1,11 +1,18 @@
 #include "core/profile/profile_store.h"
 
-#include "core/database/sqlite/database_exception.h"
 #include "core/error/common_failures.h"
 #include "core/skills/skills.h"
 
 namespace tandiq {
 namespace {
+
+// The profile's documents meet only the database's errors among the common
+// ones.
+const CommonFailureTexts kProfileStorageTexts{
+    .rateLimited = std::nullopt,
+    .signInExpired = std::nullopt,
+    .databaseErrors = true,
+};
 
 // The profile an operation gives, or its error as a StorageFailure.
 QCoro::Task<Result<Profile>> guarded(QCoro::Task<Profile> operation) {
@@ -64,13 +71,10 @@ QCoro::Task<> writeProfileSkills(std::shared_ptr<AppDatabase> database, std::vec
 }
 
 Failure profileStorageFailure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DatabaseException& database) {
-        return databaseFailureOf(database);
-    } catch (const std::exception& other) {
-        return StorageFailure(QString::fromUtf8(other.what()));
+    if (auto common = commonFailureOf(error, kProfileStorageTexts)) {
+        return *common;
     }
+    return unknownFailureOf<StorageFailure>(error);
 }
 
 QCoro::Task<Result<Profile>> ProfileDocumentStore::readProfile() {

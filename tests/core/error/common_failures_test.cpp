@@ -99,6 +99,22 @@ TEST(CommonFailuresTest, AnErrorNoCaseNamesReadsAsItsOwnText) {
     }
 }
 
+TEST(CommonFailuresTest, AFeatureGivesAnErrorNoCaseNamesItsOwnWordsAndKind) {
+    const UnknownFailureTexts texts{.prefix = "Something went wrong: ", .unknown = "unknown error"};
+    const std::vector<UnknownCase> cases = {
+        {"other exception", std::make_exception_ptr(std::runtime_error("odd")),
+         UnknownFailure("Something went wrong: odd")},
+        {"not an exception", std::make_exception_ptr(42),
+         UnknownFailure("Something went wrong: unknown error")},
+    };
+    for (const UnknownCase& each : cases) {
+        EXPECT_EQ(unknownFailureOf(each.error, texts), each.failure) << each.name;
+    }
+    EXPECT_EQ(
+        unknownFailureOf<StorageFailure>(std::make_exception_ptr(DatabaseException("locked"))),
+        StorageFailure("locked"));
+}
+
 TEST(CommonFailuresTest, ADatabaseErrorReadsAsAStorageFailureWithItsText) {
     EXPECT_EQ(databaseFailureOf(DatabaseException("constraint failed")),
               StorageFailure("Database error: constraint failed"));

@@ -3,6 +3,7 @@
 #include "coaching_repository_fixture.h"
 #include "core/topics/topic_store.h"
 #include "features/practice/qstring_printer.h"
+#include "support/damaged_database_files.h"
 
 namespace tandiq::test {
 namespace {
@@ -350,6 +351,16 @@ TEST_F(CoachingJobTest, LoadReadsTheStoredCoaching) {
     const qint64 unknown = addSession({.status = QStringLiteral("Done")});
     EXPECT_EQ(runTask(repository->load(unknown)).value(), std::nullopt);
     EXPECT_EQ(runTask(repository->load(777)).value(), std::nullopt);
+}
+
+// A load the database refuses is a storage failure in the database's words.
+TEST_F(CoachingJobTest, ALoadTheDatabaseRefusesFailsWithTheDatabasesText) {
+    ASSERT_TRUE(writeFileBytes(fileOf(QStringLiteral("velvane")), garbageBytes(8192)));
+    const Result<std::optional<SessionCoaching>> loaded = runTask(repository->load(1));
+    ASSERT_TRUE(loaded.isFailure());
+    EXPECT_EQ(loaded.failure().kind(), FailureKind::Storage);
+    EXPECT_TRUE(loaded.failure().message().startsWith(QStringLiteral("The database file ")))
+        << loaded.failure().message().toStdString();
 }
 
 TEST_F(CoachingJobTest, OpenPeriodsEndAsTheirEndWould) {

@@ -147,6 +147,7 @@ TEST(HistoryFailures, EachErrorBecomesItsFailureInTheTablesOrder) {
          StorageFailure("That session no longer exists.")},
         {"database", std::make_exception_ptr(DatabaseException("disk I/O error")),
          StorageFailure("disk I/O error")},
+        {"not an exception", std::make_exception_ptr(42), StorageFailure("Unknown error")},
     };
     for (const GuardCase& guard : cases) {
         EXPECT_EQ(historyFailureOf(guard.error), guard.expected) << guard.name;

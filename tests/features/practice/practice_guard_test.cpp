@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"BackendAuth", as(AuthApiException(QStringLiteral("refresh failed"))),
                   FailureKind::Auth, kExpired},
         GuardCase{"Anything", as(std::runtime_error("odd")), FailureKind::Unknown,
-                  "Something went wrong: odd"}),
+                  "Something went wrong: odd"},
+        GuardCase{"NotAnException", as(42), FailureKind::Unknown,
+                  "Something went wrong: unknown error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

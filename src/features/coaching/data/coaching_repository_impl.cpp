@@ -1,7 +1,7 @@
 #include "features/coaching/data/coaching_repository_impl.h"
 
 #include "core/ai/ai_json.h"
-#include "core/database/sqlite/database_exception.h"
+#include "core/error/common_failures.h"
 #include "features/coaching/data/coaching_store.h"
 #include "features/coaching/data/open_sessions.h"
 
@@ -40,18 +40,6 @@ std::optional<SessionCoaching> storedCoaching(DatabaseSession& db, const Databas
     return coaching;
 }
 
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DatabaseException& database) {
-        return database.message();
-    } catch (const InvalidDataException& invalid) {
-        return invalid.message();
-    } catch (const std::exception& other) {
-        return QString::fromUtf8(other.what());
-    }
-}
-
 }  // namespace
 
 CoachingRepositoryImpl::CoachingRepositoryImpl(CoachingServices services)
@@ -74,7 +62,7 @@ QCoro::Task<Result<std::optional<SessionCoaching>>> CoachingRepositoryImpl::load
     } catch (const std::exception&) {
         error = std::current_exception();
     }
-    co_return StorageFailure(errorText(error));
+    co_return unknownFailureOf<StorageFailure>(error);
 }
 
 QCoro::Task<std::vector<qint64>> CoachingRepositoryImpl::unfinished() {

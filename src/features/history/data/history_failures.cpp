@@ -23,8 +23,8 @@ Failure historyFailureOf(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const MissingSession&) {
         return StorageFailure(QStringLiteral("That session no longer exists."));
-    } catch (const std::exception& other) {
-        return StorageFailure(QString::fromUtf8(other.what()));
+    } catch (...) {
+        return unknownFailureOf<StorageFailure>(error);
     }
 }
 

@@ -21,7 +21,7 @@ QCoro::Task<Result<Unit>> windowStep(QCoro::Task<> step, QString prefix) {
     } catch (...) {
         error = std::current_exception();
     }
-    co_return UnknownFailure(prefix + unknownFailureOf(error).message());
+    co_return unknownFailureOf(error, {.prefix = std::move(prefix)});
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ QCoro::Task<Result<Unit>> storePrep(std::shared_ptr<AppDatabase> database, Inter
     } catch (...) {
         error = std::current_exception();
     }
-    co_return StorageFailure(QStringLiteral("Could not save the interview prep: ") +
-                             unknownFailureOf(error).message());
+    co_return unknownFailureOf<StorageFailure>(
+        error, {.prefix = QStringLiteral("Could not save the interview prep: ")});
 }
 
 }  // namespace tandiq

@@ -19,6 +19,11 @@ const CommonFailureTexts kPracticeTexts{
     .signInServiceRefusal = SignInServiceRefusal::SignInExpired,
 };
 
+const UnknownFailureTexts kPracticeUnknownTexts{
+    .prefix = QStringLiteral("Something went wrong: "),
+    .unknown = QStringLiteral("unknown error"),
+};
+
 }  // namespace
 
 Failure practiceFailureOf(std::exception_ptr error) {
@@ -35,11 +40,8 @@ Failure practiceFailureOf(std::exception_ptr error) {
         return UnknownFailure(QStringLiteral("The AI reply was unreadable. Try again."));
     } catch (const PracticeMissing&) {
         return StorageFailure(QStringLiteral("That practice day no longer exists."));
-    } catch (const std::exception& other) {
-        return UnknownFailure(QStringLiteral("Something went wrong: ") +
-                              QString::fromUtf8(other.what()));
     } catch (...) {
-        return UnknownFailure(QStringLiteral("Something went wrong: unknown error"));
+        return unknownFailureOf(error, kPracticeUnknownTexts);
     }
 }
 

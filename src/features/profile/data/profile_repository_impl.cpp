@@ -103,10 +103,8 @@ Failure analysisFailureOf(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const FormatException&) {
         return ServerFailure(QStringLiteral("Could not read the skills from the AI. Try again."));
-    } catch (const std::exception& other) {
-        return StorageFailure(QString::fromUtf8(other.what()));
     } catch (...) {
-        return StorageFailure(QStringLiteral("Unknown error"));
+        return unknownFailureOf<StorageFailure>(error);
     }
 }
 

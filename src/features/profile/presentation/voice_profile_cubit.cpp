@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "core/async/detach.h"
+#include "core/error/common_failures.h"
 
 namespace tandiq {
 namespace {
-
-QString textOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 QCoro::Task<> releaseAfter(QCoro::Task<> stopping, MicrophoneUse::EnrolmentClaim claim) {
     co_await std::move(stopping);
@@ -137,7 +128,7 @@ void VoiceProfileCubit::record() {
                          [weak, serial](std::exception_ptr error) {
                              const auto self = weak.lock();
                              if (self && self->serial_ == serial) {
-                                 self->fail(textOf(std::move(error)));
+                                 self->fail(unknownFailureOf(std::move(error)).message());
                              }
                          },
                          [weak, serial] {
@@ -212,7 +203,7 @@ QCoro::Task<> VoiceProfileCubit::keep(quint64 serial, std::vector<float> voicepr
         });
     } catch (...) {
         if (serial == serial_) {
-            fail(textOf(std::current_exception()));
+            fail(unknownFailureOf(std::current_exception()).message());
         }
     }
 }
