@@ -7,12 +7,15 @@
 namespace tandiq {
 namespace {
 
-std::vector<Story> readStories(const std::optional<QString>& text) {
+// What `decode` reads of a document's text; nothing for a missing document or
+// one whose format is wrong.
+template <class Item, class Decode>
+std::vector<Item> readList(const std::optional<QString>& text, Decode decode) {
     if (!text) {
         return {};
     }
     try {
-        return decodeStories(*text);
+        return decode(*text);
     } catch (const FormatException&) {
         return {};
     }
@@ -31,14 +34,11 @@ std::optional<int> readYears(const std::optional<QString>& text) {
 }  // namespace
 
 std::vector<Skill> readSkills(const std::optional<QString>& text) {
-    if (!text) {
-        return {};
-    }
-    try {
-        return parseSkills(*text);
-    } catch (const FormatException&) {
-        return {};
-    }
+    return readList<Skill>(text, parseSkills);
+}
+
+std::vector<Story> readStories(const std::optional<QString>& text) {
+    return readList<Story>(text, decodeStories);
 }
 
 QString documentKind(const char16_t* kind) {

@@ -55,6 +55,9 @@ ProfileDocuments readProfileDocuments(DatabaseSession& session, const DatabaseTa
 // whose format is wrong. Other errors pass on.
 std::vector<Skill> readSkills(const std::optional<QString>& text);
 
+// The stories of a stories document's text, alike.
+std::vector<Story> readStories(const std::optional<QString>& text);
+
 // The profile that the documents describe. A damaged document reads as
 // missing (no skills, no stories, no years).
 Profile profileFromDocuments(const ProfileDocuments& documents);

@@ -111,6 +111,27 @@ TEST(LiveContext, UnreadableSkillsAndStoriesAreLeftOut) {
         liveContext(profile, InterviewPrep{}, {}, {}).startsWith(QStringLiteral("Interview:")));
 }
 
+// Live assist reads the skills and the stories with the profile's reader:
+// the same ones for every document, damaged or not.
+TEST(LiveContext, SkillsAndStoriesReadAsTheProfileReadsThem) {
+    const std::vector<Skill> skills{{QStringLiteral("Kafka"), QString(), QStringLiteral("tools")}};
+    const std::vector<Story> stories{{QStringLiteral("1"), QStringLiteral("Outage"),
+                                      QStringLiteral("s"), QString(), QString(), QString()}};
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("no json here"), QStringLiteral("{not a list")},
+        {QStringLiteral(R"({"skills":[]})"), QStringLiteral(R"({"a":1})")},
+        {encodeSkills(skills), encodeStories(stories)},
+    };
+    for (const auto& [skillsText, storiesText] : cases) {
+        const ProfileDocuments documents =
+            profileOf({document("stories", storiesText)}, skillsText);
+        const LiveProfile live = liveProfile(documents);
+        EXPECT_EQ(live.profile.skills, readSkills(skillsText)) << skillsText.toStdString();
+        EXPECT_EQ(live.profile.stories, readStories(storiesText)) << storiesText.toStdString();
+    }
+}
+
 TEST(LiveContext, TheProfileIsMadeAgainOnlyWhenADocumentChanged) {
     LiveProfileCache cache;
     std::vector<ContextDocument> documents{

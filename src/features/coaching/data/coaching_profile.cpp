@@ -13,19 +13,11 @@ namespace {
 constexpr int kMaxStoriesText = 1800;
 constexpr int kMaxResumeText = 2500;
 
-std::vector<Story> storiesOf(const ProfileDocuments& documents) {
-    try {
-        return decodeStories(textOf(documents.stories).value_or(QString()));
-    } catch (...) {
-        return {};
-    }
-}
-
 }  // namespace
 
 QString coachingProfile(const ProfileDocuments& documents) {
     const std::vector<Skill> skills = readSkills(textOf(documents.skills));
-    const std::vector<Story> stories = storiesOf(documents);
+    const std::vector<Story> stories = readStories(textOf(documents.stories));
     const QString resume = textOf(documents.resume).value_or(QString());
     QStringList sections;
     const auto add = [&sections](const QString& heading, const QString& body) {
@@ -45,14 +37,6 @@ QString coachingProfile(const ProfileDocuments& documents) {
     add(QStringLiteral("Glossary: "), buildGlossary(glossaryProfile).join(QStringLiteral(", ")));
     add(QStringLiteral("Resume:\n"), resume.trimmed().left(kMaxResumeText));
     return sections.join(QStringLiteral("\n\n")).left(kMaxProfileText);
-}
-
-std::vector<Skill> coachingSkills(const ProfileDocuments& documents) {
-    try {
-        return readSkills(textOf(documents.skills));
-    } catch (...) {
-        return {};
-    }
 }
 
 }  // namespace tandiq

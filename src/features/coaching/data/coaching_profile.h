@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <vector>
 
 #include "core/profile/profile_documents.h"
-#include "core/skills/skill.h"
 
 namespace tandiq {
 
@@ -14,11 +12,8 @@ inline constexpr int kMaxProfileText = 6000;
 // The candidate as the reviewer reads them, from the profile's context
 // documents: years of experience, skills, stories, glossary and résumé, each
 // section only when it has something to say. A missing or damaged document
-// leaves its section out; a skills document that fails for another reason
-// than its format throws.
+// leaves its section out; a skills or stories document that fails for
+// another reason than its format throws.
 QString coachingProfile(const ProfileDocuments& documents);
-
-// The profile's skills; none when the document is missing or cannot be read.
-std::vector<Skill> coachingSkills(const ProfileDocuments& documents);
 
 }  // namespace tandiq

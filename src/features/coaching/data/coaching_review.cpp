@@ -1,6 +1,7 @@
 // The review phase of the coaching job: pairing, the review batches, the
 // summary and the final score.
 #include "core/ai/ai_json.h"
+#include "core/profile/profile_documents.h"
 #include "core/services/llm/retry_on_rate_limit.h"
 #include "features/coaching/data/coaching_job.h"
 #include "features/coaching/data/coaching_profile.h"
@@ -81,7 +82,7 @@ QCoro::Task<std::vector<Skill>> CoachingJob::skills() {
     } catch (...) {
         co_return std::vector<Skill>{};
     }
-    co_return coachingSkills(documents);
+    co_return readSkills(textOf(documents.skills));
 }
 
 QCoro::Task<> CoachingJob::storeReviews(int first, std::vector<AnswerPair> answers,

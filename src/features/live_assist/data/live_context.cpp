@@ -1,6 +1,5 @@
 #include "features/live_assist/data/live_context.h"
 
-#include "core/error/format_exception.h"
 #include "core/glossary/glossary.h"
 #include "core/skills/skills.h"
 #include "core/stories/stories.h"
@@ -54,30 +53,13 @@ QString cutText(const QString& text, qsizetype length) {
 }
 
 LiveSkills liveSkills(const QString& source) {
-    LiveSkills read{source, {}, {}};
-    if (source.isEmpty()) {
-        return read;
-    }
-    try {
-        read.skills = parseSkills(source);
-    } catch (const FormatException&) {
-        return read;
-    }
+    LiveSkills read{source, readSkills(source), {}};
     read.text = describeSkills(read.skills);
     return read;
 }
 
 LiveStories liveStories(const QString& source) {
-    LiveStories read{source, {}, {}};
-    const QString stories = cutText(source, kDocumentReadLimit);
-    if (stories.isEmpty()) {
-        return read;
-    }
-    try {
-        read.stories = decodeStories(stories);
-    } catch (...) {
-        return read;
-    }
+    LiveStories read{source, readStories(cutText(source, kDocumentReadLimit)), {}};
     read.text = cutText(describeStories(read.stories), kLiveSectionLimit);
     return read;
 }
