@@ -28,11 +28,12 @@ protected:
             std::make_shared<SaveStory>(repository), std::make_shared<DeleteStory>(repository),
             std::make_shared<SaveSkills>(repository),
             std::make_shared<SaveExperienceYears>(repository)});
-        screen = std::make_unique<qml::ProfileScreen>(cubit, listening,
-                                                      std::make_shared<AppLocalizationsEn>());
+        screen = std::make_unique<qml::ProfileScreen>(
+            cubit, listening, std::make_shared<AppLocalizationsEn>(), voice);
     }
     void TearDown() override {
         screen.reset();
+        runTask(voice->close());
         runTask(cubit->close());
         ProfileTest::TearDown();
     }
@@ -54,8 +55,20 @@ protected:
 
     std::shared_ptr<ListeningSettingsStore> listening;
     std::shared_ptr<ProfileCubit> cubit;
+    // The voice card's holder, which these tests never load.
+    std::shared_ptr<VoiceProfileCubit> voice = VoiceProfileCubit::create({});
     std::unique_ptr<qml::ProfileScreen> screen;
 };
+
+// The voice card's view model is the visit's: it goes with the screen, and
+// closing the visit closes its holder (which ends a running recording).
+TEST_F(ProfileScreenTest, ClosingTheVisitClosesTheVoiceCardsHolder) {
+    ASSERT_NE(screen->voice(), nullptr);
+    EXPECT_EQ(screen->voice()->parent(), screen.get());
+    EXPECT_FALSE(voice->isClosed());
+    runTask(screen->closeVisit());
+    EXPECT_TRUE(voice->isClosed());
+}
 
 TEST_F(ProfileScreenTest, MessagesFollowChangesOfStatusAndNotesArriveOnce) {
     put("notes", QStringLiteral("notes"), QStringLiteral("Stored notes"));

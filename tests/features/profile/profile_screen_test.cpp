@@ -108,7 +108,13 @@ TEST_F(ProfileScreen, ThePageShowsEveryCardInTwoColumnsWhenWide) {
     ASSERT_NE(shown("denoiseSwitch"), nullptr);
     EXPECT_TRUE(item("denoiseSwitch")->property("checked").toBool());
     EXPECT_FALSE(item("cloudSwitch")->property("checked").toBool());
-    EXPECT_NE(shown("voiceProfileCard"), nullptr);
+    QQuickItem* voiceCard = shown("voiceProfileCard");
+    ASSERT_NE(voiceCard, nullptr);
+    QObject* visit = screens.router().shellPages()->top()->holder();
+    ASSERT_NE(visit, nullptr);
+    EXPECT_EQ(voiceCard->property("voice").value<QObject*>(),
+              visit->property("voice").value<QObject*>())
+        << "the card shows the visit's voice profile";
     QQuickItem* first = shown("profileFirstColumn");
     QQuickItem* second = shown("profileSecondColumn");
     ASSERT_TRUE(first && second);

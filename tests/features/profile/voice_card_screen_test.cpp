@@ -1,7 +1,9 @@
 #include <QtQml/qqmlextensionplugin.h>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
-#include "core/di/service_scope.h"
+#include "features/profile/presentation/qml_voice_profile.h"
 #include "ui_support/find_item.h"
 #include "ui_support/quick_harness.h"
 #include "voice_world.h"
@@ -9,7 +11,8 @@
 Q_IMPORT_QML_PLUGIN(Tandiq_ProfilePlugin)
 
 // The voice-profile card and its enrolment dialog, rendered offscreen over the
-// holder of a visit; screenshots in <build>/screenshots/voice-*.png.
+// view model and holder of a visit; screenshots in
+// <build>/screenshots/voice-*.png.
 namespace tandiq::test {
 namespace {
 
@@ -17,28 +20,28 @@ using testing::QuickHarness;
 
 class VoiceCardScreen : public VoiceWorld {
 protected:
-    void SetUp() override {
-        VoiceWorld::SetUp();
-        locator.registerFactory<VoiceProfileCubit>([this](ServiceLocator&) {
-            visit = makeCubit();
-            return visit;
-        });
-        ServiceScope::install(quick.engine(), locator);
+    void TearDown() override {
+        if (voice) {
+            runTask(voice->closeVisit());
+        }
+        VoiceWorld::TearDown();
     }
 
-    // The card in a page-sized window, loaded.
+    // The card in a page-sized window over a visit's voice profile, loaded.
     void show(QSize size = {720, 560}) {
+        visit = makeCubit();
+        voice = std::make_unique<qml::VoiceProfile>(visit);
+        detach(visit->load());
+        quick.engine().rootContext()->setContextProperty("visitVoice", voice.get());
         ASSERT_NE(quick.load(QByteArrayLiteral("import QtQuick\nimport Tandiq.Profile\n"
                                                "import Tandiq.Style\n"
                                                "Rectangle { color: AppTheme.backdrop\n"
-                                               "VoiceProfileView { id: visitVoice }\n"
                                                "VoiceProfileCard { x: 24; y: 24; "
                                                "width: parent.width - 48; "
                                                "voice: visitVoice } }"),
                              size),
                   nullptr)
             << quick.lastErrors().toStdString();
-        ASSERT_TRUE(visit);
         ASSERT_TRUE(waitUntil([&] { return visit->state().step != VoiceStep::loading; }));
         processPostedEvents();
     }
@@ -88,9 +91,10 @@ protected:
         QuickHarness::waitFor([] { return true; }, 50);
     }
 
-    QuickHarness quick;
-    ServiceLocator locator;
     std::shared_ptr<VoiceProfileCubit> visit;
+    std::unique_ptr<qml::VoiceProfile> voice;
+    // Last, so the window goes before the view model its card reads.
+    QuickHarness quick;
 };
 
 TEST_F(VoiceCardScreen, WithoutAProfileTheCardOffersToCreateOne) {

@@ -45,12 +45,6 @@ VisitPage {
         }
     }
 
-    // The voice profile of this visit: made with the page, closed when the
-    // page goes away.
-    VoiceProfileView {
-        id: voiceProfile
-    }
-
     // The cards, made once for the visit; each layout places them with
     // LayoutSlot, so a change of layout keeps what they hold.
     Item {
@@ -60,7 +54,7 @@ VisitPage {
         ResumeCard { id: resumeCard; screen: page.screen }
         NotesCard { id: notesCard; screen: page.screen }
         StoriesCard { id: storiesCard; screen: page.screen }
-        VoiceProfileCard { id: voiceCard; voice: voiceProfile }
+        VoiceProfileCard { id: voiceCard; voice: page.screen.voice }
         ListeningCard { id: listeningCard; screen: page.screen }
     }
 

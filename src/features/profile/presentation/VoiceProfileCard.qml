@@ -9,7 +9,7 @@ import Tandiq.Ui
 
 // The voice profile on the profile screen: whether one is stored, the buttons
 // that make, remake or delete it, and the match sensitivity, over the visit's
-// voice profile (the page makes it and closes it when the page goes).
+// voice profile (the page's visit makes it and closes it with the visit).
 LitCard {
     id: card
 

@@ -1,5 +1,6 @@
 #include "features/profile/presentation/profile_pages.h"
 
+#include "core/async/detach.h"
 #include "core/navigation/page_registry.h"
 #include "core/navigation/visit_holder.h"
 #include "features/profile/presentation/qml_profile_screen.h"
@@ -16,16 +17,20 @@ std::shared_ptr<const AppLocalizations> screenTexts() {
 }  // namespace
 
 void registerProfilePages(PageRegistry& pages, ServiceLocator& services) {
-    pages.setModulePage(QStringLiteral("Profile"), QStringLiteral("ProfilePage"),
-                        holderPerVisit<ProfileCubit>(
-                            services,
-                            [&services](const std::shared_ptr<ProfileCubit>& cubit,
-                                        const PageMatch&) -> qml::VisitViewModel* {
-                                auto* screen = new qml::ProfileScreen(
-                                    cubit, services.get<ListeningSettingsStore>(), screenTexts());
-                                screen->load();
-                                return screen;
-                            }));
+    pages.setModulePage(
+        QStringLiteral("Profile"), QStringLiteral("ProfilePage"),
+        holderPerVisit<ProfileCubit>(
+            services,
+            [&services](const std::shared_ptr<ProfileCubit>& cubit,
+                        const PageMatch&) -> qml::VisitViewModel* {
+                // The voice card's holder is the visit's too.
+                const std::shared_ptr<VoiceProfileCubit> voice = services.get<VoiceProfileCubit>();
+                auto* screen = new qml::ProfileScreen(cubit, services.get<ListeningSettingsStore>(),
+                                                      screenTexts(), voice);
+                screen->load();
+                detach(voice->load());
+                return screen;
+            }));
 }
 
 }  // namespace tandiq

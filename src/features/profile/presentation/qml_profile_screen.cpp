@@ -83,7 +83,8 @@ QList<ChipSkill> chipsOf(const std::vector<Skill>& skills) {
 
 ProfileScreen::ProfileScreen(std::shared_ptr<ProfileCubit> cubit,
                              std::shared_ptr<ListeningSettingsStore> listening,
-                             std::shared_ptr<const AppLocalizations> texts, QObject* parent)
+                             std::shared_ptr<const AppLocalizations> texts,
+                             std::shared_ptr<VoiceProfileCubit> voice, QObject* parent)
     : VisitViewModel(parent),
       binding_(std::move(cubit), [this](const ProfileState& state) { show(state); }),
       listeningStore_(std::move(listening)),
@@ -92,7 +93,14 @@ ProfileScreen::ProfileScreen(std::shared_ptr<ProfileCubit> cubit,
       skillGroups_(new SkillGroupsModel(texts_, this)),
       skills_(new SkillList(this)),
       stories_(new StoryListModel(this)),
-      listeningTerms_(new TextListModel(this)) {}
+      listeningTerms_(new TextListModel(this)),
+      voice_(new VoiceProfile(std::move(voice), this)) {}
+
+QCoro::Task<> ProfileScreen::closeVisit() {
+    // The voice card's close holds what it needs: the page may delete this
+    // view model, and the voice card's with it, before it ends.
+    co_await voice_->closeVisit();
+}
 
 ProfileScreen::Status ProfileScreen::status() const {
     switch (state().status) {

@@ -15,13 +15,15 @@
 #include "core/ui/skill_groups.h"
 #include "core/ui/text_list_model.h"
 #include "features/profile/presentation/profile_cubit.h"
+#include "features/profile/presentation/qml_voice_profile.h"
 #include "features/profile/presentation/story_list_model.h"
 
 namespace tandiq::qml {
 
 // The profile screen's holder as its page sees it: the state (status and
-// profile), the lists the cards show, the listening switches, the holder's
-// operations, and the messages the page shows in its message bar.
+// profile), the lists the cards show, the listening switches, the voice
+// card's view model, the holder's operations, and the messages the page shows
+// in its message bar.
 class ProfileScreen : public tandiq::qml::VisitViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -59,6 +61,9 @@ class ProfileScreen : public tandiq::qml::VisitViewModel {
     Q_PROPERTY(bool listeningLoaded READ listeningLoaded NOTIFY listeningChanged)
     Q_PROPERTY(bool denoise READ denoise NOTIFY listeningChanged)
     Q_PROPERTY(bool cloud READ cloud NOTIFY listeningChanged)
+    // The voice card's own view model, over a holder of its own; it goes
+    // and its visit closes with this one's.
+    Q_PROPERTY(tandiq::qml::VoiceProfile* voice READ voice CONSTANT)
 
 public:
     enum Status { Loading, Idle, Uploading, Analyzing, Saving, Saved, Failed };
@@ -66,7 +71,8 @@ public:
 
     ProfileScreen(std::shared_ptr<ProfileCubit> cubit,
                   std::shared_ptr<ListeningSettingsStore> listening,
-                  std::shared_ptr<const AppLocalizations> texts, QObject* parent = nullptr);
+                  std::shared_ptr<const AppLocalizations> texts,
+                  std::shared_ptr<VoiceProfileCubit> voice, QObject* parent = nullptr);
 
     Status status() const;
     bool loading() const { return state().status == ProfileStatus::loading; }
@@ -91,6 +97,7 @@ public:
     bool listeningLoaded() const { return listening_.has_value(); }
     bool denoise() const { return listening_ && listening_->denoise; }
     bool cloud() const { return listening_ && listening_->cloud; }
+    VoiceProfile* voice() const { return voice_; }
 
     // Reads the profile (the page's visit starts it without waiting).
     Q_INVOKABLE void load();
@@ -120,6 +127,9 @@ public:
     Q_INVOKABLE void loadListening();
     Q_INVOKABLE void setDenoise(bool on);
     Q_INVOKABLE void setCloud(bool on);
+
+    // Closes the voice card's visit with the page's.
+    QCoro::Task<> closeVisit() override;
 
 Q_SIGNALS:
     void statusChanged();
@@ -154,6 +164,7 @@ private:
     SkillList* skills_;
     StoryListModel* stories_;
     TextListModel* listeningTerms_;
+    VoiceProfile* voice_;
 
     friend struct ProfileScreenTasks;
 };

@@ -1,12 +1,9 @@
 #include "features/profile/presentation/qml_voice_profile.h"
 
-#include <QQmlEngine>
-#include <QQmlInfo>
 #include <algorithm>
 #include <cmath>
 
 #include "core/async/detach.h"
-#include "core/di/service_scope.h"
 
 namespace tandiq::qml {
 namespace {
@@ -20,39 +17,15 @@ constexpr double kMeterGain = 5;
 
 }  // namespace
 
-VoiceProfile::VoiceProfile(QObject* parent) : QObject(parent) {}
-
 VoiceProfile::VoiceProfile(std::shared_ptr<VoiceProfileCubit> cubit, QObject* parent)
-    : QObject(parent) {
-    bind(std::move(cubit));
-}
+    : VisitViewModel(parent),
+      binding_(std::move(cubit), [this](const VoiceProfileState& state) { show(state); }),
+      shown_(binding_.state()) {}
 
-VoiceProfile::~VoiceProfile() {
-    if (binding_) {
-        detach(binding_->cubit().close());
-    }
-}
-
-void VoiceProfile::componentComplete() {
-    if (binding_) {
-        return;
-    }
-    QQmlEngine* engine = qmlEngine(this);
-    ServiceScope* scope = engine ? ServiceScope::of(*engine) : nullptr;
-    if (!scope || !scope->locator().isRegistered<VoiceProfileCubit>()) {
-        // The card then keeps showing that it loads.
-        qmlWarning(this) << "VoiceProfile needs a service scope that makes VoiceProfileCubit";
-        return;
-    }
-    std::shared_ptr<VoiceProfileCubit> cubit = scope->locator().get<VoiceProfileCubit>();
-    bind(cubit);
-    detach(cubit->load());
-}
-
-void VoiceProfile::bind(std::shared_ptr<VoiceProfileCubit> cubit) {
-    binding_ = std::make_unique<CubitBinding<VoiceProfileCubit>>(
-        std::move(cubit), [this](const VoiceProfileState& state) { show(state); });
-    show(binding_->state());
+QCoro::Task<> VoiceProfile::closeVisit() {
+    // Held here: the page may delete this view model while the holder closes.
+    const std::shared_ptr<VoiceProfileCubit> holder = binding_.cubitPtr();
+    co_await holder->close();
 }
 
 void VoiceProfile::show(const VoiceProfileState& state) {
@@ -152,43 +125,30 @@ bool VoiceProfile::canFinish() const {
 }
 
 void VoiceProfile::askConsent() {
-    if (binding_) {
-        binding_->cubit().askConsent();
-    }
+    cubit().askConsent();
 }
 
 void VoiceProfile::record() {
-    if (binding_) {
-        binding_->cubit().record();
-    }
+    cubit().record();
 }
 
 void VoiceProfile::finish() {
-    if (binding_) {
-        binding_->cubit().finish();
-    }
+    cubit().finish();
 }
 
 void VoiceProfile::cancel() {
-    if (binding_) {
-        detach(binding_->cubit().cancel());
-    }
+    detach(cubit().cancel());
 }
 
 void VoiceProfile::deleteVoiceprint() {
-    if (binding_) {
-        detach(binding_->cubit().deleteVoiceprint());
-    }
+    detach(cubit().deleteVoiceprint());
 }
 
 void VoiceProfile::setSensitivity(Sensitivity sensitivity) {
-    if (!binding_) {
-        return;
-    }
     const MatchSensitivity value = sensitivity == Low    ? MatchSensitivity::low
                                    : sensitivity == High ? MatchSensitivity::high
                                                          : MatchSensitivity::medium;
-    detach(binding_->cubit().setSensitivity(value));
+    detach(cubit().setSensitivity(value));
 }
 
 }  // namespace tandiq::qml

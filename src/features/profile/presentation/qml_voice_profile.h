@@ -1,25 +1,26 @@
 #pragma once
 
-#include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 #include <QDateTime>
 #include <QObject>
 #include <memory>
 
 #include "core/async/cubit_binding.h"
+#include "core/navigation/visit_view_model.h"
 #include "features/profile/presentation/voice_profile_cubit.h"
 
 namespace tandiq::qml {
 
-// The voice profile of one profile-screen visit as QML sees it. Made by the
-// card itself: on completion it takes a new holder from the engine's service
-// scope and starts loading; when it goes away (the page left) the holder is
-// closed, which also ends a running recording. Named VoiceProfileView in QML,
-// apart from the candidate's voice itself (tandiq::VoiceProfile).
-class VoiceProfile : public QObject, public QQmlParserStatus {
+// The voice profile of one profile-screen visit as QML sees it: the view
+// model of the voice card, which the profile page's visit makes over a holder
+// of its own and carries in its screen (ProfileScreen::voice). Closing the
+// visit closes the holder, which also ends a running recording. Named
+// VoiceProfileView in QML, apart from the candidate's voice itself
+// (tandiq::VoiceProfile).
+class VoiceProfile : public tandiq::qml::VisitViewModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(VoiceProfileView)
+    QML_UNCREATABLE("The profile page's visit makes its voice profile")
     // Where the profile stands; which dialog view shows.
     Q_PROPERTY(Step step READ step NOTIFY profileChanged)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY profileChanged)
@@ -61,14 +62,7 @@ public:
     enum Problem { NoProblem, TooShort, TooQuiet, TooNoisy, TooLoud, Inconsistent };
     Q_ENUM(Problem)
 
-    // For QML: the holder comes from the service scope on completion.
-    explicit VoiceProfile(QObject* parent = nullptr);
-    // Over a given holder, already loading (tests).
     explicit VoiceProfile(std::shared_ptr<VoiceProfileCubit> cubit, QObject* parent = nullptr);
-    ~VoiceProfile() override;
-
-    void classBegin() override {}
-    void componentComplete() override;
 
     Step step() const;
     bool hasProfile() const { return shown_.createdAt.has_value(); }
@@ -93,15 +87,18 @@ public:
     Q_INVOKABLE void deleteVoiceprint();
     Q_INVOKABLE void setSensitivity(tandiq::qml::VoiceProfile::Sensitivity sensitivity);
 
+    // Closes the holder (the visit closed), ending a running recording.
+    QCoro::Task<> closeVisit() override;
+
 Q_SIGNALS:
     void profileChanged();
     void recordingChanged();
 
 private:
-    void bind(std::shared_ptr<VoiceProfileCubit> cubit);
+    VoiceProfileCubit& cubit() const { return binding_.cubit(); }
     void show(const VoiceProfileState& state);
 
-    std::unique_ptr<CubitBinding<VoiceProfileCubit>> binding_;
+    CubitBinding<VoiceProfileCubit> binding_;
     VoiceProfileState shown_;
 };
 
