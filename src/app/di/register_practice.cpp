@@ -79,7 +79,7 @@ void registerPracticeScreenHolders(ServiceLocator& locator) {
             services.get<AddImproveTopic>(), services.get<RemoveImproveTopic>());
     });
     locator.registerFactory<PracticeHistoryCubit>([](ServiceLocator& services) {
-        return std::make_shared<PracticeHistoryCubit>(services.get<ListPracticeSessions>());
+        return PracticeHistoryCubit::create(services.get<ListPracticeSessions>());
     });
     locator.registerFactory<PracticeDayCubit>([](ServiceLocator& services) {
         return std::make_shared<PracticeDayCubit>(services.get<GetPracticeSession>(),

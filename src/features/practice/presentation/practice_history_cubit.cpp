@@ -2,6 +2,11 @@
 
 namespace tandiq {
 
+std::shared_ptr<PracticeHistoryCubit> PracticeHistoryCubit::create(
+    std::shared_ptr<ListPracticeSessions> listSessions) {
+    return std::shared_ptr<PracticeHistoryCubit>(new PracticeHistoryCubit(std::move(listSessions)));
+}
+
 PracticeHistoryCubit::PracticeHistoryCubit(std::shared_ptr<ListPracticeSessions> listSessions)
     : Cubit<PracticeHistoryState>(PracticeHistoryState{}), listSessions_(std::move(listSessions)) {}
 

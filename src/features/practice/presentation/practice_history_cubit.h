@@ -9,13 +9,16 @@
 namespace tandiq {
 
 // The practice history's holder: reads the past sessions once.
-class PracticeHistoryCubit : public Cubit<PracticeHistoryState> {
+class PracticeHistoryCubit final : public Cubit<PracticeHistoryState> {
 public:
-    explicit PracticeHistoryCubit(std::shared_ptr<ListPracticeSessions> listSessions);
+    static std::shared_ptr<PracticeHistoryCubit> create(
+        std::shared_ptr<ListPracticeSessions> listSessions);
 
     QCoro::Task<> load();
 
 private:
+    explicit PracticeHistoryCubit(std::shared_ptr<ListPracticeSessions> listSessions);
+
     std::shared_ptr<ListPracticeSessions> listSessions_;
 };
 

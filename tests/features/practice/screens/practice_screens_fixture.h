@@ -30,7 +30,7 @@ protected:
                                              use<AddImproveTopic>(), use<RemoveImproveTopic>());
     }
     std::shared_ptr<PracticeHistoryCubit> historyHolder() {
-        return std::make_shared<PracticeHistoryCubit>(use<ListPracticeSessions>());
+        return PracticeHistoryCubit::create(use<ListPracticeSessions>());
     }
     std::shared_ptr<PracticeDayCubit> dayHolder() {
         return std::make_shared<PracticeDayCubit>(use<GetPracticeSession>(),
