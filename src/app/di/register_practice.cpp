@@ -68,13 +68,13 @@ void registerPractice(ServiceLocator& locator) {
 
 void registerPracticeScreenHolders(ServiceLocator& locator) {
     locator.registerFactory<PracticeHomeCubit>([](ServiceLocator& services) {
-        return std::make_shared<PracticeHomeCubit>(
-            services.get<GetPracticeHome>(), services.get<ListPracticeSessions>(),
-            services.get<StartPracticeSession>(), services.get<SetKeySkill>(),
-            services.get<AddKeySkill>());
+        return PracticeHomeCubit::create(services.get<GetPracticeHome>(),
+                                         services.get<ListPracticeSessions>(),
+                                         services.get<StartPracticeSession>(),
+                                         services.get<SetKeySkill>(), services.get<AddKeySkill>());
     });
     locator.registerFactory<TopicsCubit>([](ServiceLocator& services) {
-        return std::make_shared<TopicsCubit>(
+        return TopicsCubit::create(
             services.get<GetImproveTopics>(), services.get<StartPracticeSession>(),
             services.get<AddImproveTopic>(), services.get<RemoveImproveTopic>());
     });
@@ -82,8 +82,8 @@ void registerPracticeScreenHolders(ServiceLocator& locator) {
         return PracticeHistoryCubit::create(services.get<ListPracticeSessions>());
     });
     locator.registerFactory<PracticeDayCubit>([](ServiceLocator& services) {
-        return std::make_shared<PracticeDayCubit>(services.get<GetPracticeSession>(),
-                                                  services.get<FinishPracticeSession>());
+        return PracticeDayCubit::create(services.get<GetPracticeSession>(),
+                                        services.get<FinishPracticeSession>());
     });
 }
 

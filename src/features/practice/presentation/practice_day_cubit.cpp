@@ -2,6 +2,13 @@
 
 namespace tandiq {
 
+std::shared_ptr<PracticeDayCubit> PracticeDayCubit::create(
+    std::shared_ptr<GetPracticeSession> getSession,
+    std::shared_ptr<FinishPracticeSession> finishSession) {
+    return std::shared_ptr<PracticeDayCubit>(
+        new PracticeDayCubit(std::move(getSession), std::move(finishSession)));
+}
+
 PracticeDayCubit::PracticeDayCubit(std::shared_ptr<GetPracticeSession> getSession,
                                    std::shared_ptr<FinishPracticeSession> finishSession)
     : Cubit<PracticeDayState>(PracticeDayState{}),

@@ -11,16 +11,20 @@ namespace tandiq {
 
 // One past practice day's holder: reads the session, and writes its report
 // when it has none.
-class PracticeDayCubit : public Cubit<PracticeDayState> {
+class PracticeDayCubit final : public Cubit<PracticeDayState> {
 public:
-    PracticeDayCubit(std::shared_ptr<GetPracticeSession> getSession,
-                     std::shared_ptr<FinishPracticeSession> finishSession);
+    static std::shared_ptr<PracticeDayCubit> create(
+        std::shared_ptr<GetPracticeSession> getSession,
+        std::shared_ptr<FinishPracticeSession> finishSession);
 
     QCoro::Task<> load(qint64 id);
     // Only for a loaded session without a report, one at a time.
     QCoro::Task<> generateReport();
 
 private:
+    PracticeDayCubit(std::shared_ptr<GetPracticeSession> getSession,
+                     std::shared_ptr<FinishPracticeSession> finishSession);
+
     std::shared_ptr<GetPracticeSession> getSession_;
     std::shared_ptr<FinishPracticeSession> finishSession_;
 };

@@ -4,6 +4,15 @@
 
 namespace tandiq {
 
+std::shared_ptr<PracticeHomeCubit> PracticeHomeCubit::create(
+    std::shared_ptr<GetPracticeHome> getHome, std::shared_ptr<ListPracticeSessions> listSessions,
+    std::shared_ptr<StartPracticeSession> startSession, std::shared_ptr<SetKeySkill> setKeySkill,
+    std::shared_ptr<AddKeySkill> addKeySkill) {
+    return std::shared_ptr<PracticeHomeCubit>(
+        new PracticeHomeCubit(std::move(getHome), std::move(listSessions), std::move(startSession),
+                              std::move(setKeySkill), std::move(addKeySkill)));
+}
+
 PracticeHomeCubit::PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
                                      std::shared_ptr<ListPracticeSessions> listSessions,
                                      std::shared_ptr<StartPracticeSession> startSession,

@@ -15,13 +15,13 @@ namespace tandiq {
 
 // The practice home's holder: loads the skills, weak points, streak and the
 // newest session once, stars key skills, and starts today's session.
-class PracticeHomeCubit : public SessionStartingCubit<PracticeHomeState> {
+class PracticeHomeCubit final : public SessionStartingCubit<PracticeHomeState> {
 public:
-    PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
-                      std::shared_ptr<ListPracticeSessions> listSessions,
-                      std::shared_ptr<StartPracticeSession> startSession,
-                      std::shared_ptr<SetKeySkill> setKeySkill,
-                      std::shared_ptr<AddKeySkill> addKeySkill);
+    static std::shared_ptr<PracticeHomeCubit> create(
+        std::shared_ptr<GetPracticeHome> getHome,
+        std::shared_ptr<ListPracticeSessions> listSessions,
+        std::shared_ptr<StartPracticeSession> startSession,
+        std::shared_ptr<SetKeySkill> setKeySkill, std::shared_ptr<AddKeySkill> addKeySkill);
 
     QCoro::Task<> load();
     QCoro::Task<> toggleKey(QString name);
@@ -31,6 +31,12 @@ public:
     QCoro::Task<std::optional<qint64>> start();
 
 private:
+    PracticeHomeCubit(std::shared_ptr<GetPracticeHome> getHome,
+                      std::shared_ptr<ListPracticeSessions> listSessions,
+                      std::shared_ptr<StartPracticeSession> startSession,
+                      std::shared_ptr<SetKeySkill> setKeySkill,
+                      std::shared_ptr<AddKeySkill> addKeySkill);
+
     bool apply(const Result<PracticeHome>& result);
 
     std::shared_ptr<GetPracticeHome> getHome_;

@@ -4,6 +4,15 @@
 
 namespace tandiq {
 
+std::shared_ptr<TopicsCubit> TopicsCubit::create(std::shared_ptr<GetImproveTopics> getTopics,
+                                                 std::shared_ptr<StartPracticeSession> startSession,
+                                                 std::shared_ptr<AddImproveTopic> addTopic,
+                                                 std::shared_ptr<RemoveImproveTopic> removeTopic) {
+    return std::shared_ptr<TopicsCubit>(
+        new TopicsCubit(std::move(getTopics), std::move(startSession), std::move(addTopic),
+                        std::move(removeTopic)));
+}
+
 TopicsCubit::TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
                          std::shared_ptr<StartPracticeSession> startSession,
                          std::shared_ptr<AddImproveTopic> addTopic,

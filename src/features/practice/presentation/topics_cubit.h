@@ -15,12 +15,12 @@ namespace tandiq {
 
 // The topics screen's holder: loads the active topics to improve once, adds
 // and removes topics, keeps the chosen ones, and starts a session on them.
-class TopicsCubit : public SessionStartingCubit<TopicsState> {
+class TopicsCubit final : public SessionStartingCubit<TopicsState> {
 public:
-    TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
-                std::shared_ptr<StartPracticeSession> startSession,
-                std::shared_ptr<AddImproveTopic> addTopic,
-                std::shared_ptr<RemoveImproveTopic> removeTopic);
+    static std::shared_ptr<TopicsCubit> create(std::shared_ptr<GetImproveTopics> getTopics,
+                                               std::shared_ptr<StartPracticeSession> startSession,
+                                               std::shared_ptr<AddImproveTopic> addTopic,
+                                               std::shared_ptr<RemoveImproveTopic> removeTopic);
 
     QCoro::Task<> load();
     // Chooses the topic for the next session, or unchooses it.
@@ -32,6 +32,11 @@ public:
     QCoro::Task<std::optional<qint64>> start();
 
 private:
+    TopicsCubit(std::shared_ptr<GetImproveTopics> getTopics,
+                std::shared_ptr<StartPracticeSession> startSession,
+                std::shared_ptr<AddImproveTopic> addTopic,
+                std::shared_ptr<RemoveImproveTopic> removeTopic);
+
     bool apply(const Result<std::vector<ImproveTopic>>& result);
 
     std::shared_ptr<GetImproveTopics> getTopics_;

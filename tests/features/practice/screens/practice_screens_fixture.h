@@ -21,20 +21,19 @@ protected:
     }
 
     std::shared_ptr<PracticeHomeCubit> homeHolder() {
-        return std::make_shared<PracticeHomeCubit>(
-            use<GetPracticeHome>(), use<ListPracticeSessions>(), use<StartPracticeSession>(),
-            use<SetKeySkill>(), use<AddKeySkill>());
+        return PracticeHomeCubit::create(use<GetPracticeHome>(), use<ListPracticeSessions>(),
+                                         use<StartPracticeSession>(), use<SetKeySkill>(),
+                                         use<AddKeySkill>());
     }
     std::shared_ptr<TopicsCubit> topicsHolder() {
-        return std::make_shared<TopicsCubit>(use<GetImproveTopics>(), use<StartPracticeSession>(),
-                                             use<AddImproveTopic>(), use<RemoveImproveTopic>());
+        return TopicsCubit::create(use<GetImproveTopics>(), use<StartPracticeSession>(),
+                                   use<AddImproveTopic>(), use<RemoveImproveTopic>());
     }
     std::shared_ptr<PracticeHistoryCubit> historyHolder() {
         return PracticeHistoryCubit::create(use<ListPracticeSessions>());
     }
     std::shared_ptr<PracticeDayCubit> dayHolder() {
-        return std::make_shared<PracticeDayCubit>(use<GetPracticeSession>(),
-                                                  use<FinishPracticeSession>());
+        return PracticeDayCubit::create(use<GetPracticeSession>(), use<FinishPracticeSession>());
     }
 
     // An improve topic as the topic store keeps it.
