@@ -6,6 +6,17 @@
 
 namespace tandiq::test {
 
+LoopbackHttpServer::Reply::Reply(int status, QByteArray body,
+                                 std::optional<std::chrono::milliseconds> trickle)
+    : status(status), body(std::move(body)), trickle(trickle) {}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::cutShort(int status, QByteArray body,
+                                                              qsizetype sent) {
+    Reply reply(status, std::move(body));
+    reply.cutAfter = sent;
+    return reply;
+}
+
 LoopbackHttpServer::LoopbackHttpServer() : answer_([](const Request&) { return Reply{}; }) {
     server_.listen(QHostAddress::LocalHost);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
@@ -67,6 +78,11 @@ void LoopbackHttpServer::send(QTcpSocket* socket, const Reply& reply) {
     socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
                   " X\r\nContent-Type: application/json\r\nContent-Length: " +
                   QByteArray::number(reply.body.size()) + "\r\n\r\n");
+    if (reply.cutAfter) {
+        socket->write(reply.body.left(*reply.cutAfter));
+        socket->disconnectFromHost();
+        return;
+    }
     if (!reply.trickle) {
         socket->write(reply.body);
         return;

@@ -35,6 +35,24 @@ HttpHeaders headersOf(const QNetworkReply* reply) {
     return headers;
 }
 
+// Whether the reply failed on its way rather than answered: the network
+// layer's errors (refused, dropped, cut short, timed out). Qt also turns error
+// statuses into errors of their own; those are answers.
+bool failedInTransport(const QNetworkReply* reply) {
+    const QNetworkReply::NetworkError error = reply->error();
+    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+}
+
+// Whether the body is shorter than the length its head announced. Qt 6.4 at
+// times finishes an error reply whose connection dropped mid-body as whole,
+// without a transport error. (Qt drops the announced length when it unpacks a
+// compressed body.)
+bool isCutShort(const QNetworkReply* reply, const QByteArray& body) {
+    bool announced = false;
+    const qint64 length = reply->rawHeader("Content-Length").toLongLong(&announced);
+    return announced && body.size() < length;
+}
+
 // The text of a transport failure. Qt's texts name the host at most, never a
 // header or body, so no token can slip into it.
 QString transportError(const QNetworkReply* reply) {
@@ -94,7 +112,7 @@ void HttpBodyStream::abort() {
 }
 
 std::optional<QString> HttpBodyStream::transportError() const {
-    if (!reply_->isFinished() || reply_->error() == QNetworkReply::NoError) {
+    if (!reply_->isFinished() || !failedInTransport(reply_)) {
         return std::nullopt;
     }
     return tandiq::transportError(reply_);
@@ -137,12 +155,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     co_await qCoro(reply.get()).waitForFinished();
     HttpResponse response;
     response.status = statusOf(reply.get());
-    // A reply that timed out after its status came holds only part of its body.
-    if (response.status == 0 || reply->error() == QNetworkReply::OperationCanceledError) {
+    // A reply that failed after its status came holds only part of its body.
+    if (response.status == 0 || failedInTransport(reply.get())) {
         throw SocketException(transportError(reply.get()));
     }
     response.headers = headersOf(reply.get());
     response.body = reply->readAll();
+    if (isCutShort(reply.get(), response.body)) {
+        // In the words Qt has for the same failure when it notices it.
+        throw SocketException(QStringLiteral("Connection closed"));
+    }
     co_return response;
 }
 

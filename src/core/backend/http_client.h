@@ -68,8 +68,8 @@ private:
 
 // The process's HTTP client over Qt Network. Answers every reply that carries
 // an HTTP status, error statuses included; throws SocketException when no
-// reply arrived (refused, unreachable, dropped) or when it timed out, also
-// after its status had come.
+// reply arrived (refused, unreachable, dropped) or when it failed after its
+// status had come (timed out, cut short).
 class HttpClient {
 public:
     HttpClient();

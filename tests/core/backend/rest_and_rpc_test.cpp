@@ -105,5 +105,31 @@ TEST_F(RestAndRpcTest, AReplyThatTricklesInEndsAtTheRequestDeadline) {
     }
 }
 
+// A connection dropped before the announced length of the body came leaves
+// part of it: the request fails, whatever the part looks like.
+TEST_F(RestAndRpcTest, AReplyCutShortIsAFailedRequest) {
+    struct Case {
+        int status;
+        QByteArray body;
+        qsizetype cutAfter;
+    };
+    const QByteArray page = R"([{"seq":6,"tbl":"qa_pairs"}])";
+    const QByteArray refusal = R"({"code":"P0001","message":"bad row"})";
+    const std::vector<Case> cases = {
+        {200, page, 0},
+        {200, page, page.size() / 2},
+        {200, page, page.size() - 1},
+        {400, refusal, refusal.size() / 2},
+    };
+    for (const Case& c : cases) {
+        server.answerWith([c](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Reply::cutShort(c.status, c.body, c.cutAfter);
+        });
+        const QString shown = QStringLiteral("%1 cut after %2").arg(c.status).arg(c.cutAfter);
+        EXPECT_THROW(runTask(kit.client->select("sync_rows", {"seq"}).execute()), SocketException)
+            << shown.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace tandiq

@@ -283,5 +283,32 @@ TEST_F(SyncOverHttpTest, ATricklingReplyEndsAtItsDeadlineAndTheNextCycleRuns) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+// A page cut short by a dropped connection is a failed pull, however whole
+// the part that came looks: nothing of it applies and the failure is logged.
+TEST_F(SyncOverHttpTest, APageCutShortFailsTheCycleAndNothingOfItApplies) {
+    const QByteArray page = QByteArray::fromStdString("[" + notesChange(1, "remote") + "]\n");
+    struct Case {
+        QByteArray body;
+        qsizetype cutAfter;
+    };
+    const std::vector<Case> cases = {
+        {"[]\n", 2},
+        {page, page.size() / 2},
+        {page, page.size() - 1},
+    };
+    startService();
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    for (const Case& c : cases) {
+        rowsAfter = [c](qint64) { return Reply::cutShort(200, c.body, c.cutAfter); };
+        log.clear();
+        runTask(service->syncNow());
+        const std::string shown = c.body.left(c.cutAfter).toStdString();
+        EXPECT_EQ(log, std::vector<std::string>{"Sync failed, retrying later: Connection closed"})
+            << shown;
+        EXPECT_EQ(count("context_documents"), 0) << shown;
+        EXPECT_EQ(cursor(), 0) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace tandiq::test
