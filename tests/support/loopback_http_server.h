@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QString>
 #include <QTcpServer>
 #include <chrono>
@@ -31,6 +32,8 @@ public:
         Reply() = default;
         Reply(int status, QByteArray body,
               std::optional<std::chrono::milliseconds> trickle = std::nullopt);
+        // A 307 to `location`.
+        static Reply redirectTo(QByteArray location);
         // The head announces all of `body`, but only its first `sent` bytes go
         // out before the connection closes.
         static Reply cutShort(int status, QByteArray body, qsizetype sent);
@@ -39,12 +42,16 @@ public:
         QByteArray body = "[]";
         // Set: the head goes out at once, then the body one byte per interval.
         std::optional<std::chrono::milliseconds> trickle;
+        // Set: sent as the Location header.
+        QByteArray location;
         // Set: only this many bytes of the body go out.
         std::optional<qsizetype> cutAfter;
     };
     using Answer = std::function<Reply(const Request&)>;
 
-    LoopbackHttpServer();
+    // Listens on `address`: another loopback address than the default one
+    // is another host to a client.
+    explicit LoopbackHttpServer(const QHostAddress& address = QHostAddress::LocalHost);
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 

@@ -36,11 +36,13 @@ HttpHeaders headersOf(const QNetworkReply* reply) {
 }
 
 // Whether the reply failed on its way rather than answered: the network
-// layer's errors (refused, dropped, cut short, timed out). Qt also turns error
-// statuses into errors of their own; those are answers.
+// layer's errors (refused, dropped, cut short, timed out, a redirect to
+// another origin refused) and a redirect whose target is unusable. Qt also
+// turns error statuses into errors of their own; those are answers.
 bool failedInTransport(const QNetworkReply* reply) {
     const QNetworkReply::NetworkError error = reply->error();
-    return error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
+    return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError) ||
+           error == QNetworkReply::ProtocolUnknownError;
 }
 
 // Whether the body is shorter than the length its head announced. Qt 6.4 at
@@ -53,13 +55,36 @@ bool isCutShort(const QNetworkReply* reply, const QByteArray& body) {
     return announced && body.size() < length;
 }
 
+// Whether Qt goes on from a reply with this status (to the redirect's target,
+// or to an error when it refuses to) instead of handing the reply over.
+bool isFollowedRedirect(const HttpRequest& request, const QNetworkReply* reply) {
+    if (!request.followRedirects) {
+        return false;
+    }
+    switch (statusOf(reply)) {
+        case 301:
+        case 302:
+        case 303:
+        case 305:
+        case 307:
+        case 308:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The text of a transport failure. Qt's texts name the host at most, never a
 // header or body, so no token can slip into it.
 QString transportError(const QNetworkReply* reply) {
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
-        return QStringLiteral("The request timed out");
+    switch (reply->error()) {
+        case QNetworkReply::OperationCanceledError:
+            return QStringLiteral("The request timed out");
+        case QNetworkReply::InsecureRedirectError:
+            return QStringLiteral("The server redirected the request to another server");
+        default:
+            return reply->errorString();
     }
-    return reply->errorString();
 }
 
 }  // namespace
@@ -133,10 +158,11 @@ QNetworkReply* HttpClient::start(const HttpRequest& request) {
         wire.setRawHeader(name, value);
     }
     wire.setTransferTimeout(static_cast<int>(request.transferTimeout.count()));
-    if (!request.followRedirects) {
-        wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::ManualRedirectPolicy);
-    }
+    // A redirect elsewhere would carry the key and the token (every header
+    // goes along) to a server they are not meant for.
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      request.followRedirects ? QNetworkRequest::SameOriginRedirectPolicy
+                                              : QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = request.body.isEmpty() && request.method == "GET"
                                ? network_->get(wire)
                                : network_->sendCustomRequest(wire, request.method, request.body);
@@ -171,18 +197,24 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 QCoro::Task<std::unique_ptr<HttpBodyStream>> HttpClient::open(HttpRequest request) {
     QNetworkReply* reply = start(request);
     auto stream = std::make_unique<HttpBodyStream>(reply);
-    if (statusOf(reply) == 0 && !reply->isFinished()) {
-        SharedCompletion headersIn;
-        const auto done = [headersIn]() mutable { headersIn.complete(); };
+    // Qt announces the head of each redirect before it follows or refuses it:
+    // the stream starts at the head of the reply that is handed over.
+    const auto headIn = [&request, reply] {
+        return reply->isFinished() || (statusOf(reply) != 0 && !isFollowedRedirect(request, reply));
+    };
+    while (!headIn()) {
+        SharedCompletion changed;
+        const auto done = [changed]() mutable { changed.complete(); };
         const QMetaObject::Connection metaData =
             QObject::connect(reply, &QNetworkReply::metaDataChanged, done);
         const QMetaObject::Connection finished =
             QObject::connect(reply, &QNetworkReply::finished, done);
-        co_await headersIn.wait();
+        co_await changed.wait();
         QObject::disconnect(metaData);
         QObject::disconnect(finished);
     }
-    if (statusOf(reply) == 0) {
+    // Finished on a redirect's head: the redirect was refused or led nowhere.
+    if (statusOf(reply) == 0 || isFollowedRedirect(request, reply)) {
         throw SocketException(transportError(reply));
     }
     co_return stream;

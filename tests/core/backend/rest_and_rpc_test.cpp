@@ -131,5 +131,38 @@ TEST_F(RestAndRpcTest, AReplyCutShortIsAFailedRequest) {
     }
 }
 
+// A redirect to another origin is not followed: the key and the bearer go
+// nowhere else, and the request fails.
+TEST_F(RestAndRpcTest, ARedirectToAnotherOriginFailsTheRequest) {
+    LoopbackHttpServer otherHost(QHostAddress(QStringLiteral("127.0.0.2")));
+    LoopbackHttpServer otherPort;
+    for (LoopbackHttpServer* other : {&otherHost, &otherPort}) {
+        const QByteArray location = other->url().toUtf8() + "/steal";
+        server.answerWith([location](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Reply::redirectTo(location);
+        });
+        try {
+            runTask(kit.client->select("sync_rows", {"seq"}).execute());
+            ADD_FAILURE() << location.toStdString() << ": expected a SocketException";
+        } catch (const SocketException& error) {
+            EXPECT_EQ(error.message(), "The server redirected the request to another server");
+        }
+        EXPECT_TRUE(other->requests().empty()) << location.toStdString();
+    }
+}
+
+TEST_F(RestAndRpcTest, ARedirectToTheSameOriginIsFollowed) {
+    const QByteArray moved = R"([{"seq":7}])";
+    server.answerWith([moved](const LoopbackHttpServer::Request& request) {
+        if (request.target.startsWith("/rest/v1/moved")) {
+            return LoopbackHttpServer::Reply{200, moved};
+        }
+        return LoopbackHttpServer::Reply::redirectTo("/rest/v1/moved");
+    });
+    EXPECT_EQ(runTask(kit.client->select("sync_rows", {"seq"}).execute()),
+              ordered_json::parse(moved.toStdString()));
+    EXPECT_EQ(server.count("/rest/v1/moved"), 1u);
+}
+
 }  // namespace
 }  // namespace tandiq

@@ -74,6 +74,28 @@ protected:
     LoopbackHttpServer server;
 };
 
+// A redirect to another server is not followed: neither the key nor a token
+// reaches it, and the call fails without naming them.
+TEST_F(SignInOverHttpTest, ARedirectToAnotherServerFailsEveryCall) {
+    LoopbackHttpServer stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    server.answerWith([&stranger](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply::redirectTo(stranger.url().toUtf8() + "/steal");
+    });
+    const std::vector<SignInCall> calls = signInCalls();
+    for (const SignInCall& call : calls) {
+        const std::unique_ptr<ClientKit> kit = signedInClient();
+        try {
+            runTask(call.run(kit->client->auth()));
+            ADD_FAILURE() << call.name << ": expected a SocketException";
+        } catch (const SocketException& error) {
+            EXPECT_EQ(error.message(), "The server redirected the request to another server")
+                << call.name;
+        }
+        EXPECT_TRUE(stranger.requests().empty()) << call.name;
+    }
+    EXPECT_EQ(server.requests().size(), calls.size());
+}
+
 // A reply that keeps coming a byte at a time is never idle long enough for the
 // transfer time-out: the request's deadline ends it.
 TEST_F(SignInOverHttpTest, EveryCallEndsAtTheRequestDeadline) {
