@@ -6,8 +6,26 @@
 
 namespace tandiq::test {
 
-LoopbackHttpServer::LoopbackHttpServer() : answer_([](const Request&) { return Reply{}; }) {
-    server_.listen(QHostAddress::LocalHost);
+LoopbackHttpServer::Reply::Reply(int status, QByteArray body,
+                                 std::optional<std::chrono::milliseconds> trickle)
+    : status(status), body(std::move(body)), trickle(trickle) {}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::redirectTo(QByteArray location) {
+    Reply reply(307, QByteArray());
+    reply.location = std::move(location);
+    return reply;
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::cutShort(int status, QByteArray body,
+                                                              qsizetype sent) {
+    Reply reply(status, std::move(body));
+    reply.cutAfter = sent;
+    return reply;
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QHostAddress& address)
+    : answer_([](const Request&) { return Reply{}; }) {
+    server_.listen(address);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket,
@@ -21,7 +39,9 @@ LoopbackHttpServer::LoopbackHttpServer() : answer_([](const Request&) { return R
 }
 
 QString LoopbackHttpServer::url() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+    return QStringLiteral("http://%1:%2")
+        .arg(server_.serverAddress().toString())
+        .arg(server_.serverPort());
 }
 
 void LoopbackHttpServer::answerWith(Answer answer) {
@@ -64,9 +84,18 @@ void LoopbackHttpServer::onData(QTcpSocket* socket) {
 }
 
 void LoopbackHttpServer::send(QTcpSocket* socket, const Reply& reply) {
-    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
-                  " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                  QByteArray::number(reply.body.size()) + "\r\n\r\n");
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                      " X\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.location.isEmpty()) {
+        head += "Location: " + reply.location + "\r\n";
+    }
+    socket->write(head + "\r\n");
+    if (reply.cutAfter) {
+        socket->write(reply.body.left(*reply.cutAfter));
+        socket->disconnectFromHost();
+        return;
+    }
     if (!reply.trickle) {
         socket->write(reply.body);
         return;

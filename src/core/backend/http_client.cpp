@@ -35,13 +35,56 @@ HttpHeaders headersOf(const QNetworkReply* reply) {
     return headers;
 }
 
+// Whether the reply failed on its way rather than answered: the network
+// layer's errors (refused, dropped, cut short, timed out, a redirect to
+// another origin refused) and a redirect whose target is unusable. Qt also
+// turns error statuses into errors of their own; those are answers.
+bool failedInTransport(const QNetworkReply* reply) {
+    const QNetworkReply::NetworkError error = reply->error();
+    return (error != QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError) ||
+           error == QNetworkReply::ProtocolUnknownError;
+}
+
+// Whether the body is shorter than the length its head announced. Qt 6.4 at
+// times finishes an error reply whose connection dropped mid-body as whole,
+// without a transport error. (Qt drops the announced length when it unpacks a
+// compressed body.)
+bool isCutShort(const QNetworkReply* reply, const QByteArray& body) {
+    bool announced = false;
+    const qint64 length = reply->rawHeader("Content-Length").toLongLong(&announced);
+    return announced && body.size() < length;
+}
+
+// Whether Qt goes on from a reply with this status (to the redirect's target,
+// or to an error when it refuses to) instead of handing the reply over.
+bool isFollowedRedirect(const HttpRequest& request, const QNetworkReply* reply) {
+    if (!request.followRedirects) {
+        return false;
+    }
+    switch (statusOf(reply)) {
+        case 301:
+        case 302:
+        case 303:
+        case 305:
+        case 307:
+        case 308:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The text of a transport failure. Qt's texts name the host at most, never a
 // header or body, so no token can slip into it.
 QString transportError(const QNetworkReply* reply) {
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
-        return QStringLiteral("The request timed out");
+    switch (reply->error()) {
+        case QNetworkReply::OperationCanceledError:
+            return QStringLiteral("The request timed out");
+        case QNetworkReply::InsecureRedirectError:
+            return QStringLiteral("The server redirected the request to another server");
+        default:
+            return reply->errorString();
     }
-    return reply->errorString();
 }
 
 }  // namespace
@@ -94,7 +137,7 @@ void HttpBodyStream::abort() {
 }
 
 std::optional<QString> HttpBodyStream::transportError() const {
-    if (!reply_->isFinished() || reply_->error() == QNetworkReply::NoError) {
+    if (!reply_->isFinished() || !failedInTransport(reply_)) {
         return std::nullopt;
     }
     return tandiq::transportError(reply_);
@@ -115,10 +158,11 @@ QNetworkReply* HttpClient::start(const HttpRequest& request) {
         wire.setRawHeader(name, value);
     }
     wire.setTransferTimeout(static_cast<int>(request.transferTimeout.count()));
-    if (!request.followRedirects) {
-        wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::ManualRedirectPolicy);
-    }
+    // A redirect elsewhere would carry the key and the token (every header
+    // goes along) to a server they are not meant for.
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      request.followRedirects ? QNetworkRequest::SameOriginRedirectPolicy
+                                              : QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = request.body.isEmpty() && request.method == "GET"
                                ? network_->get(wire)
                                : network_->sendCustomRequest(wire, request.method, request.body);
@@ -137,30 +181,40 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     co_await qCoro(reply.get()).waitForFinished();
     HttpResponse response;
     response.status = statusOf(reply.get());
-    // A reply that timed out after its status came holds only part of its body.
-    if (response.status == 0 || reply->error() == QNetworkReply::OperationCanceledError) {
+    // A reply that failed after its status came holds only part of its body.
+    if (response.status == 0 || failedInTransport(reply.get())) {
         throw SocketException(transportError(reply.get()));
     }
     response.headers = headersOf(reply.get());
     response.body = reply->readAll();
+    if (isCutShort(reply.get(), response.body)) {
+        // In the words Qt has for the same failure when it notices it.
+        throw SocketException(QStringLiteral("Connection closed"));
+    }
     co_return response;
 }
 
 QCoro::Task<std::unique_ptr<HttpBodyStream>> HttpClient::open(HttpRequest request) {
     QNetworkReply* reply = start(request);
     auto stream = std::make_unique<HttpBodyStream>(reply);
-    if (statusOf(reply) == 0 && !reply->isFinished()) {
-        SharedCompletion headersIn;
-        const auto done = [headersIn]() mutable { headersIn.complete(); };
+    // Qt announces the head of each redirect before it follows or refuses it:
+    // the stream starts at the head of the reply that is handed over.
+    const auto headIn = [&request, reply] {
+        return reply->isFinished() || (statusOf(reply) != 0 && !isFollowedRedirect(request, reply));
+    };
+    while (!headIn()) {
+        SharedCompletion changed;
+        const auto done = [changed]() mutable { changed.complete(); };
         const QMetaObject::Connection metaData =
             QObject::connect(reply, &QNetworkReply::metaDataChanged, done);
         const QMetaObject::Connection finished =
             QObject::connect(reply, &QNetworkReply::finished, done);
-        co_await headersIn.wait();
+        co_await changed.wait();
         QObject::disconnect(metaData);
         QObject::disconnect(finished);
     }
-    if (statusOf(reply) == 0) {
+    // Finished on a redirect's head: the redirect was refused or led nowhere.
+    if (statusOf(reply) == 0 || isFollowedRedirect(request, reply)) {
         throw SocketException(transportError(reply));
     }
     co_return stream;

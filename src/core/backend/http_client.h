@@ -30,7 +30,9 @@ struct HttpRequest {
     // zero sets no limit. A reply that trickles in a byte at a time never
     // pauses long enough for the transfer time-out.
     std::chrono::milliseconds deadline{0};
-    // Off: a redirect is answered as it is (status and Location), not followed.
+    // On: a redirect to the same origin (scheme, host and port) is followed,
+    // one to another origin fails the request. Off: a redirect is answered as
+    // it is (status and Location), not followed.
     bool followRedirects = true;
 };
 
@@ -68,8 +70,8 @@ private:
 
 // The process's HTTP client over Qt Network. Answers every reply that carries
 // an HTTP status, error statuses included; throws SocketException when no
-// reply arrived (refused, unreachable, dropped) or when it timed out, also
-// after its status had come.
+// reply arrived (refused, unreachable, dropped, a redirect not followed) or
+// when it failed after its status had come (timed out, cut short).
 class HttpClient {
 public:
     HttpClient();

@@ -105,5 +105,64 @@ TEST_F(RestAndRpcTest, AReplyThatTricklesInEndsAtTheRequestDeadline) {
     }
 }
 
+// A connection dropped before the announced length of the body came leaves
+// part of it: the request fails, whatever the part looks like.
+TEST_F(RestAndRpcTest, AReplyCutShortIsAFailedRequest) {
+    struct Case {
+        int status;
+        QByteArray body;
+        qsizetype cutAfter;
+    };
+    const QByteArray page = R"([{"seq":6,"tbl":"qa_pairs"}])";
+    const QByteArray refusal = R"({"code":"P0001","message":"bad row"})";
+    const std::vector<Case> cases = {
+        {200, page, 0},
+        {200, page, page.size() / 2},
+        {200, page, page.size() - 1},
+        {400, refusal, refusal.size() / 2},
+    };
+    for (const Case& c : cases) {
+        server.answerWith([c](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Reply::cutShort(c.status, c.body, c.cutAfter);
+        });
+        const QString shown = QStringLiteral("%1 cut after %2").arg(c.status).arg(c.cutAfter);
+        EXPECT_THROW(runTask(kit.client->select("sync_rows", {"seq"}).execute()), SocketException)
+            << shown.toStdString();
+    }
+}
+
+// A redirect to another origin is not followed: the key and the bearer go
+// nowhere else, and the request fails.
+TEST_F(RestAndRpcTest, ARedirectToAnotherOriginFailsTheRequest) {
+    LoopbackHttpServer otherHost(QHostAddress(QStringLiteral("127.0.0.2")));
+    LoopbackHttpServer otherPort;
+    for (LoopbackHttpServer* other : {&otherHost, &otherPort}) {
+        const QByteArray location = other->url().toUtf8() + "/steal";
+        server.answerWith([location](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Reply::redirectTo(location);
+        });
+        try {
+            runTask(kit.client->select("sync_rows", {"seq"}).execute());
+            ADD_FAILURE() << location.toStdString() << ": expected a SocketException";
+        } catch (const SocketException& error) {
+            EXPECT_EQ(error.message(), "The server redirected the request to another server");
+        }
+        EXPECT_TRUE(other->requests().empty()) << location.toStdString();
+    }
+}
+
+TEST_F(RestAndRpcTest, ARedirectToTheSameOriginIsFollowed) {
+    const QByteArray moved = R"([{"seq":7}])";
+    server.answerWith([moved](const LoopbackHttpServer::Request& request) {
+        if (request.target.startsWith("/rest/v1/moved")) {
+            return LoopbackHttpServer::Reply{200, moved};
+        }
+        return LoopbackHttpServer::Reply::redirectTo("/rest/v1/moved");
+    });
+    EXPECT_EQ(runTask(kit.client->select("sync_rows", {"seq"}).execute()),
+              ordered_json::parse(moved.toStdString()));
+    EXPECT_EQ(server.count("/rest/v1/moved"), 1u);
+}
+
 }  // namespace
 }  // namespace tandiq

@@ -283,5 +283,63 @@ TEST_F(SyncOverHttpTest, ATricklingReplyEndsAtItsDeadlineAndTheNextCycleRuns) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+// A redirect to another server is not followed: the key, the token and the
+// pushed rows go nowhere else, the rows stay queued and the failure is logged
+// once a cycle.
+TEST_F(SyncOverHttpTest, ARedirectToAnotherServerFailsTheCycleAndKeepsTheRowsQueued) {
+    LoopbackHttpServer stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    startService();
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    // The pulls and the pushes redirected, then the pushes alone.
+    for (const char* redirected : {"/rest/v1/", kPushPath}) {
+        server.answerWith([this, &stranger, redirected](const Request& request) {
+            if (request.target.startsWith(redirected)) {
+                return Reply::redirectTo(stranger.url().toUtf8() + "/steal");
+            }
+            return answer(request);
+        });
+        exec("DELETE FROM context_documents");
+        exec("DELETE FROM sync_outbox");
+        exec("INSERT INTO context_documents VALUES ('notes', 'n', 'private notes', 1)");
+        const std::size_t pushes = server.count(kPushPath);
+        log.clear();
+
+        runTask(service->syncNow());
+        EXPECT_EQ(server.count(kPushPath), pushes + 1) << redirected;
+        EXPECT_TRUE(stranger.requests().empty()) << redirected;
+        EXPECT_EQ(count("sync_outbox"), 1) << redirected;
+        EXPECT_EQ(log, std::vector<std::string>{"Sync failed, retrying later: The server "
+                                                "redirected the request to another server"})
+            << redirected;
+    }
+}
+
+// A page cut short by a dropped connection is a failed pull, however whole
+// the part that came looks: nothing of it applies and the failure is logged.
+TEST_F(SyncOverHttpTest, APageCutShortFailsTheCycleAndNothingOfItApplies) {
+    const QByteArray page = QByteArray::fromStdString("[" + notesChange(1, "remote") + "]\n");
+    struct Case {
+        QByteArray body;
+        qsizetype cutAfter;
+    };
+    const std::vector<Case> cases = {
+        {"[]\n", 2},
+        {page, page.size() / 2},
+        {page, page.size() - 1},
+    };
+    startService();
+    ASSERT_TRUE(waitUntil([&] { return !service->hasRunInFlight(); }));
+    for (const Case& c : cases) {
+        rowsAfter = [c](qint64) { return Reply::cutShort(200, c.body, c.cutAfter); };
+        log.clear();
+        runTask(service->syncNow());
+        const std::string shown = c.body.left(c.cutAfter).toStdString();
+        EXPECT_EQ(log, std::vector<std::string>{"Sync failed, retrying later: Connection closed"})
+            << shown;
+        EXPECT_EQ(count("context_documents"), 0) << shown;
+        EXPECT_EQ(cursor(), 0) << shown;
+    }
+}
+
 }  // namespace
 }  // namespace tandiq::test

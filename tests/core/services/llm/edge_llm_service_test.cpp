@@ -7,6 +7,7 @@
 #include "standin_ai_user.h"
 #include "support/closed_port.h"
 #include "support/event_loop_helpers.h"
+#include "support/loopback_http_server.h"
 #include "support/run_task.h"
 
 namespace tandiq {
@@ -15,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::ordered_json;
 using test::ClientKit;
+using test::LoopbackHttpServer;
 using test::processPostedEvents;
 using test::runTask;
 using test::Standin;
@@ -286,6 +288,45 @@ TEST_F(EdgeLlmServiceTest, NothingListeningGivesTheNetworkErrorKind) {
     EXPECT_TRUE(errorOf<SocketException>(seen->error));
     EXPECT_THROW(runTask(offline->transcribeAudio(QByteArray("RIFF"))), SocketException);
     EXPECT_NO_THROW(runTask(offline->warmUp()));
+}
+
+// Neither a streamed answer nor a plain request follows a redirect to another
+// server: the key and the token go nowhere else.
+TEST_F(EdgeLlmServiceTest, ARedirectToAnotherServerFailsTheRequest) {
+    signIn();
+    LoopbackHttpServer redirecting;
+    LoopbackHttpServer stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    redirecting.answerWith([&stranger](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply::redirectTo(stranger.url().toUtf8() + "/steal");
+    });
+    auto redirected = aiAt(redirecting.url());
+    auto seen = listen(redirected->answer(QStringLiteral("q"), QString()));
+    finish(seen);
+    const std::optional<SocketException> streamError = errorOf<SocketException>(seen->error);
+    ASSERT_TRUE(streamError);
+    EXPECT_EQ(streamError->message(), "The server redirected the request to another server");
+    EXPECT_THROW(runTask(redirected->transcribeAudio(QByteArray("RIFF"))), SocketException);
+    EXPECT_EQ(redirecting.requests().size(), 2u);
+    EXPECT_TRUE(stranger.requests().empty());
+}
+
+// A streamed answer redirected to the same origin comes from the redirect's
+// target, not from the head of the redirect.
+TEST_F(EdgeLlmServiceTest, AStreamRedirectedToTheSameOriginComesFromItsTarget) {
+    signIn();
+    LoopbackHttpServer server;
+    server.answerWith([](const LoopbackHttpServer::Request& request) {
+        if (request.target == "/moved") {
+            return LoopbackHttpServer::Reply{200, "data: {\"t\":\"moved\"}\n\ndata: [DONE]\n\n"};
+        }
+        return LoopbackHttpServer::Reply::redirectTo("/moved");
+    });
+    auto seen = listen(aiAt(server.url())->answer(QStringLiteral("q"), QString()));
+    finish(seen);
+    EXPECT_FALSE(seen->error);
+    EXPECT_EQ(seen->text(), QStringLiteral("moved"));
+    ASSERT_EQ(server.count("/moved"), 1u);
+    EXPECT_EQ(server.requests().back().method, "POST");
 }
 
 TEST_F(EdgeLlmServiceTest, CancellingMidStreamDeliversNothingAfterwards) {
