@@ -271,7 +271,7 @@ TEST_F(LiveScreen, FastTypingKeepsTheTextInOrderAndTheCaretAfterTheLastKey) {
     };
     const std::vector<Case> cases = {
         {"prepCompany", QStringLiteral("Acme Corp"), 4, &InterviewPrep::company},
-        {"prepRole", QString(), 0, &InterviewPrep::role},
+        {"prepRole", QStringLiteral("Backend engineer"), 7, &InterviewPrep::role},
         {"prepJd", QString(), 0, &InterviewPrep::jobDescription},
         {"prepJd", QStringLiteral("Run Kafka"), 3, &InterviewPrep::jobDescription},
     };
