@@ -52,9 +52,10 @@ protected:
         return found && QuickHarness::isShown(found);
     }
     QString text(const char* name) { return item(name)->property("text").toString(); }
+    // The dialog is a popup: an object of the card's, not an item.
     bool dialogOpen() {
-        QQuickItem* dialog = item("voiceEnrollDialog");
-        return dialog && dialog->isVisible();
+        auto* dialog = quick.root()->findChild<QObject*>(QStringLiteral("voiceEnrollDialog"));
+        return dialog && dialog->property("visible").toBool();
     }
     // Clicks the item once it shows, then lets the holder take the click.
     [[nodiscard]] ::testing::AssertionResult click(const char* name) {
@@ -267,6 +268,7 @@ TEST_F(VoiceCardScreen, EscapeClosesTheDialogAndDropsTheRecording) {
     ASSERT_TRUE(click("voice-agree"));
     step([&] { speakerId->send(EnrollStarted{}); });
     ASSERT_TRUE(shown("voice-recording"));
+    ASSERT_TRUE(dialogOpen());
     quick.pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
     ASSERT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::ready; }));
