@@ -511,9 +511,10 @@ TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
     live().send(ListeningReady{});
     EXPECT_TRUE(frame->property("autoHide").toBool());
     EXPECT_TRUE(waitFor([&] { return !frame->property("shown").toBool(); })) << "hides by itself";
+    // Shown from now on until a tap hides it, however long a check takes.
+    frame->setProperty("showMillis", 60000);
     ASSERT_TRUE(quick().click("liveContent"));
     EXPECT_TRUE(frame->property("shown").toBool()) << "a tap shows it";
-    frame->setProperty("showMillis", 60000);
     ASSERT_TRUE(quick().click("liveContent"));
     ASSERT_TRUE(quick().click("liveContent"));
     EXPECT_TRUE(frame->property("shown").toBool()) << "hidden by one tap, shown by the next";
