@@ -1,6 +1,7 @@
 #include "ui_support/quick_harness.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -125,9 +126,46 @@ bool QuickHarness::inSight(const QQuickItem* target) const {
     return bar == nullptr || bar->isAncestorOf(target) || !sceneRect(bar).intersects(box);
 }
 
-void QuickHarness::click(QQuickItem* item) {
+bool QuickHarness::isLaidOut(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        if (QQuickTest::qIsPolishScheduled(at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QQuickItem* QuickHarness::waitForShown(const QString& name, int timeoutMs) const {
+    QQuickItem* found = nullptr;
+    waitFor(
+        [&] {
+            for (QQuickItem* item : findAll(name)) {
+                if (isShown(item) && isLaidOut(item)) {
+                    found = item;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool QuickHarness::waitUntilReady(const QQuickItem* item) {
+    return item != nullptr && waitFor([&] { return isShown(item) && isLaidOut(item); });
+}
+
+bool QuickHarness::click(QQuickItem* item) {
+    if (!waitUntilReady(item)) {
+        return false;
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool QuickHarness::click(const QString& name) {
+    return click(waitForShown(name));
 }
 
 void QuickHarness::typeText(const QString& text) {
@@ -140,7 +178,10 @@ void QuickHarness::pressKey(Qt::Key key) {
     QTest::keyClick(window_, key);
 }
 
-void QuickHarness::drag(QQuickItem* item, double dx, int steps) {
+bool QuickHarness::drag(QQuickItem* item, double dx, int steps) {
+    if (!waitUntilReady(item)) {
+        return false;
+    }
     const QPointF start = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mousePress(window_, Qt::LeftButton, Qt::NoModifier, start.toPoint());
     for (int i = 1; i <= steps; ++i) {
@@ -149,6 +190,7 @@ void QuickHarness::drag(QQuickItem* item, double dx, int steps) {
     }
     QTest::mouseRelease(window_, Qt::LeftButton, Qt::NoModifier,
                         QPointF(start.x() + dx, start.y()).toPoint());
+    return true;
 }
 
 bool QuickHarness::waitFor(const std::function<bool()>& condition, int timeoutMs) {

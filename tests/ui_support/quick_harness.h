@@ -47,12 +47,25 @@ public:
     // clipping view it is in, and clear of the bottom navigation bar unless it
     // is part of it.
     bool inSight(const QQuickItem* target) const;
+    // Whether the window has placed `item` where it now belongs. Layouts and
+    // positioners place their items only when the next frame is prepared;
+    // until then a position read from the item, or a click aimed by it, can
+    // be a stale one.
+    static bool isLaidOut(const QQuickItem* item);
+    // The first item named `name` that is shown and laid out, once there is
+    // one; null when none is by the time-out.
+    QQuickItem* waitForShown(const QString& name, int timeoutMs = 5000) const;
 
-    void click(QQuickItem* item);
+    // Clicks the middle of `item` once it is shown and laid out; false,
+    // without clicking, when it is null or is not by the time-out.
+    [[nodiscard]] bool click(QQuickItem* item);
+    // Clicks the first item named `name` that shows (see waitForShown).
+    [[nodiscard]] bool click(const QString& name);
     void typeText(const QString& text);
     void pressKey(Qt::Key key);
-    // Drags with the left button from the item's centre by dx, in steps.
-    void drag(QQuickItem* item, double dx, int steps = 3);
+    // Drags with the left button from the item's centre by dx, in steps, once
+    // it is shown and laid out; false, without dragging, as for click.
+    [[nodiscard]] bool drag(QQuickItem* item, double dx, int steps = 3);
 
     // Waits until `condition` holds or the time-out passes.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
@@ -64,6 +77,8 @@ public:
 
 private:
     void show(QSize size);
+    // Waits until `item` is shown and laid out, ready for the mouse.
+    static bool waitUntilReady(const QQuickItem* item);
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQmlComponent> component_;

@@ -91,17 +91,7 @@ bool ScreensHarness::waitForPath(const QString& path) {
 }
 
 QQuickItem* ScreensHarness::waitForShown(const QString& name) {
-    QQuickItem* found = nullptr;
-    QuickHarness::waitFor([&] {
-        for (QQuickItem* item : quick_->findAll(name)) {
-            if (QuickHarness::isShown(item)) {
-                found = item;
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
+    return quick_->waitForShown(name);
 }
 
 }  // namespace tandiq::testing

@@ -54,7 +54,8 @@ public:
 
     // Waits until the router is at `path` and its page has faded in.
     bool waitForPath(const QString& path);
-    // The item named `name` once it is shown.
+    // The first item named `name` that is shown and laid out, once there is
+    // one (QuickHarness::waitForShown).
     QQuickItem* waitForShown(const QString& name);
 
     // The live page's holder and the fakes under it, which the test drives.

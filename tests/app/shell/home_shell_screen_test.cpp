@@ -57,15 +57,15 @@ protected:
 TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     ASSERT_TRUE(screens.start({1280, 800})) << screens.quick().lastErrors().toStdString();
     ASSERT_TRUE(screens.waitForPath("/sign-in"));
-    screens.quick().click(item("emailField"));
+    ASSERT_TRUE(screens.quick().click("emailField"));
     screens.quick().typeText("ann@example.com");
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* code = item("codeField");
         return code && QuickHarness::isShown(code) && code->hasActiveFocus();
     }));
     screens.quick().typeText("123456");
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
 
     ASSERT_TRUE(screens.waitForPath("/mode"));
     QTest::mouseMove(screens.quick().window(), QPoint(5, 795));  // hover nothing
@@ -73,7 +73,7 @@ TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     EXPECT_EQ(item("liveTile")->y(), item("practiceTile")->y()) << "side by side";
     EXPECT_EQ(item("liveTile")->height(), item("practiceTile")->height());
 
-    screens.quick().click(item("practiceTile"));
+    ASSERT_TRUE(screens.quick().click("practiceTile"));
     ASSERT_TRUE(screens.waitForPath("/practice"));
     EXPECT_EQ(screens.mode().state(), AppMode::practice);
     EXPECT_EQ(titleShown(), "Today's practice");
@@ -85,16 +85,16 @@ TEST_F(HomeShellScreen, ClickThroughSignInToTheModePickerAndTheShell) {
     EXPECT_EQ(item("navItem3")->property("label").toString(), "Profile");
     screens.quick().saveScreenshot("home_shell_1280x800");
 
-    screens.quick().click(item("navItem1"));
+    ASSERT_TRUE(screens.quick().click("navItem1"));
     ASSERT_TRUE(screens.waitForPath("/practice/topics"));
     EXPECT_TRUE(item("navItem1")->property("selected").toBool());
     EXPECT_FALSE(item("navItem0")->property("selected").toBool());
     EXPECT_EQ(titleShown(), "Topics to improve");
 
-    screens.quick().click(item("switchModeItem"));
+    ASSERT_TRUE(screens.quick().click("switchModeItem"));
     ASSERT_TRUE(screens.waitForPath("/mode"));
     EXPECT_EQ(screens.mode().state(), AppMode::practice) << "leaving for /mode keeps the mode";
-    screens.quick().click(item("liveTile"));
+    ASSERT_TRUE(screens.quick().click("liveTile"));
     ASSERT_TRUE(screens.waitForPath("/"));
     EXPECT_NE(shown("liveAssistPage"), nullptr);
     EXPECT_EQ(item("navItem0")->property("label").toString(), "Live");
@@ -129,14 +129,14 @@ TEST_F(HomeShellScreen, ThreeLayoutsAndTheCollapsedStrip) {
 
     // Collapsing shows the 52-wide strip in the medium and expanded layouts.
     screens.quick().resize({1280, 800});
-    screens.quick().click(shown("menuToggle"));
+    ASSERT_TRUE(screens.quick().click(shown("menuToggle")));
     QQuickItem* strip = shown("collapsedSidebar");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->width(), 52);
     EXPECT_TRUE(waitFor([&] { return item("shellPageStack")->x() == 52; }));
     screens.quick().resize({900, 800});
     EXPECT_NE(shown("collapsedSidebar"), nullptr);
-    screens.quick().click(shown("menuToggle"));
+    ASSERT_TRUE(screens.quick().click(shown("menuToggle")));
     EXPECT_NE(shown("rail"), nullptr);
 }
 
@@ -146,27 +146,27 @@ TEST_F(HomeShellScreen, TheSidebarResizesWithinItsLimits) {
     ASSERT_NE(handle, nullptr);
     QQuickItem* strip = handle->findChild<QQuickItem*>("resizeStrip");
     ASSERT_NE(strip, nullptr);
-    screens.quick().drag(strip, 100);
+    ASSERT_TRUE(screens.quick().drag(strip, 100));
     ASSERT_TRUE(waitFor([&] { return shown("sidebar") && item("sidebar")->width() == 312; }));
 
     strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
-    screens.quick().drag(strip, 200);
+    ASSERT_TRUE(screens.quick().drag(strip, 200));
     ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 360; })) << "at most 360";
 
     strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
-    screens.quick().drag(strip, -400);
+    ASSERT_TRUE(screens.quick().drag(strip, -400));
     ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 160; })) << "at least 160";
 
     strip = item("sidebarHandle")->findChild<QQuickItem*>("resizeStrip");
-    screens.quick().drag(strip, 200);
+    ASSERT_TRUE(screens.quick().drag(strip, 200));
     ASSERT_TRUE(waitFor([&] { return item("sidebar")->width() == 360; }));
     // A window 1100 wide still shows the stored width: 1100 - 600 leaves more.
     screens.quick().resize({1100, 800});
     ASSERT_TRUE(waitFor([&] { return item("sidebar") && item("sidebar")->width() == 360; }));
     // Collapsing keeps the chosen width for when it opens again.
-    screens.quick().click(shown("menuToggle"));
+    ASSERT_TRUE(screens.quick().click(shown("menuToggle")));
     ASSERT_NE(shown("collapsedSidebar"), nullptr);
-    screens.quick().click(shown("menuToggle"));
+    ASSERT_TRUE(screens.quick().click(shown("menuToggle")));
     ASSERT_NE(shown("sidebar"), nullptr);
     EXPECT_EQ(item("sidebar")->width(), 360);
 }
@@ -182,7 +182,7 @@ TEST_F(HomeShellScreen, CompactBarMoreSheetAndSignOut) {
     EXPECT_FALSE(more->property("selected").toBool());
     screens.quick().saveScreenshot("home_shell_440x420");
 
-    screens.quick().click(more);
+    ASSERT_TRUE(screens.quick().click(more));
     QQuickItem* signOut = shown("moreSignOut");
     ASSERT_NE(signOut, nullptr);
     ASSERT_TRUE(waitFor([&] { return sheetPosition(signOut) == 1.0; })) << "the sheet is up";
@@ -190,7 +190,7 @@ TEST_F(HomeShellScreen, CompactBarMoreSheetAndSignOut) {
     EXPECT_FALSE(QuickHarness::isShown(item("moreSheetSubtitle")))
         << "no subtitle when the display text is the e-mail address";
     screens.quick().saveScreenshot("home_shell_more_440x420");
-    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.quick().click(signOut));
     ASSERT_TRUE(screens.waitForPath("/sign-in"));
     EXPECT_EQ(screens.auth().signOutCalls, 1);
 }
@@ -217,7 +217,7 @@ TEST_F(HomeShellScreen, DoubleClickOnMoreOpensTheSheetAndSignsNobodyOut) {
     EXPECT_EQ(screens.router().location(), "/history/3");
 
     // A press that begins once the sheet is open acts.
-    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.quick().click(signOut));
     ASSERT_TRUE(screens.waitForPath("/sign-in"));
     EXPECT_EQ(screens.auth().signOutCalls, 1);
 }
@@ -294,15 +294,15 @@ TEST_F(HomeShellScreen, MoreSheetSwitchesModeAndShowsTheAddressUnderTheName) {
         QQuickItem* tile = item("practiceTile");
         return tile->mapToScene(QPointF(0, tile->height())).y() <= 700;
     }));
-    screens.quick().click(item("practiceTile"));
+    ASSERT_TRUE(screens.quick().click("practiceTile"));
     ASSERT_TRUE(screens.waitForPath("/practice"));
-    screens.quick().click(item("navBarItem4"));
+    ASSERT_TRUE(screens.quick().click("navBarItem4"));
     ASSERT_NE(shown("moreSwitchMode"), nullptr);
     ASSERT_TRUE(waitFor([&] { return sheetPosition(item("moreSwitchMode")) == 1.0; }));
     QQuickItem* subtitle = shown("moreSheetSubtitle");
     ASSERT_NE(subtitle, nullptr);
     EXPECT_EQ(subtitle->property("text").toString(), "ann@example.com");
-    screens.quick().click(item("moreSwitchMode"));
+    ASSERT_TRUE(screens.quick().click("moreSwitchMode"));
     ASSERT_TRUE(screens.waitForPath("/mode"));
 }
 
@@ -314,7 +314,7 @@ TEST_F(HomeShellScreen, SignOutButtonWithTooltipAndAvatar) {
     QQuickItem* avatar = shown("avatar");
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->property("letter").toString(), "A");
-    screens.quick().click(signOut);
+    ASSERT_TRUE(screens.quick().click(signOut));
     ASSERT_TRUE(screens.waitForPath("/sign-in"));
     EXPECT_EQ(screens.auth().signOutCalls, 1) << "at once, without confirmation";
 }
@@ -346,7 +346,7 @@ TEST_F(HomeShellScreen, ProfileSetupBannerEndsTheStep) {
     screens.router().go("/history");
     EXPECT_EQ(screens.router().path(), "/profile") << "setup keeps the user on the profile";
 
-    screens.quick().click(button);
+    ASSERT_TRUE(screens.quick().click(button));
     ASSERT_TRUE(screens.waitForPath("/mode")) << "home, then on to the mode picker";
     EXPECT_FALSE(screens.profileSetup().state());
 }

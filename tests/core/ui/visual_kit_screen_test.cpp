@@ -154,12 +154,12 @@ TEST(VisualKitScreen, ResizeHandleProposesStartWidthPlusOrMinusTheDrag) {
     EXPECT_EQ(strips[0]->x(), 204);
     EXPECT_EQ(strips[1]->x(), 0);
 
-    harness.drag(strips[0], 30);
+    ASSERT_TRUE(harness.drag(strips[0], 30));
     const QVariantList proposals = root->property("proposals").toList();
     ASSERT_FALSE(proposals.isEmpty());
     EXPECT_DOUBLE_EQ(proposals.last().toDouble(), 242);
 
-    harness.drag(strips[1], 30);
+    ASSERT_TRUE(harness.drag(strips[1], 30));
     const QVariantList left = root->property("leftProposals").toList();
     ASSERT_FALSE(left.isEmpty());
     EXPECT_DOUBLE_EQ(left.last().toDouble(), 182);
@@ -222,7 +222,7 @@ TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossNewLists) {
         }
     }
     ASSERT_NE(firstShown, nullptr);
-    harness.click(firstShown);
+    ASSERT_TRUE(harness.click(firstShown));
     EXPECT_EQ(root->property("removed").toList(), QVariantList{"Go/technical"});
 
     // A new list updates the sections in place: the open one stays open (the
@@ -241,7 +241,7 @@ TEST(VisualKitScreen, SkillChipsGroupAndKeepOpenSectionsAcrossNewLists) {
         cloudHeader = section ? section->findChild<QQuickItem*>("expansionHeader") : nullptr;
         return cloudHeader && section->y() > technical->y();
     }));
-    harness.click(cloudHeader);
+    ASSERT_TRUE(harness.click(cloudHeader));
     groups->setSkills({{"Rust", "", "technical"}});
     groups->setSkills({{"Rust", "", "technical"}, {"AWS", "", "cloud"}});
     QQuickItem* cloud = nullptr;

@@ -76,7 +76,7 @@ TEST_F(HistoryScreen, TheListShowsEachSessionAndOpensIt) {
     EXPECT_EQ(text(shownAll("sessionSubtitle")[1]), "No questions · average —/10");
     screens.quick().saveScreenshot("history_list");
 
-    screens.quick().click(shownAll("sessionTitle")[0]);
+    ASSERT_TRUE(screens.quick().click(shownAll("sessionTitle")[0]));
     ASSERT_TRUE(screens.waitForPath(QStringLiteral("/history/%1").arg(newest)));
     QQuickItem* title = shown("detailTitle");
     ASSERT_NE(title, nullptr);
@@ -87,7 +87,7 @@ TEST_F(HistoryScreen, TheListShowsEachSessionAndOpensIt) {
     EXPECT_TRUE(llm->contexts.empty()) << "stored notes are not written again";
     screens.quick().saveScreenshot("history_detail");
 
-    screens.quick().click(shown("backToHistory"));
+    ASSERT_TRUE(screens.quick().click(shown("backToHistory")));
     ASSERT_TRUE(screens.waitForPath("/history"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     openAt("/history");
     ASSERT_TRUE(waitFor([&] { return shownAll("sessionTitle").size() == 2; }));
 
-    screens.quick().click(shownAll("deleteSession")[0]);
+    ASSERT_TRUE(screens.quick().click(shownAll("deleteSession")[0]));
     QQuickItem* cancel = shown("cancelDelete");
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(waitFor([&] { return cancel->hasActiveFocus(); })) << "Cancel is the default";
@@ -152,7 +152,7 @@ TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     ASSERT_TRUE(waitFor([&] { return !QuickHarness::isShown(cancel); }));
     EXPECT_EQ(count("interview_sessions"), 2) << "Escape deletes nothing";
 
-    screens.quick().click(shownAll("deleteSession")[0]);
+    ASSERT_TRUE(screens.quick().click(shownAll("deleteSession")[0]));
     ASSERT_TRUE(waitFor([&] { return cancel->hasActiveFocus(); }));
     screens.quick().pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitFor([&] { return shown("confirmDelete")->hasActiveFocus(); }));
@@ -161,9 +161,9 @@ TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     EXPECT_EQ(text(shownAll("sessionTitle")[0]), "Mon, Mar 3, 2025 9:00 AM");
     EXPECT_EQ(count("interview_sessions"), 1);
 
-    screens.quick().click(shownAll("deleteSession")[0]);
+    ASSERT_TRUE(screens.quick().click(shownAll("deleteSession")[0]));
     ASSERT_NE(shown("confirmDelete"), nullptr);
-    screens.quick().click(shown("confirmDelete"));
+    ASSERT_TRUE(screens.quick().click(shown("confirmDelete")));
     QQuickItem* empty = shown("historyEmpty");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(text(empty),

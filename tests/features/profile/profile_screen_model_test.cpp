@@ -141,11 +141,15 @@ TEST_F(ProfileScreenTest, RemovingASkillRemovesThatEntryNotAnEqualOne) {
     ASSERT_TRUE(waitUntil([&] { return removed.size() == 1; }));
     EXPECT_EQ(stored().skills, (std::vector<Skill>{test::skillOf("Kafka"), first}));
 
-    // A chip of a list that has changed since names no entry: nothing goes.
-    screen->removeSkill(2, QStringLiteral("Go"), QStringLiteral("technical"));
-    test::processPostedEvents();
-    EXPECT_EQ(removed.size(), 1);
-    EXPECT_EQ(stored().skills.size(), 2u);
+    // A chip of a list that has changed since names no entry, whether its
+    // position is past the end or now holds another skill: nothing goes.
+    for (const int stalePosition : {2, 0}) {
+        screen->removeSkill(stalePosition, QStringLiteral("Go"), QStringLiteral("technical"));
+        // The stored list is read after any save the call started.
+        EXPECT_EQ(stored().skills.size(), 2u) << stalePosition;
+        test::processPostedEvents();
+        EXPECT_EQ(removed.size(), 1) << stalePosition;
+    }
 }
 
 TEST_F(ProfileScreenTest, YearsAreSavedOnlyWhenTheTypedNumberDiffers) {

@@ -81,12 +81,13 @@ protected:
         }
         return QString();
     }
-    // Clicks into a field and types.
-    void typeInto(const QString& name, const QString& typed) {
-        QQuickItem* field = shown(name);
-        ASSERT_NE(field, nullptr) << name.toStdString();
-        screens.quick().click(field);
+    // Clicks into a field and types; false when the field does not show.
+    [[nodiscard]] bool typeInto(const QString& name, const QString& typed) {
+        if (!screens.quick().click(name)) {
+            return false;
+        }
         screens.quick().typeText(typed);
+        return true;
     }
     std::vector<Skill> storedSkills() {
         return parseSkills(test::runTask(screens.profile().database()->selectSingle(
@@ -146,7 +147,7 @@ TEST_F(ProfileScreen, OneListUpTo1024AndTwoColumnsAbove) {
 
 TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
     open();
-    typeInto("skillSearchField", "kaf");
+    ASSERT_TRUE(typeInto("skillSearchField", "kaf"));
     EXPECT_TRUE(waitFor([&] { return screens.quick().findAll("skillMatch").size() == 2; }));
     ASSERT_NE(shown("addSkillRow"), nullptr);
     EXPECT_EQ(item("skillCategory")->property("text").toString(), QStringLiteral("Technical  ▾"));
@@ -192,7 +193,7 @@ TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
 
 TEST_F(ProfileScreen, RemovingASkillOffersUndo) {
     open();
-    typeInto("skillSearchField", "terra");
+    ASSERT_TRUE(typeInto("skillSearchField", "terra"));
     QQuickItem* match = shown("skillMatch");
     ASSERT_NE(match, nullptr);
     // From the keyboard: the match's remove button, then Space.
@@ -205,18 +206,18 @@ TEST_F(ProfileScreen, RemovingASkillOffersUndo) {
     screens.quick().saveScreenshot("profile_skill_removed");
     QQuickItem* undo = shown("snackBarAction");
     ASSERT_NE(undo, nullptr);
-    screens.quick().click(undo);
+    ASSERT_TRUE(screens.quick().click(undo));
     EXPECT_TRUE(waitFor([&] { return storedSkills().size() == 5u; }));
     EXPECT_EQ(storedSkills()[3].name, QStringLiteral("Terraform"));
 }
 
 TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
     open();
-    screens.quick().click(shown("addStory"));
+    ASSERT_TRUE(screens.quick().click(shown("addStory")));
     QQuickItem* dialogTitle = shown("storyTitle");
     ASSERT_NE(dialogTitle, nullptr);
     screens.quick().typeText("Shipped under a deadline");
-    screens.quick().click(shown("saveStory"));
+    ASSERT_TRUE(screens.quick().click(shown("saveStory")));
     EXPECT_TRUE(
         waitFor([&] { return snackBar() == QStringLiteral("Write at least what you did."); }));
     EXPECT_TRUE(QuickHarness::isShown(item("storyDialog")) || QuickHarness::isShown(dialogTitle));
@@ -236,7 +237,7 @@ TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
 
     // Escape closes without saving.
-    screens.quick().click(shown("addStory"));
+    ASSERT_TRUE(screens.quick().click(shown("addStory")));
     ASSERT_NE(shown("storyTitle"), nullptr);
     screens.quick().typeText("Never saved");
     screens.quick().pressKey(Qt::Key_Escape);
@@ -265,21 +266,21 @@ TEST_F(ProfileScreen, AStoryOpensForEditingFromTheKeyboard) {
 
 TEST_F(ProfileScreen, DeletingAStoryAsksFirst) {
     open();
-    screens.quick().click(shown("deleteStory"));
+    ASSERT_TRUE(screens.quick().click(shown("deleteStory")));
     ASSERT_NE(shown("cancelDeleteStory"), nullptr);
     screens.quick().pressKey(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("cancelDeleteStory")); }));
     EXPECT_EQ(screens.quick().findAll("storyRow").size(), 2);
 
-    screens.quick().click(shown("deleteStory"));
-    screens.quick().click(shown("confirmDeleteStory"));
+    ASSERT_TRUE(screens.quick().click(shown("deleteStory")));
+    ASSERT_TRUE(screens.quick().click(shown("confirmDeleteStory")));
     EXPECT_TRUE(waitFor([&] { return screens.quick().findAll("storyRow").size() == 1; }));
 }
 
 TEST_F(ProfileScreen, YearsAndNotesAreSavedFromTheirFields) {
     open();
     QQuickItem* years = shown("experienceYears");
-    screens.quick().click(years);
+    ASSERT_TRUE(screens.quick().click(years));
     screens.quick().pressKey(Qt::Key_End);
     screens.quick().pressKey(Qt::Key_Backspace);
     screens.quick().typeText("75");
@@ -343,12 +344,12 @@ TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
 
 TEST_F(ProfileScreen, CrossingTheWideLayoutKeepsWhatTheCardsHold) {
     open();
-    typeInto("skillSearchField", "kaf");
+    ASSERT_TRUE(typeInto("skillSearchField", "kaf"));
     const QPointer<QQuickItem> voiceCard = shown("voiceProfileCard");
     ASSERT_NE(voiceCard, nullptr);
     const QPointer<QObject> voice = voiceCard->property("voice").value<QObject*>();
     ASSERT_NE(voice, nullptr);
-    screens.quick().click(shown("addStory"));
+    ASSERT_TRUE(screens.quick().click(shown("addStory")));
     ASSERT_NE(shown("storyTitle"), nullptr);
     screens.quick().typeText("Half written");
 
@@ -384,7 +385,7 @@ TEST_F(ProfileScreen, TheResumeTextIsLaidOutOnlyWhileItsDialogIsOpen) {
     QQuickItem* full = content->findChild<QQuickItem*>("resumeFullText");
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->property("text").toString().isEmpty()) << "the closed dialog holds no text";
-    screens.quick().click(shown("viewResumeText"));
+    ASSERT_TRUE(screens.quick().click(shown("viewResumeText")));
     EXPECT_TRUE(waitFor([&] {
         return full->property("text").toString().startsWith("Ann Lee, platform engineer");
     }));

@@ -55,14 +55,18 @@ protected:
         return found && QuickHarness::isShown(found);
     }
     QString text(const char* name) { return item(name)->property("text").toString(); }
+    // The dialog is a popup: an object of the card's, not an item.
     bool dialogOpen() {
-        QQuickItem* dialog = item("voiceEnrollDialog");
-        return dialog && dialog->isVisible();
+        auto* dialog = quick.root()->findChild<QObject*>(QStringLiteral("voiceEnrollDialog"));
+        return dialog && dialog->property("visible").toBool();
     }
-    void click(const char* name) {
-        ASSERT_TRUE(shown(name)) << name;
-        quick.click(item(name));
+    // Clicks the item once it shows, then lets the holder take the click.
+    [[nodiscard]] ::testing::AssertionResult click(const char* name) {
+        if (!quick.click(QString::fromLatin1(name))) {
+            return ::testing::AssertionFailure() << name << " is not shown";
+        }
         processPostedEvents();
+        return ::testing::AssertionSuccess();
     }
     // The kit icon shown inside `within` (a button, a dialog's title), or
     // an empty name when none shows.
@@ -84,11 +88,10 @@ protected:
         QQuickItem* icon = item("dialogTitleIcon");
         return icon && QuickHarness::isShown(icon) ? icon->property("name").toString() : QString();
     }
-    // Steps the visit's holder, then lets the screen follow.
+    // Steps the visit's holder, then lets the screen take the new state.
     void step(const std::function<void()>& act) {
         act();
         processPostedEvents();
-        QuickHarness::waitFor([] { return true; }, 50);
     }
 
     std::shared_ptr<VoiceProfileCubit> visit;
@@ -133,15 +136,15 @@ TEST_F(VoiceCardScreen, WithAProfileTheCardShowsItsDateAndTheSensitivity) {
     EXPECT_EQ(item("voice-sensitivity")->property("currentIndex").toInt(), 1);
     quick.saveScreenshot("voice-card-ready");
 
-    click("segment2");
+    ASSERT_TRUE(click("segment2"));
     ASSERT_TRUE(
         waitUntil([&] { return runTask(settings->read()).sensitivity == MatchSensitivity::high; }));
     EXPECT_EQ(item("voice-sensitivity")->property("currentIndex").toInt(), 2);
 
-    click("voice-delete");
+    ASSERT_TRUE(click("voice-delete"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-delete-confirm"); }));
     quick.saveScreenshot("voice-card-delete-confirm");
-    click("voice-delete-confirm");
+    ASSERT_TRUE(click("voice-delete-confirm"));
     ASSERT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::none; }));
     processPostedEvents();
     EXPECT_EQ(text("voice-status"), "No voice profile yet.");
@@ -160,7 +163,7 @@ TEST_F(VoiceCardScreen, WithoutTheSpeakerModelOnlyTheWarningShows) {
 
 TEST_F(VoiceCardScreen, AnEnrolmentFromConsentToTheSavedProfile) {
     show({900, 760});
-    click("voice-create");
+    ASSERT_TRUE(click("voice-create"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
     EXPECT_TRUE(QuickHarness::waitFor([&] { return item("voice-agree")->hasActiveFocus(); }));
     quick.saveScreenshot("voice-dialog-consent");
@@ -179,7 +182,7 @@ TEST_F(VoiceCardScreen, AnEnrolmentFromConsentToTheSavedProfile) {
     step([&] { speakerId->send(EnrollProgress{20, 25}); });
     EXPECT_TRUE(item("voice-finish")->isEnabled());
 
-    click("voice-finish");
+    ASSERT_TRUE(click("voice-finish"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-waiting"); }));
     EXPECT_FALSE(shown("voice-cancel"));
     quick.saveScreenshot("voice-dialog-waiting");
@@ -194,17 +197,17 @@ TEST_F(VoiceCardScreen, AnEnrolmentFromConsentToTheSavedProfile) {
 TEST_F(VoiceCardScreen, TheButtonAndTheDialogTitlesShowTheirIcons) {
     show({900, 760});
     EXPECT_EQ(iconIn(item("voice-create")), "mic");
-    click("voice-create");
+    ASSERT_TRUE(click("voice-create"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
     EXPECT_EQ(titleIcon(), "privacy");
-    click("voice-agree");
+    ASSERT_TRUE(click("voice-agree"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
     EXPECT_EQ(titleIcon(), "");
     step([&] { speakerId->send(EnrollStarted{}); });
     step([&] { speakerId->end(EnrollRejected{EnrollProblem::tooQuiet}); });
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
     EXPECT_EQ(titleIcon(), "micOff");
-    click("voice-try-again");
+    ASSERT_TRUE(click("voice-try-again"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
     step([&] {
         speakerId->last().events.addError(SpeakerIdException(QStringLiteral("no microphone")));
@@ -216,8 +219,8 @@ TEST_F(VoiceCardScreen, TheButtonAndTheDialogTitlesShowTheirIcons) {
 
 TEST_F(VoiceCardScreen, TheRecordingWarnsOfAQuietMicrophone) {
     show({900, 760});
-    click("voice-create");
-    click("voice-agree");
+    ASSERT_TRUE(click("voice-create"));
+    ASSERT_TRUE(click("voice-agree"));
     step([&] { speakerId->send(EnrollStarted{}); });
     step([&] { microphone->say(QByteArray(3200, '\0')); });
     step([&] { speakerId->send(EnrollProgress{2, 3.5}); });
@@ -228,10 +231,11 @@ TEST_F(VoiceCardScreen, TheRecordingWarnsOfAQuietMicrophone) {
 
 TEST_F(VoiceCardScreen, InALowWindowTheRecordingScrollsAndItsButtonsStayInView) {
     show({720, 480});
-    click("voice-create");
-    click("voice-agree");
+    ASSERT_TRUE(click("voice-create"));
+    ASSERT_TRUE(click("voice-agree"));
     step([&] { speakerId->send(EnrollStarted{}); });
-    QQuickItem* done = item("voice-finish");
+    QQuickItem* done = quick.waitForShown("voice-finish");
+    ASSERT_NE(done, nullptr);
     const QPointF bottom = done->mapToScene(QPointF(0, done->height()));
     EXPECT_LE(bottom.y(), 480);
     EXPECT_GE(done->mapToScene(QPointF(0, 0)).y(), 0);
@@ -240,8 +244,8 @@ TEST_F(VoiceCardScreen, InALowWindowTheRecordingScrollsAndItsButtonsStayInView) 
 
 TEST_F(VoiceCardScreen, RefusedAndFailedRecordingsOfferToTryAgain) {
     show({900, 760});
-    click("voice-create");
-    click("voice-agree");
+    ASSERT_TRUE(click("voice-create"));
+    ASSERT_TRUE(click("voice-agree"));
     step([&] { speakerId->send(EnrollStarted{}); });
     step([&] { speakerId->end(EnrollRejected{EnrollProblem::tooShort}); });
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-retry"); }));
@@ -249,7 +253,7 @@ TEST_F(VoiceCardScreen, RefusedAndFailedRecordingsOfferToTryAgain) {
               "Not enough clear speech. Please read the whole paragraph without long pauses.");
     quick.saveScreenshot("voice-dialog-rejected");
 
-    click("voice-try-again");
+    ASSERT_TRUE(click("voice-try-again"));
     ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-recording"); }));
     EXPECT_EQ(speakerId->enrolments.size(), 2u);
     step([&] {
@@ -264,10 +268,11 @@ TEST_F(VoiceCardScreen, RefusedAndFailedRecordingsOfferToTryAgain) {
 TEST_F(VoiceCardScreen, EscapeClosesTheDialogAndDropsTheRecording) {
     runTask(voiceprints->save(voiceprintOf(0.25f)));
     show({900, 760});
-    click("voice-rerecord");
-    click("voice-agree");
+    ASSERT_TRUE(click("voice-rerecord"));
+    ASSERT_TRUE(click("voice-agree"));
     step([&] { speakerId->send(EnrollStarted{}); });
     ASSERT_TRUE(shown("voice-recording"));
+    ASSERT_TRUE(dialogOpen());
     quick.pressKey(Qt::Key_Escape);
     ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
     ASSERT_TRUE(waitUntil([&] { return visit->state().step == VoiceStep::ready; }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <deque>
 #include <memory>
@@ -74,7 +75,15 @@ public:
         return enrolment->events.stream();
     }
 
-    Enrolment& last() { return *enrolments.back(); }
+    // The enrolment started last. None started fails the test, which then
+    // drives an enrolment nobody reads instead of crashing.
+    Enrolment& last() {
+        if (enrolments.empty()) {
+            ADD_FAILURE() << "No enrolment was started.";
+            return noEnrolment_;
+        }
+        return *enrolments.back();
+    }
     void send(EnrollEvent event) {
         last().events.add(std::move(event));
         processPostedEvents();
@@ -90,6 +99,9 @@ public:
 
     bool hasModel = true;
     std::deque<std::shared_ptr<Enrolment>> enrolments;
+
+private:
+    Enrolment noEnrolment_;
 };
 
 // The voice-profile holder over the scripted microphone and service, the

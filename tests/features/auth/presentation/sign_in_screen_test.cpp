@@ -27,10 +27,14 @@ protected:
     bool enabled(const char* name) { return item(name)->isEnabled(); }
     bool focused(const char* name) { return item(name)->hasActiveFocus(); }
 
-    void typeInto(const char* name, const QString& typed) {
-        screens.quick().click(item(name));
-        ASSERT_TRUE(QuickHarness::waitFor([&] { return focused(name); })) << name;
+    // Clicks into the field and types once it has the focus; false when it
+    // does not show or take the focus.
+    [[nodiscard]] bool typeInto(const char* name, const QString& typed) {
+        if (!screens.quick().click(name) || !QuickHarness::waitFor([&] { return focused(name); })) {
+            return false;
+        }
         screens.quick().typeText(typed);
+        return true;
     }
 
     bool waitFor(const std::function<bool()>& condition) {
@@ -60,13 +64,13 @@ TEST_F(SignInScreen, SwitchingModesKeepsTheTypedTextsAndClearsTheError) {
     screens.auth().sendFailure =
         QStringLiteral("No account with this email yet. Use Sign up first.");
     start();
-    typeInto("emailField", " Ann@Example.com ");
+    ASSERT_TRUE(typeInto("emailField", " Ann@Example.com "));
     screens.quick().pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return shown("errorLine"); }));
     EXPECT_EQ(text("errorLine"), "No account with this email yet. Use Sign up first.");
     EXPECT_FALSE(shown("codeField")) << "a refused request stays in the address step";
 
-    screens.quick().click(item("segment1"));
+    ASSERT_TRUE(screens.quick().click("segment1"));
     ASSERT_TRUE(waitFor([&] { return shown("nameField"); }));
     EXPECT_EQ(screens.authHolder().state().mode, AuthMode::signUp);
     EXPECT_FALSE(shown("errorLine"));
@@ -78,7 +82,7 @@ TEST_F(SignInScreen, SwitchingModesKeepsTheTypedTextsAndClearsTheError) {
     screens.quick().pressKey(Qt::Key_Return);  // Enter in the name field does nothing
     EXPECT_TRUE(screens.auth().sendCalls.size() == 1u);
 
-    screens.quick().click(item("segment0"));
+    ASSERT_TRUE(screens.quick().click("segment0"));
     ASSERT_TRUE(waitFor([&] { return !shown("nameField"); }));
     EXPECT_EQ(text("nameField"), "ann lee") << "the hidden name stays in its field";
     EXPECT_EQ(text("mainButton"), "Send code");
@@ -86,12 +90,12 @@ TEST_F(SignInScreen, SwitchingModesKeepsTheTypedTextsAndClearsTheError) {
 
 TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
     start();
-    screens.quick().click(item("segment1"));
+    ASSERT_TRUE(screens.quick().click("segment1"));
     ASSERT_TRUE(waitFor([&] { return shown("nameField"); }));
-    typeInto("nameField", " Ann ");
-    typeInto("emailField", " Ann@Example.com ");
+    ASSERT_TRUE(typeInto("nameField", " Ann "));
+    ASSERT_TRUE(typeInto("emailField", " Ann@Example.com "));
     screens.auth().hold();
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
 
     // Sending: switch, fields and main button disabled, a spinner, no error.
     ASSERT_TRUE(waitFor([&] { return !enabled("emailField"); }));
@@ -136,8 +140,8 @@ TEST_F(SignInScreen, BusyStatusesDisableTheFormAndTheCodeStepFollows) {
 TEST_F(SignInScreen, CodeFieldTakesDigitsOnlyAtMostTen) {
     screens.auth().sendCalls.clear();
     start();
-    typeInto("emailField", "ann@example.com");
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(typeInto("emailField", "ann@example.com"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
     ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
     screens.quick().typeText("12ab3");
     EXPECT_EQ(text("codeField"), "123");
@@ -158,29 +162,29 @@ TEST_F(SignInScreen, FailedCheckKeepsTheCodeAndChangeEmailKeepsTheAddress) {
     screens.auth().verifyFailure =
         QStringLiteral("That code is wrong or has expired. Request a new one.");
     start();
-    typeInto("emailField", "ann@example.com");
+    ASSERT_TRUE(typeInto("emailField", "ann@example.com"));
     screens.quick().pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
     screens.quick().typeText("654321");
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
     ASSERT_TRUE(waitFor([&] { return shown("errorLine"); }));
     EXPECT_EQ(text("errorLine"), "That code is wrong or has expired. Request a new one.");
     EXPECT_TRUE(shown("codeField"));
     EXPECT_EQ(text("codeField"), "654321");
     EXPECT_EQ(text("mainButton"), "Sign in");
 
-    screens.quick().click(item("changeEmailButton"));
+    ASSERT_TRUE(screens.quick().click("changeEmailButton"));
     ASSERT_TRUE(waitFor([&] { return shown("emailField"); }));
     EXPECT_EQ(text("emailField"), "ann@example.com");
     EXPECT_FALSE(shown("errorLine"));
 
     // Resending passes through the busy address step back to the code step,
     // where the code typed before is still in its field.
-    screens.quick().click(item("mainButton"));
+    ASSERT_TRUE(screens.quick().click("mainButton"));
     ASSERT_TRUE(waitFor([&] { return shown("codeField"); }));
     EXPECT_EQ(text("codeField"), "654321");
     screens.auth().hold();
-    screens.quick().click(item("resendButton"));
+    ASSERT_TRUE(screens.quick().click("resendButton"));
     ASSERT_TRUE(waitFor([&] { return shown("emailField") && !enabled("emailField"); }));
     EXPECT_EQ(screens.auth().sendCalls.size(), 3u) << "the first, the second and the resent";
     screens.auth().release();
@@ -193,7 +197,7 @@ TEST_F(SignInScreen, PresentationPanelOnlyOnExpandedWindows) {
     EXPECT_TRUE(shown("sampleCard"));
     EXPECT_EQ(item("signInForm")->x(), 640);
     EXPECT_EQ(item("signInForm")->width(), 640);
-    typeInto("emailField", "ann@example.com");
+    ASSERT_TRUE(typeInto("emailField", "ann@example.com"));
     screens.quick().resize({1024, 800});
     EXPECT_TRUE(waitFor([&] { return item("presentationPanel") == nullptr; }));
     EXPECT_TRUE(shown("signInForm"));
@@ -232,7 +236,7 @@ TEST_F(SignInScreen, AnErrorNamingADataFileWrapsInsideTheForm) {
     screens.auth().verifyFailure =
         appMessages().appDataFileUnreadable(file, QStringLiteral("file is not a database"));
     start({1280, 800});
-    typeInto("emailField", "ann@example.com");
+    ASSERT_TRUE(typeInto("emailField", "ann@example.com"));
     screens.quick().pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return shown("codeField") && focused("codeField"); }));
     screens.quick().typeText("654321");

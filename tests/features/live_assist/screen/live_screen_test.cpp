@@ -87,7 +87,7 @@ TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
     QQuickItem* strip = shown("transcriptStrip");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->width(), 44);
-    quick().click(strip->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_TRUE(quick().click(strip->findChild<QQuickItem*>("transcriptToggle")));
     QQuickItem* handle = shown("transcriptHandle");
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle->width(), 340);
@@ -95,11 +95,11 @@ TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
     // Dragging the strip 50 to the left widens the pane to 390; far right
     // stores the least width.
     const auto dragStrip = [&](double dx) {
-        quick().drag(item("transcriptHandle")->findChild<QQuickItem*>("resizeStrip"), dx);
+        return quick().drag(item("transcriptHandle")->findChild<QQuickItem*>("resizeStrip"), dx);
     };
-    dragStrip(-50);
+    ASSERT_TRUE(dragStrip(-50));
     EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 390; }));
-    dragStrip(200);
+    ASSERT_TRUE(dragStrip(200));
     EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 240; }))
         << "at least 240";
 
@@ -108,7 +108,7 @@ TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
     quick().resize({1280, 800});
     for (int drag = 0; drag < 3; ++drag) {
         ASSERT_TRUE(waitFor([&] { return shown("transcriptHandle") != nullptr; }));
-        dragStrip(-200);
+        ASSERT_TRUE(dragStrip(-200));
     }
     EXPECT_TRUE(waitFor([&] { return item("transcriptHandle")->width() == 640; }));
     // 1100 - 212 = 888 keeps 420 for the answers: 468.
@@ -128,7 +128,7 @@ TEST_F(LiveScreen, LayoutsAtTheSizeClassEdgesAndTheTranscriptWidths) {
         EXPECT_NEAR(pane->height(), (content->height() - 1) / 4, 1) << size.width();
         EXPECT_EQ(pane->width(), content->width()) << size.width();
     }
-    quick().click(shownBelow(shown("transcriptPane"), "transcriptToggle").value(0));
+    ASSERT_TRUE(quick().click(shownBelow(shown("transcriptPane"), "transcriptToggle").value(0)));
     EXPECT_FALSE(QuickHarness::isShown(item("transcriptPane")));
     EXPECT_NE(shown("transcriptToggleBar"), nullptr);
 }
@@ -163,7 +163,7 @@ TEST_F(LiveScreen, StreamingCardsWithChipsAndCodeAt1280x800And440x420) {
     QTest::mouseMove(quick().window(), QPoint(5, 795));
     quick().saveScreenshot("live_cards_1280x800");
 
-    quick().click(shownBelow(newest, "copyCode").value(0));
+    ASSERT_TRUE(quick().click(shownBelow(newest, "copyCode").value(0)));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "SELECT query, mean_exec_time\nFROM pg_stat_statements\nORDER BY mean_exec_time "
               "DESC\nLIMIT 5;");
@@ -186,10 +186,10 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_NE(shown("prepStartHint"), nullptr);
     EXPECT_NE(shown("prepNoVoice"), nullptr);
 
-    quick().click(shown("prepCompany"));
+    ASSERT_TRUE(quick().click(shown("prepCompany")));
     quick().typeText("Acme");
     EXPECT_EQ(live().state().prep.company, "Acme");
-    quick().click(shown("prepRole"));
+    ASSERT_TRUE(quick().click(shown("prepRole")));
     quick().typeText("SRE");
     EXPECT_EQ(live().state().prep.role, "SRE");
 
@@ -200,7 +200,7 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_TRUE(waitFor(
         [&] { return item("prepJd")->property("text").toString() == "Run Kafka at scale"; }));
     EXPECT_FALSE(QuickHarness::isShown(item("prepTip")));
-    quick().click(item("prepJd"));
+    ASSERT_TRUE(quick().click("prepJd"));
     quick().pressKey(Qt::Key_End);
     quick().typeText("!");
     EXPECT_EQ(live().state().prep.jobDescription, "Run Kafka at scale!");
@@ -208,7 +208,7 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepJdFile")); }));
 
     // The upload button opens the open-file dialog; Escape cancels it.
-    quick().click(shown("prepUpload"));
+    ASSERT_TRUE(quick().click(shown("prepUpload")));
     const auto dialogShown = [&] {
         for (QQuickItem* at : quick().window()->contentItem()->childItems()) {
             for (QQuickItem* inside : at->childItems()) {
@@ -231,7 +231,7 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     // Removing the text brings the tip back; ticking no-JD makes it ready.
     live().cubit->updatePrep(InterviewPrep{});
     EXPECT_NE(shown("prepTip"), nullptr);
-    quick().click(shown("prepNoJd"));
+    ASSERT_TRUE(quick().click(shown("prepNoJd")));
     EXPECT_TRUE(live().state().prep.noJobDescription);
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("prepStartHint")); }));
     EXPECT_FALSE(item("prepUpload")->isEnabled());
@@ -243,7 +243,7 @@ TEST_F(LiveScreen, PrepPanelWritesEveryChangeThroughTheHolder) {
     QQuickItem* voice = shown("prepVoice");
     ASSERT_NE(voice, nullptr);
     EXPECT_TRUE(voice->property("checked").toBool());
-    quick().click(voice);
+    ASSERT_TRUE(quick().click(voice));
     EXPECT_FALSE(live().state().prep.useVoiceProfile);
 }
 
@@ -271,7 +271,7 @@ TEST_F(LiveScreen, FastTypingKeepsTheTextInOrderAndTheCaretAfterTheLastKey) {
     };
     const std::vector<Case> cases = {
         {"prepCompany", QStringLiteral("Acme Corp"), 4, &InterviewPrep::company},
-        {"prepRole", QString(), 0, &InterviewPrep::role},
+        {"prepRole", QStringLiteral("Backend engineer"), 7, &InterviewPrep::role},
         {"prepJd", QString(), 0, &InterviewPrep::jobDescription},
         {"prepJd", QStringLiteral("Run Kafka"), 3, &InterviewPrep::jobDescription},
     };
@@ -281,7 +281,7 @@ TEST_F(LiveScreen, FastTypingKeepsTheTextInOrderAndTheCaretAfterTheLastKey) {
         prep.*at.held = at.before;
         live().cubit->updatePrep(prep);
         ASSERT_TRUE(textIs(at.field, at.before)) << at.field;
-        quick().click(shown(at.field));
+        ASSERT_TRUE(quick().click(shown(at.field)));
         shown(at.field)->setProperty("cursorPosition", at.caret);
         for (qsizetype from = 0; from < typed.size(); from += 3) {
             keyBurst(quick().window(), typed.mid(from, 3));
@@ -303,7 +303,8 @@ TEST_F(LiveScreen, HotkeysAndTabReachEveryControl) {
     live().repository->voiceProfile = true;
     runTask(live().cubit->refreshVoiceProfile());
     ASSERT_NE(shown("prepVoice"), nullptr);
-    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_TRUE(
+        quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle")));
     ASSERT_NE(shown("transcriptPane"), nullptr);
 
     // Tab walks the status bar, the prep form and the transcript.
@@ -361,10 +362,11 @@ TEST_F(LiveScreen, ClickingATranscriptLineAfterAFailureAddsACardBelowThePrep) {
     live().hear(QStringLiteral("I mostly wrote the deploy scripts"), 10, 12, SpeakerLabel::you);
     live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
     live().failListen(QStringLiteral("Speech stopped"));
-    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_TRUE(
+        quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle")));
     QQuickItem* line = shown("transcriptLine0");
     ASSERT_NE(line, nullptr);
-    quick().click(line);
+    ASSERT_TRUE(quick().click(line));
     ASSERT_EQ(live().questions(), QStringList{"We run everything on Kubernetes"});
     QQuickItem* card = shown("qaCard0");
     ASSERT_NE(card, nullptr);
@@ -383,7 +385,8 @@ TEST_F(LiveScreen, TheTranscriptKeepsTheNewestWordsInView) {
     open({1280, 800});
     live().startReady();
     live().send(ListeningReady{});
-    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_TRUE(
+        quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle")));
     QQuickItem* list = shown("transcriptLines");
     ASSERT_NE(list, nullptr);
     double heardUntil = 0;
@@ -429,7 +432,8 @@ TEST_F(LiveScreen, TheSpeakerTagIsAmberAndSemiBold) {
     live().hear(QStringLiteral("Tell me about your last project"), 0, 2);
     live().hear(QStringLiteral("I moved our billing to Kafka"), 10, 12, SpeakerLabel::you);
     live().hear(QStringLiteral("sorry could you repeat"), 20, 22, SpeakerLabel::unknown);
-    quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle"));
+    ASSERT_TRUE(
+        quick().click(shown("transcriptStrip")->findChild<QQuickItem*>("transcriptToggle")));
     for (const auto& [row, tag] : {std::pair{1, "You"}, std::pair{2, "Unclear"}}) {
         QQuickItem* line = shown(QStringLiteral("transcriptLine%1").arg(row));
         ASSERT_NE(line, nullptr) << tag;
@@ -492,7 +496,7 @@ TEST_F(LiveScreen, ReviewNoticeUnderTheStatusWhileNotLive) {
     EXPECT_TRUE(textIs("reviewReady", "Review ready"));
     review->show(ReviewNotice{false, 7, 8.0});
     EXPECT_TRUE(textIs("reviewReady", "Review ready: 8.0/10"));
-    quick().click(shown("reviewOpen"));
+    ASSERT_TRUE(quick().click(shown("reviewOpen")));
     EXPECT_TRUE(screens.waitForPath("/history/7"));
     screens.router().go(QStringLiteral("/"));
     EXPECT_TRUE(screens.waitForPath("/"));
@@ -507,13 +511,14 @@ TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
     live().send(ListeningReady{});
     EXPECT_TRUE(frame->property("autoHide").toBool());
     EXPECT_TRUE(waitFor([&] { return !frame->property("shown").toBool(); })) << "hides by itself";
-    quick().click(item("liveContent"));
-    EXPECT_TRUE(frame->property("shown").toBool()) << "a tap shows it";
+    // Shown from now on until a tap hides it, however long a check takes.
     frame->setProperty("showMillis", 60000);
-    quick().click(item("liveContent"));
-    quick().click(item("liveContent"));
+    ASSERT_TRUE(quick().click("liveContent"));
+    EXPECT_TRUE(frame->property("shown").toBool()) << "a tap shows it";
+    ASSERT_TRUE(quick().click("liveContent"));
+    ASSERT_TRUE(quick().click("liveContent"));
     EXPECT_TRUE(frame->property("shown").toBool()) << "hidden by one tap, shown by the next";
-    quick().click(shown("compactButton"));
+    ASSERT_TRUE(quick().click(shown("compactButton")));
     EXPECT_FALSE(frame->property("shown").toBool()) << "a tap on a control hides it too";
     EXPECT_EQ(live().repository->compactCalls.size(), 1u) << "and the control still works";
 

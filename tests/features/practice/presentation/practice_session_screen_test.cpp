@@ -95,13 +95,13 @@ TEST_F(PracticeSessionScreen, AnsweringByVoiceAndByHandThenFeedbackAndReport) {
 
     // An edit in the field flows back as the draft; Done sends the field.
     QQuickItem* field = item("answerField");
-    screens.quick().click(field);
+    ASSERT_TRUE(screens.quick().click(field));
     ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
     QTest::keyClick(screens.quick().window(), Qt::Key_End, Qt::ControlModifier);
     screens.quick().typeText(QStringLiteral(" and writes cost more"));
     EXPECT_TRUE(waitFor(
         [&] { return visit->state().draft == "An index speeds up reads and writes cost more"; }));
-    screens.quick().click(item("doneButton"));
+    ASSERT_TRUE(screens.quick().click(item("doneButton")));
     EXPECT_TRUE(waitFor([&] { return text("voiceStatus") == "Adding your last sentence..."; }));
     hear(SttFlushed{});
     ASSERT_TRUE(waitFor([&] { return item("feedbackCard") != nullptr; }));
@@ -112,13 +112,13 @@ TEST_F(PracticeSessionScreen, AnsweringByVoiceAndByHandThenFeedbackAndReport) {
     EXPECT_FALSE(item("answerField")->isEnabled());
     screens.quick().saveScreenshot(QStringLiteral("practice_session_feedback"));
 
-    screens.quick().click(item("endButton"));
+    ASSERT_TRUE(screens.quick().click(item("endButton")));
     ASSERT_TRUE(waitFor([&] { return item("backButton") != nullptr; }));
     EXPECT_EQ(text("reportSummary"), fullReport().summary);
     EXPECT_FALSE(QuickHarness::isShown(screens.quick().find(QStringLiteral("endButton"))));
     screens.quick().saveScreenshot(QStringLiteral("practice_session_report"));
 
-    screens.quick().click(item("backButton"));
+    ASSERT_TRUE(screens.quick().click(item("backButton")));
     EXPECT_TRUE(screens.waitForPath(QStringLiteral("/practice")));
 }
 
@@ -159,13 +159,13 @@ TEST_F(PracticeSessionScreen, MessagesTimeUpAndFailures) {
     EXPECT_TRUE(waitFor([&] { return text("clock") == "Time's up - finish this one"; }));
     EXPECT_EQ(item("timerIcon")->property("color").value<QColor>(), QColor(0xFF, 0xB5, 0x47));
 
-    screens.quick().click(item("doneButton"));
+    ASSERT_TRUE(screens.quick().click(item("doneButton")));
     EXPECT_TRUE(waitFor([&] { return snack() == "Type an answer, or Skip."; }));
 
     world.repository->reportFailure =
         ServerFailure(QStringLiteral("The report could not be written."));
     world.repository->hold(SessionRepository::report);
-    screens.quick().click(item("skipButton"));
+    ASSERT_TRUE(screens.quick().click(item("skipButton")));
     EXPECT_TRUE(waitFor([&] {
         return text("endButton").size() > 0 && !item("endButton")->isEnabled();
     })) << "End is disabled while the report is written";
@@ -174,7 +174,7 @@ TEST_F(PracticeSessionScreen, MessagesTimeUpAndFailures) {
     EXPECT_TRUE(item("endButton")->isEnabled());
     screens.quick().saveScreenshot(QStringLiteral("practice_session_failed"));
     world.repository->reportFailure.reset();
-    screens.quick().click(item("retryButton"));
+    ASSERT_TRUE(screens.quick().click(item("retryButton")));
     EXPECT_TRUE(waitFor([&] { return item("backButton") != nullptr; }));
 }
 
@@ -185,7 +185,7 @@ TEST_F(PracticeSessionScreen, NarrowWindowWrapsTheVoiceBar) {
     EXPECT_EQ(text("voiceStatus"), "Reading the question...");
     EXPECT_EQ(item("muteButton")->property("toolTip").toString(), "Stop reading questions aloud");
     screens.quick().saveScreenshot(QStringLiteral("practice_session_narrow"));
-    screens.quick().click(item("muteButton"));
+    ASSERT_TRUE(screens.quick().click(item("muteButton")));
     EXPECT_TRUE(waitFor([&] {
         return item("muteButton")->property("toolTip").toString() == "Read questions aloud";
     }));

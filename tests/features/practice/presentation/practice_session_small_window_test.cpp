@@ -83,7 +83,7 @@ TEST_F(PracticeSessionSmallWindow, TheAnswerFieldTheScoreAndTheWayBackComeIntoVi
 
     // The report, longer than the page: Back to Practice has the focus and
     // can be seen; Page Up scrolls back to the report's start.
-    screens.quick().click(item("endButton"));
+    ASSERT_TRUE(screens.quick().click(item("endButton")));
     ASSERT_NE(item("backButton"), nullptr);
     ASSERT_TRUE(QuickHarness::waitFor([&] { return item("backButton")->hasActiveFocus(); }));
     EXPECT_TRUE(waitInSight("backButton")) << "the focused Back to Practice";

@@ -125,11 +125,11 @@ TEST_F(PracticeScreenUi, HomeShowsProgressKeySkillsAndStartsTheChosenLength) {
         return shown("skillChip:SQL") &&
                item("skillChip:SQL")->x() != item("skillChip:Kubernetes")->x();
     }));
-    quick.click(item("skillChip:SQL"));
+    ASSERT_TRUE(quick.click("skillChip:SQL"));
     ASSERT_TRUE(
         waitFor([&] { return text("skillsHeaderText") == "Technical skills (3) · 2 key"; }));
     EXPECT_EQ(item("skillChip:SQL")->property("isKey"), true);
-    quick.click(item("keySkillField"));
+    ASSERT_TRUE(quick.click("keySkillField"));
     quick.typeText(QStringLiteral("Rust"));
     quick.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return shown("skillChip:Rust"); }));
@@ -137,9 +137,9 @@ TEST_F(PracticeScreenUi, HomeShowsProgressKeySkillsAndStartsTheChosenLength) {
     resize({600, 900});
     quick.saveScreenshot(QStringLiteral("practice_home_open_600x900"));
 
-    quick.click(item("segment2"));
+    ASSERT_TRUE(quick.click("segment2"));
     ASSERT_TRUE(waitFor([&] { return item("sessionLength")->property("currentIndex") == 2; }));
-    quick.click(item("startSession"));
+    ASSERT_TRUE(quick.click("startSession"));
     ASSERT_TRUE(waitFor([&] { return !lastGo().isEmpty(); }));
     const qint64 id = runTask(repository->listSessions()).value().front().id;
     EXPECT_EQ(lastGo(), QStringLiteral("/practice/session/%1?minutes=45").arg(id));
@@ -153,13 +153,13 @@ TEST_F(PracticeScreenUi, ChipsOfTheClosedSkillsSectionDoNothing) {
     ASSERT_EQ(text("skillsHeaderText"), "Technical skills (2) · 1 key");
     ASSERT_TRUE(shown("skillChip:SQL"));
     ASSERT_FALSE(shown("skillChip:Go"));
-    quick.click(item("skillChip:SQL"));
+    ASSERT_TRUE(quick.click("skillChip:SQL"));
 
-    quick.click(item("skillsHeader"));
+    ASSERT_TRUE(quick.click("skillsHeader"));
     ASSERT_TRUE(waitFor([&] {
         return shown("skillChip:Go") && item("skillChip:Go")->x() != item("skillChip:SQL")->x();
     }));
-    quick.click(item("skillChip:Go"));
+    ASSERT_TRUE(quick.click("skillChip:Go"));
     ASSERT_TRUE(waitFor([&] { return item("skillChip:Go")->property("isKey").toBool(); }));
     EXPECT_TRUE(item("skillChip:SQL")->property("isKey").toBool());
     EXPECT_EQ(text("skillsHeaderText"), "Technical skills (2) · 2 key");
@@ -175,7 +175,7 @@ TEST_F(PracticeScreenUi, HomeWithoutSkillsPointsToTheProfile) {
     EXPECT_FALSE(shown("skillsSection"));
     EXPECT_FALSE(shown("startSession"));
     EXPECT_FALSE(shown("lastSession"));
-    quick.click(item("goToProfile"));
+    ASSERT_TRUE(quick.click("goToProfile"));
     EXPECT_EQ(lastGo(), "/profile");
 }
 
@@ -231,7 +231,7 @@ TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
         looksLearned += QuickHarness::isShown(line) ? 1 : 0;
     }
     EXPECT_EQ(looksLearned, 1) << "Caching only";
-    quick.click(item("topicTile:Joins"));
+    ASSERT_TRUE(quick.click("topicTile:Joins"));
     ASSERT_TRUE(waitFor([&] { return text("selectionHint") == "1 topic selected"; }));
     EXPECT_TRUE(item("startTopics")->isEnabled());
     quick.saveScreenshot(QStringLiteral("practice_topics_1280x1000"));
@@ -243,16 +243,16 @@ TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
         }
     }
     ASSERT_NE(removeJoins, nullptr);
-    quick.click(removeJoins);
+    ASSERT_TRUE(quick.click(removeJoins));
     ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") == nullptr; }));
     EXPECT_EQ(text("selectionHint"), "Select one or more topics to start.");
     ASSERT_TRUE(waitFor([&] { return shown("snackBarAction"); }));
-    quick.click(item("snackBarAction"));
+    ASSERT_TRUE(quick.click("snackBarAction"));
     ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") != nullptr; }));
 
-    quick.click(item("topicField"));
+    ASSERT_TRUE(quick.click("topicField"));
     quick.typeText(QStringLiteral("System design"));
-    quick.click(item("addTopic"));
+    ASSERT_TRUE(quick.click("addTopic"));
     ASSERT_TRUE(waitFor([&] { return item("topicTile:System design") != nullptr; }));
     EXPECT_EQ(text("topicField"), QString());
 }
@@ -262,16 +262,16 @@ TEST_F(PracticeScreenUi, TopicsChooseRemoveWithUndoAndStart) {
 TEST_F(PracticeScreenUi, UndoingARemovalKeepsTheTextOfTheAddRow) {
     addTopic(QStringLiteral("Joins"));
     show(QStringLiteral("TopicsPage"), plain());
-    quick.click(item("topicField"));
+    ASSERT_TRUE(quick.click("topicField"));
     quick.typeText(QStringLiteral("System design"));
-    quick.click(item("removeTopic"));
+    ASSERT_TRUE(quick.click("removeTopic"));
     ASSERT_TRUE(waitFor([&] { return shown("snackBarAction"); }));
-    quick.click(item("snackBarAction"));
+    ASSERT_TRUE(quick.click("snackBarAction"));
     ASSERT_TRUE(waitFor([&] { return item("topicTile:Joins") != nullptr; }));
     ASSERT_EQ(text("topicField"), "System design");
     quick.saveScreenshot(QStringLiteral("practice_topics_undone_1280x800"));
 
-    quick.click(item("topicField"));
+    ASSERT_TRUE(quick.click("topicField"));
     quick.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return item("topicTile:System design") != nullptr; }));
     EXPECT_EQ(text("topicField"), QString());
@@ -290,7 +290,7 @@ TEST_F(PracticeScreenUi, AFailingHomeShowsItsMessageInASnackBarAndTheNoSkillsCar
 TEST_F(PracticeScreenUi, TopicsAreChosenFromTheKeyboard) {
     addTopic(QStringLiteral("Joins"));
     show(QStringLiteral("TopicsPage"), plain());
-    quick.click(item("topicField"));
+    ASSERT_TRUE(quick.click("topicField"));
     quick.pressKey(Qt::Key_Tab);
     EXPECT_TRUE(item("addTopic")->hasActiveFocus());
     quick.pressKey(Qt::Key_Tab);
@@ -305,7 +305,7 @@ TEST_F(PracticeScreenUi, TopicsWithoutTopicsOfferPractice) {
     show(QStringLiteral("TopicsPage"), plain());
     EXPECT_TRUE(shown("noTopics"));
     EXPECT_FALSE(shown("startTopics"));
-    quick.click(item("practiseNow"));
+    ASSERT_TRUE(quick.click("practiseNow"));
     EXPECT_EQ(lastGo(), "/practice");
 }
 
@@ -362,7 +362,7 @@ TEST_F(PracticeScreenUi, HistoryListsSessionsAndOpensADay) {
     EXPECT_EQ(quick.findAll(QStringLiteral("notFinished")).size(), 2);
     quick.saveScreenshot(QStringLiteral("practice_history_1280x800"));
 
-    quick.click(item(openRow));
+    ASSERT_TRUE(quick.click(item(openRow)));
     EXPECT_EQ(lastGo(), QStringLiteral("/practice/history/%1").arg(open));
 
     // From the keyboard: the rows take the focus in turn and Space opens one.
@@ -468,7 +468,7 @@ TEST_F(PracticeScreenUi, ADayWithoutReportGeneratesOneAndAMissingDaySaysSo) {
     ASSERT_TRUE(shown("generateReport"));
     EXPECT_FALSE(shown("reportView"));
     llm->reply(QStringLiteral(R"({"summary": "Keep going."})"));
-    quick.click(item("generateReport"));
+    ASSERT_TRUE(quick.click("generateReport"));
     ASSERT_TRUE(waitFor([&] { return shown("reportView"); }));
     EXPECT_FALSE(shown("generateReport"));
 }
