@@ -108,6 +108,15 @@ QRectF QuickHarness::sceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+QQuickItem* QuickHarness::popupOf(QQuickItem* item) {
+    for (QQuickItem* up = item; up; up = up->parentItem()) {
+        if (up->inherits("QQuickPopupItem")) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
 bool QuickHarness::inSight(const QQuickItem* target) const {
     if (!isShown(target)) {
         return false;
@@ -119,6 +128,11 @@ bool QuickHarness::inSight(const QQuickItem* target) const {
     for (const QQuickItem* up = target->parentItem(); up; up = up->parentItem()) {
         if (up->clip() && !sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) {
             return false;
+        }
+    }
+    for (const QQuickItem* up = target; up; up = up->parentItem()) {
+        if (up->inherits("QQuickOverlay")) {
+            return true;  // a pop-up lies over the navigation
         }
     }
     const QQuickItem* bar = find(QStringLiteral("bottomBar"));

@@ -43,9 +43,11 @@ public:
     static bool isShown(const QQuickItem* item);
     // The item's rectangle in window coordinates.
     static QRectF sceneRect(const QQuickItem* item);
+    // The box of the pop-up (a dialog, a menu) the item lies in, or null.
+    static QQuickItem* popupOf(QQuickItem* item);
     // Whether all of `target` can be seen: shown, inside the window and every
     // clipping view it is in, and clear of the bottom navigation bar unless it
-    // is part of it.
+    // is part of it or of a pop-up (which lies over the bar).
     bool inSight(const QQuickItem* target) const;
 
     void click(QQuickItem* item);

@@ -238,6 +238,89 @@ TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
     EXPECT_EQ(screens.quick().findAll("storyRow").size(), 3);
 }
 
+// In the smallest window the dialog is taller than the window leaves room
+// for: what the keyboard reaches comes into view, field after field, and the
+// buttons stay in view below the fields.
+TEST_F(ProfileScreen, TheStoryDialogInTheSmallestWindowShowsEachFieldTabReaches) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    shown("addStory")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    QQuickItem* dialog = shown("storyTitle");
+    ASSERT_NE(dialog, nullptr);
+    const auto area = [&](const char* field) {
+        return item(field)->findChild<QQuickItem*>("storyArea");
+    };
+    ASSERT_TRUE(waitFor([&] { return area("storyTitle")->hasActiveFocus(); }));
+    const auto inSight = [&](QQuickItem* target) {
+        return waitFor([&] { return screens.quick().inSight(target); });
+    };
+    const char* fields[] = {"storyTitle", "storySituation", "storyTask", "storyAction",
+                            "storyResult"};
+    QStringList hidden;
+    for (const char* field : fields) {
+        if (field != fields[0]) {
+            screens.quick().pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(area(field)->hasActiveFocus()) << field;
+        screens.quick().typeText(QString::fromLatin1(field));
+        if (!inSight(item(field))) {
+            hidden << QString::fromLatin1(field);
+        }
+        EXPECT_TRUE(inSight(shown("saveStory"))) << "Save story, with " << field;
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
+    EXPECT_EQ(area("storyResult")->property("text").toString(), "storyResult");
+    screens.quick().saveScreenshot("profile_story_dialog_result_440x420");
+    screens.quick().pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitFor([&] { return item("cancelStory")->hasActiveFocus(); }));
+
+    // And back up with Shift+Tab to the title.
+    screens.quick().pressKey(Qt::Key_Backtab);
+    for (int field = 4; field >= 0; --field) {
+        if (field < 4) {
+            screens.quick().pressKey(Qt::Key_Backtab);
+        }
+        ASSERT_TRUE(area(fields[field])->hasActiveFocus()) << fields[field];
+        EXPECT_TRUE(inSight(item(fields[field]))) << fields[field];
+    }
+    screens.quick().saveScreenshot("profile_story_dialog_title_440x420");
+}
+
+// The page's other dialogs in the smallest window: opened from the keyboard,
+// each lies within the window with its focused button in view.
+TEST_F(ProfileScreen, ItsDialogsFitTheSmallestWindow) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    const struct {
+        const char* opener;
+        const char* dialog;
+        const char* focused;
+    } dialogs[] = {{"deleteStory", "deleteStoryDialog", "cancelDeleteStory"},
+                   {"viewResumeText", "resumeTextDialog", "closeResumeText"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.dialog);
+        QQuickItem* opener = shown(dialog.opener);
+        ASSERT_NE(opener, nullptr);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        screens.quick().pressKey(Qt::Key_Space);
+        QQuickItem* focused = shown(dialog.focused);
+        ASSERT_NE(focused, nullptr);
+        if (QString::fromLatin1(dialog.focused) == "closeResumeText") {
+            focused->forceActiveFocus(Qt::TabFocusReason);
+        }
+        EXPECT_TRUE(waitFor([&] { return focused->hasActiveFocus(); }));
+        EXPECT_TRUE(waitFor([&] { return screens.quick().inSight(focused); }));
+        const QQuickItem* box = QuickHarness::popupOf(focused);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), smallest).contains(QuickHarness::sceneRect(box)))
+            << "the dialog lies within the window";
+        screens.quick().saveScreenshot(QStringLiteral("profile_%1_440x420").arg(dialog.dialog));
+        screens.quick().pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(focused); }));
+    }
+}
+
 TEST_F(ProfileScreen, AStoryOpensForEditingFromTheKeyboard) {
     open();
     // Back from "Add a story" past the last story's delete button.
@@ -373,9 +456,7 @@ TEST_F(ProfileScreen, TheResumeTextIsLaidOutOnlyWhileItsDialogIsOpen) {
     open();
     QObject* dialog = shown("resumeCard")->findChild<QObject*>("resumeTextDialog");
     ASSERT_NE(dialog, nullptr);
-    auto* content = dialog->property("contentItem").value<QQuickItem*>();
-    ASSERT_NE(content, nullptr);
-    QQuickItem* full = content->findChild<QQuickItem*>("resumeFullText");
+    QQuickItem* full = dialog->findChild<QQuickItem*>("resumeFullText");
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->property("text").toString().isEmpty()) << "the closed dialog holds no text";
     screens.quick().click(shown("viewResumeText"));

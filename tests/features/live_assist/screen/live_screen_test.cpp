@@ -523,6 +523,32 @@ TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
     EXPECT_FALSE(frame->property("autoHide").toBool());
 }
 
+// In the smallest window the shortcuts dialog lies within the window and
+// its rows scroll: Page Down reaches the last with "Got it" focused and in
+// view.
+TEST_F(LiveScreen, TheShortcutsDialogFitsTheSmallestWindow) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    shown("shortcutsButton")->forceActiveFocus(Qt::TabFocusReason);
+    quick().pressKey(Qt::Key_Space);
+    QQuickItem* gotIt = shown("shortcutsGotIt");
+    ASSERT_NE(gotIt, nullptr);
+    EXPECT_TRUE(waitFor([&] { return gotIt->hasActiveFocus(); }));
+    const QQuickItem* box = QuickHarness::popupOf(gotIt);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        return QRectF(QPointF(0, 0), smallest).contains(QuickHarness::sceneRect(box));
+    })) << "the dialog lies within the window";
+    for (int press = 0; press < 5; ++press) {
+        quick().pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_TRUE(gotIt->hasActiveFocus());
+    EXPECT_TRUE(quick().inSight(gotIt));
+    quick().saveScreenshot("live_shortcuts_dialog_440x420");
+    quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(gotIt); }));
+}
+
 TEST(LiveTapWatcher, TwelvePixelsIsATapThirteenADrag) {
     EXPECT_TRUE(TapWatcher::isTap({10, 10}, {22, 10}));
     EXPECT_FALSE(TapWatcher::isTap({10, 10}, {23, 10}));
