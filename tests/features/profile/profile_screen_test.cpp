@@ -184,6 +184,49 @@ TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
     EXPECT_FALSE(waitFor([&] { return field->property("text").toString().isEmpty(); }));
 }
 
+// The skill category menu is as wide as its longest category, each shown
+// whole, and lies within the window, wide or smallest.
+TEST_F(ProfileScreen, TheCategoryMenuShowsEachCategoryWholeWithinTheWindow) {
+    open();
+    for (const QSize size : {QSize(1280, 800), QSize(440, 420)}) {
+        SCOPED_TRACE(size.width());
+        screens.quick().resize(size);
+        ASSERT_NE(shown(size.width() > 1024 ? "profileColumns" : "profileList"), nullptr);
+        QQuickItem* field = shown("skillSearchField");
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        field->setProperty("text", QStringLiteral("Rust"));
+        ASSERT_NE(shown("addSkillRow"), nullptr);
+        item("skillCategory")->forceActiveFocus(Qt::TabFocusReason);
+        screens.quick().pressKey(Qt::Key_Space);
+        QObject* menu = item("skillCategory")->findChild<QObject*>("skillCategoryMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitFor([&] { return menu->property("opened").toBool(); }));
+        const int count = menu->property("count").toInt();
+        ASSERT_EQ(count, 7);
+        QStringList cut;
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry),
+                                      Q_ARG(int, index));
+            ASSERT_NE(entry, nullptr);
+            const auto* label = entry->property("contentItem").value<QQuickItem*>();
+            ASSERT_TRUE(waitFor([&] { return label->width() > 0; }));
+            if (label->property("truncated").toBool()) {
+                cut << entry->property("text").toString();
+            }
+            const QRectF box = QuickHarness::sceneRect(entry);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(box))
+                << entry->property("text").toString().toStdString() << " lies within the window";
+        }
+        EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(", ").toStdString();
+        screens.quick().saveScreenshot(
+            QStringLiteral("profile_category_menu_%1x%2").arg(size.width()).arg(size.height()));
+        screens.quick().pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !menu->property("visible").toBool(); }));
+    }
+}
+
 TEST_F(ProfileScreen, RemovingASkillOffersUndo) {
     open();
     typeInto("skillSearchField", "terra");
