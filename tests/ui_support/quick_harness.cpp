@@ -6,6 +6,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
@@ -152,6 +154,22 @@ void QuickHarness::typeText(const QString& text) {
 
 void QuickHarness::pressKey(Qt::Key key) {
     QTest::keyClick(window_, key);
+}
+
+void QuickHarness::wheel(QQuickItem* item, int notches) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window_->mapToGlobal(centre);
+    const int step =
+        notches > 0 ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(centre, global, QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // A view works out the wheel's speed from the time between turns:
+        // a fifth of a second, as a person turns it.
+        wheelTime_ += 200;
+        event.setTimestamp(wheelTime_);
+        QCoreApplication::sendEvent(window_, &event);
+    }
 }
 
 void QuickHarness::drag(QQuickItem* item, double dx, int steps) {

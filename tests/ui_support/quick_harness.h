@@ -53,6 +53,10 @@ public:
     void click(QQuickItem* item);
     void typeText(const QString& text);
     void pressKey(Qt::Key key);
+    // Turns the mouse wheel over the item's centre by `notches` (positive
+    // is away from the user, which scrolls up), one event per notch, as a
+    // wheel with steps does.
+    void wheel(QQuickItem* item, int notches);
     // Drags with the left button from the item's centre by dx, in steps.
     void drag(QQuickItem* item, double dx, int steps = 3);
 
@@ -74,6 +78,8 @@ private:
     std::unique_ptr<QObject> created_;
     QQuickItem* root_ = nullptr;
     QString errors_;
+    // The time of the last wheel turn, in milliseconds.
+    ulong wheelTime_ = 0;
 };
 
 }  // namespace tandiq::testing

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include <QPointer>
 #include <QTest>
@@ -417,6 +418,79 @@ TEST_F(ProfileScreen, YearsAndNotesAreSavedFromTheirFields) {
     EXPECT_TRUE(item("saveNotes")->hasActiveFocus());
     screens.quick().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Notes saved"); }));
+}
+
+// The wheel over the notes field: the page scrolls while the field has
+// nothing to scroll; a field with more lines than it shows scrolls them
+// first, and the page once the field is at its end. In both layouts.
+TEST_F(ProfileScreen, TheWheelOverTheNotesScrollsThemToTheirEndAndThenThePage) {
+    const struct {
+        QSize size;
+        const char* page;
+    } layouts[] = {{{1280, 800}, "profileColumns"}, {{440, 420}, "profileList"}};
+    open(layouts[0].size);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.page);
+        screens.quick().resize(layout.size);
+        QQuickItem* page = shown(layout.page);
+        ASSERT_NE(page, nullptr);
+        QQuickItem* notes = shown("notesField");
+        ASSERT_NE(notes, nullptr);
+        // The notes' own view, which the field lies in.
+        auto* own = qobject_cast<QQuickItem*>(notes->parentItem()->parentItem());
+        ASSERT_TRUE(own && own->inherits("QQuickFlickable"));
+        const auto y = [](QQuickItem* view) { return view->property("contentY").toReal(); };
+        const auto at = [](QQuickItem* view, const char* end) {
+            return view->property(end).toBool();
+        };
+        // The page scrolled up to the field, which lies in the middle of the
+        // window or as low as the page goes (once the page is laid out anew).
+        const auto showNotes = [&] {
+            auto* content = page->property("contentItem").value<QQuickItem*>();
+            ASSERT_TRUE(waitFor([&] {
+                const qreal middle =
+                    own->mapToItem(content, {0, 0}).y() - (page->height() - own->height()) / 2;
+                const qreal bottom = page->property("contentHeight").toReal() - page->height();
+                page->setProperty("contentY", std::round(std::clamp(middle, 0.0, bottom)));
+                return screens.quick().inSight(own);
+            }));
+            ASSERT_GT(y(page), 0) << "the page can scroll up";
+        };
+
+        // Empty: the page scrolls.
+        notes->setProperty("text", QString());
+        showNotes();
+        qreal before = y(page);
+        screens.quick().wheel(own, 1);
+        EXPECT_TRUE(waitFor([&] { return y(page) < before; })) << "the page scrolls up";
+
+        // Many lines: the field down to its end and back up to its start,
+        // then the page.
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line) {
+            lines << QStringLiteral("Line %1 of the notes").arg(line);
+        }
+        notes->setProperty("text", lines.join('\n'));
+        ASSERT_TRUE(waitFor([&] { return !at(own, "atYEnd"); }));
+        showNotes();
+        before = y(page);
+        for (int notch = 0; notch < 60 && !at(own, "atYEnd"); ++notch) {
+            screens.quick().wheel(own, -1);
+            waitFor([&] { return at(own, "atYEnd") || !own->property("moving").toBool(); });
+        }
+        EXPECT_TRUE(at(own, "atYEnd")) << "the wheel scrolls the field to its end";
+        for (int notch = 0; notch < 60 && !at(own, "atYBeginning"); ++notch) {
+            screens.quick().wheel(own, 1);
+            waitFor([&] { return at(own, "atYBeginning") || !own->property("moving").toBool(); });
+        }
+        EXPECT_TRUE(at(own, "atYBeginning")) << "and back to its start";
+        EXPECT_NEAR(y(page), before, 1) << "the page stays while the field scrolls";
+        screens.quick().wheel(own, 1);
+        EXPECT_TRUE(waitFor([&] { return y(page) < before - 1; })) << "then the page scrolls";
+        screens.quick().saveScreenshot(QStringLiteral("profile_notes_wheel_%1x%2")
+                                           .arg(layout.size.width())
+                                           .arg(layout.size.height()));
+    }
 }
 
 TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
