@@ -141,6 +141,43 @@ bool QuickHarness::inSight(const QQuickItem* target) const {
     return bar == nullptr || bar->isAncestorOf(target) || !sceneRect(bar).intersects(box);
 }
 
+namespace {
+
+// The part of the item that can be seen: inside the window and every
+// clipping item it lies in.
+QRectF visiblePart(const QQuickItem* item, QSizeF window) {
+    QRectF part = QuickHarness::sceneRect(item) & QRectF(QPointF(0, 0), window);
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip()) {
+            part &= QuickHarness::sceneRect(up);
+        }
+    }
+    return part;
+}
+
+void collectControlsUnder(const QQuickItem* item, const QQuickItem* cover, const QRectF& area,
+                          QSizeF window, QStringList& found) {
+    if (item == cover || !item->isVisible() || item->opacity() == 0) {
+        return;
+    }
+    if (item->activeFocusOnTab() && visiblePart(item, window).intersects(area)) {
+        found << (item->objectName().isEmpty()
+                      ? QString::fromLatin1(item->metaObject()->className())
+                      : item->objectName());
+    }
+    for (const QQuickItem* child : item->childItems()) {
+        collectControlsUnder(child, cover, area, window, found);
+    }
+}
+
+}  // namespace
+
+QStringList QuickHarness::controlsUnder(const QQuickItem* cover) const {
+    QStringList found;
+    collectControlsUnder(window_->contentItem(), cover, sceneRect(cover), window_->size(), found);
+    return found;
+}
+
 void QuickHarness::click(QQuickItem* item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, centre.toPoint());

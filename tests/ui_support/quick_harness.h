@@ -49,6 +49,9 @@ public:
     // clipping view it is in, and clear of the bottom navigation bar unless it
     // is part of it or of a pop-up (which lies over the bar).
     bool inSight(const QQuickItem* target) const;
+    // The controls the keyboard reaches (by object name, else type) that
+    // can be seen, whole or in part, where `cover` lies, other than its own.
+    QStringList controlsUnder(const QQuickItem* cover) const;
 
     void click(QQuickItem* item);
     void typeText(const QString& text);

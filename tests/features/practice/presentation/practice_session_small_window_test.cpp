@@ -130,5 +130,25 @@ TEST_F(PracticeSessionSmallWindow, TheNextQuestionIsInViewToo) {
     screens.quick().saveScreenshot(QStringLiteral("practice_session_small_next_question"));
 }
 
+// A snack bar lies over no control: the page keeps clear of it, with the
+// focused Done button in view above it.
+TEST_F(PracticeSessionSmallWindow, ASnackBarLiesOverNoControl) {
+    item("typingSwitch")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("answerField")->hasActiveFocus(); }));
+    screens.quick().pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("doneButton")->hasActiveFocus(); }));
+    // F8 without an answer says so in a snack bar.
+    screens.quick().pressKey(Qt::Key_F8);
+    QQuickItem* snack = item("snackBar");
+    ASSERT_NE(snack, nullptr);
+    EXPECT_TRUE(QuickHarness::waitFor([&] {
+        return screens.quick().controlsUnder(snack).isEmpty();
+    })) << "under the snack bar: "
+        << screens.quick().controlsUnder(snack).join(", ").toStdString();
+    EXPECT_TRUE(waitInSight("doneButton")) << "the focused Done button";
+    screens.quick().saveScreenshot(QStringLiteral("practice_session_small_snack_bar_clear"));
+}
+
 }  // namespace
 }  // namespace tandiq
