@@ -7,6 +7,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "core/l10n/localization_scope.h"
 #include "core/ui/visual_kit.h"
@@ -109,6 +111,15 @@ QRectF QuickHarness::sceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+QQuickItem* QuickHarness::popupOf(QQuickItem* item) {
+    for (QQuickItem* up = item; up; up = up->parentItem()) {
+        if (up->inherits("QQuickPopupItem")) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
 bool QuickHarness::inSight(const QQuickItem* target) const {
     if (!isShown(target)) {
         return false;
@@ -122,8 +133,50 @@ bool QuickHarness::inSight(const QQuickItem* target) const {
             return false;
         }
     }
+    for (const QQuickItem* up = target; up; up = up->parentItem()) {
+        if (up->inherits("QQuickOverlay")) {
+            return true;  // a pop-up lies over the navigation
+        }
+    }
     const QQuickItem* bar = find(QStringLiteral("bottomBar"));
     return bar == nullptr || bar->isAncestorOf(target) || !sceneRect(bar).intersects(box);
+}
+
+namespace {
+
+// The part of the item that can be seen: inside the window and every
+// clipping item it lies in.
+QRectF visiblePart(const QQuickItem* item, QSizeF window) {
+    QRectF part = QuickHarness::sceneRect(item) & QRectF(QPointF(0, 0), window);
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip()) {
+            part &= QuickHarness::sceneRect(up);
+        }
+    }
+    return part;
+}
+
+void collectControlsUnder(const QQuickItem* item, const QQuickItem* cover, const QRectF& area,
+                          QSizeF window, QStringList& found) {
+    if (item == cover || !item->isVisible() || item->opacity() == 0) {
+        return;
+    }
+    if (item->activeFocusOnTab() && visiblePart(item, window).intersects(area)) {
+        found << (item->objectName().isEmpty()
+                      ? QString::fromLatin1(item->metaObject()->className())
+                      : item->objectName());
+    }
+    for (const QQuickItem* child : item->childItems()) {
+        collectControlsUnder(child, cover, area, window, found);
+    }
+}
+
+}  // namespace
+
+QStringList QuickHarness::controlsUnder(const QQuickItem* cover) const {
+    QStringList found;
+    collectControlsUnder(window_->contentItem(), cover, sceneRect(cover), window_->size(), found);
+    return found;
 }
 
 bool QuickHarness::isLaidOut(const QQuickItem* item) {
@@ -176,6 +229,26 @@ void QuickHarness::typeText(const QString& text) {
 
 void QuickHarness::pressKey(Qt::Key key) {
     QTest::keyClick(window_, key);
+}
+
+bool QuickHarness::wheel(QQuickItem* item, int notches) {
+    if (!waitUntilReady(item)) {
+        return false;
+    }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window_->mapToGlobal(centre);
+    const int step =
+        notches > 0 ? QWheelEvent::DefaultDeltasPerStep : -QWheelEvent::DefaultDeltasPerStep;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(centre, global, QPoint(), QPoint(0, step), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // A view works out the wheel's speed from the time between turns:
+        // a fifth of a second, as a person turns it.
+        wheelTime_ += 200;
+        event.setTimestamp(wheelTime_);
+        QCoreApplication::sendEvent(window_, &event);
+    }
+    return true;
 }
 
 bool QuickHarness::drag(QQuickItem* item, double dx, int steps) {

@@ -43,9 +43,11 @@ public:
     static bool isShown(const QQuickItem* item);
     // The item's rectangle in window coordinates.
     static QRectF sceneRect(const QQuickItem* item);
+    // The box of the pop-up (a dialog, a menu) the item lies in, or null.
+    static QQuickItem* popupOf(QQuickItem* item);
     // Whether all of `target` can be seen: shown, inside the window and every
     // clipping view it is in, and clear of the bottom navigation bar unless it
-    // is part of it.
+    // is part of it or of a pop-up (which lies over the bar).
     bool inSight(const QQuickItem* target) const;
     // Whether the window has placed `item` where it now belongs. Layouts and
     // positioners place their items only when the next frame is prepared;
@@ -55,6 +57,9 @@ public:
     // The first item named `name` that is shown and laid out, once there is
     // one; null when none is by the time-out.
     QQuickItem* waitForShown(const QString& name, int timeoutMs = 5000) const;
+    // The controls the keyboard reaches (by object name, else type) that
+    // can be seen, whole or in part, where `cover` lies, other than its own.
+    QStringList controlsUnder(const QQuickItem* cover) const;
 
     // Clicks the middle of `item` once it is shown and laid out; false,
     // without clicking, when it is null or is not by the time-out.
@@ -63,6 +68,11 @@ public:
     [[nodiscard]] bool click(const QString& name);
     void typeText(const QString& text);
     void pressKey(Qt::Key key);
+    // Turns the mouse wheel over the item's centre by `notches` (positive
+    // is away from the user, which scrolls up), one event per notch, as a
+    // wheel with steps does, once it is shown and laid out; false, without
+    // turning, as for click.
+    [[nodiscard]] bool wheel(QQuickItem* item, int notches);
     // Drags with the left button from the item's centre by dx, in steps, once
     // it is shown and laid out; false, without dragging, as for click.
     [[nodiscard]] bool drag(QQuickItem* item, double dx, int steps = 3);
@@ -87,6 +97,8 @@ private:
     std::unique_ptr<QObject> created_;
     QQuickItem* root_ = nullptr;
     QString errors_;
+    // The time of the last wheel turn, in milliseconds.
+    ulong wheelTime_ = 0;
 };
 
 }  // namespace tandiq::testing

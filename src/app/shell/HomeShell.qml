@@ -30,11 +30,18 @@ Item {
     // toggle of the sidebar's new form then takes it.
     property bool menuToggleFocused: false
 
-    // Snack bars float above the bottom navigation while the shell is shown.
+    // Snack bars float beside and above the navigation while the shell is
+    // shown, and the pages keep clear of them.
     Binding {
         target: SnackBars
         property: "bottomInset"
         value: shell.bottomBarHeight
+        when: shell.enabled
+    }
+    Binding {
+        target: SnackBars
+        property: "leftInset"
+        value: shell.navigationWidth
         when: shell.enabled
     }
 
@@ -43,7 +50,7 @@ Item {
         panels: shell.panels
         x: shell.navigationWidth
         width: shell.width - shell.navigationWidth
-        height: shell.height - shell.bottomBarHeight
+        height: shell.height - shell.bottomBarHeight - SnackBars.room
     }
 
     // The navigation of the size class; a collapsed sidebar or rail is the

@@ -5,7 +5,6 @@ import Tandiq.L10n
 import Tandiq.Mode
 import Tandiq.Shell
 import Tandiq.Style
-import Tandiq.Ui
 
 // "What would you like to do?": Mock Interview (live assist) or Practice.
 // Tiles stand side by side from 520 logical pixels of room, stacked below.

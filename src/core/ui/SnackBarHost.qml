@@ -3,12 +3,13 @@ import QtQuick
 import Tandiq.Ui
 import Tandiq.Style
 
-// A floating snack bar near the bottom of the window that goes away by
-// itself after a few seconds; a bar with an action (Undo) stays, with the
-// action's button and a close mark, until one of them is used or another
-// bar replaces it. The bar is made when it is first shown, so a window that
-// has shown none lays out no text for it (the application's first frame
-// needs no fonts).
+// A floating snack bar near the bottom of the window, beside and above the
+// navigation, that goes away by itself after a few seconds; a bar with an
+// action (Undo) stays, with the action's button and a close mark, until one
+// of them is used or another bar replaces it. While it shows, the room it
+// takes is given in SnackBars.room. The bar is made when it is first shown,
+// so a window that has shown none lays out no text for it (the
+// application's first frame needs no fonts).
 Item {
     id: host
 
@@ -73,7 +74,15 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: AppTheme.spacingL
+        anchors.leftMargin: AppTheme.spacingL + SnackBars.leftInset
         anchors.bottom: parent.bottom
         anchors.bottomMargin: AppTheme.spacingXl + SnackBars.bottomInset
+    }
+
+    // From the bar's gap above to the navigation.
+    Binding {
+        target: SnackBars
+        property: "room"
+        value: current.shown && bar.item ? AppTheme.spacingS + bar.height + AppTheme.spacingXl : 0
     }
 }

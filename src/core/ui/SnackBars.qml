@@ -13,9 +13,14 @@ QtObject {
 
     // What the current bar's action does (a function), null without one.
     property var pendingAction: null
-    // The room at the window's bottom that bars leave free: the height of
-    // the navigation bar shown there, if any.
+    // The room at the window's bottom and left that bars leave free: the
+    // navigation shown there, if any.
     property real bottomInset: 0
+    property real leftInset: 0
+    // The height the bar shown now takes above the bottom inset, with its
+    // gaps (0 while none shows): the shell lays its pages out above it, so
+    // a bar never lies over a control.
+    property real room: 0
 
     function show(text) { pendingAction = null; showRequested(text); }
     function hideCurrent() { pendingAction = null; hideRequested(); }

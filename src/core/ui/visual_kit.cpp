@@ -7,6 +7,7 @@
 #include <QResource>
 
 #include "core/ui/enter_activates_buttons.h"
+#include "core/ui/scroll_views_pass_on_wheel.h"
 
 namespace tandiq {
 namespace {
@@ -59,6 +60,7 @@ void installVisualKit(QQmlEngine& engine, TypefaceTiming typeface) {
     }();
     Q_UNUSED(styled);
     EnterActivatesButtons::install();
+    letScrollViewsPassOnTheWheel();
     engine.addImportPath(QString::fromLatin1(kQmlImportPath));
 }
 

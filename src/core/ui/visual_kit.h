@@ -16,9 +16,10 @@ enum class TypefaceTiming {
 // Prepares the process and an engine for the screens: registers the
 // application's typeface and makes it the default font (unless the caller
 // does it later), selects our Controls style (before any QML imports
-// QtQuick.Controls), lets Return and Enter activate focused buttons, and adds
-// the import path of our QML modules. Call once per engine, before loading
-// QML.
+// QtQuick.Controls), lets Return and Enter activate focused buttons and the
+// wheel go on past a scroll view that has nothing more to scroll that way,
+// and adds the import path of our QML modules. Call once per engine, before
+// loading QML.
 void installVisualKit(QQmlEngine& engine, TypefaceTiming typeface = TypefaceTiming::now);
 
 // Registers the application's typeface and makes it the default font, and

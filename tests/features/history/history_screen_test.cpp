@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "history_world.h"
+#include "ui_support/logged_warnings.h"
 #include "ui_support/screens_harness.h"
 
 namespace tandiq::test {
@@ -168,6 +169,33 @@ TEST_F(HistoryScreen, DeletingAsksFirstAndOnlyTheConfirmationDeletes) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(text(empty),
               "No sessions yet. Start listening on the Live page; each run is saved here.");
+}
+
+// In the smallest window the delete dialog lies within the window, with the
+// focused Cancel and Delete session in view; the visit and the dialog lay
+// out without a binding loop.
+TEST_F(HistoryScreen, TheDeleteDialogFitsTheSmallestWindowWithoutABindingLoop) {
+    testing::LoggedWarnings warnings;
+    addSession(at(3, 9, 0), at(3, 9, 30));
+    const QSize smallest{440, 420};
+    openAt("/history", smallest);
+    ASSERT_TRUE(waitFor([&] { return shownAll("deleteSession").size() == 1; }));
+    shownAll("deleteSession")[0]->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    QQuickItem* cancel = shown("cancelDelete");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(waitFor([&] { return cancel->hasActiveFocus(); }));
+    for (const char* button : {"cancelDelete", "confirmDelete"}) {
+        EXPECT_TRUE(waitFor([&] { return screens.quick().inSight(shown(button)); })) << button;
+    }
+    const QQuickItem* box = QuickHarness::popupOf(cancel);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(QRectF(QPointF(0, 0), smallest).contains(QuickHarness::sceneRect(box)));
+    screens.quick().saveScreenshot("history_delete_dialog_440x420");
+    screens.quick().pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !QuickHarness::isShown(cancel); }));
+    const QStringList loops = warnings.messages().filter(QStringLiteral("Binding loop"));
+    EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
 }
 
 TEST_F(HistoryScreen, NotesAreWrittenOnArrivalAndAFailureKeepsTheRewriteButton) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include <QPointer>
 #include <QTest>
@@ -191,6 +192,49 @@ TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
     EXPECT_FALSE(waitFor([&] { return field->property("text").toString().isEmpty(); }));
 }
 
+// The skill category menu is as wide as its longest category, each shown
+// whole, and lies within the window, wide or smallest.
+TEST_F(ProfileScreen, TheCategoryMenuShowsEachCategoryWholeWithinTheWindow) {
+    open();
+    for (const QSize size : {QSize(1280, 800), QSize(440, 420)}) {
+        SCOPED_TRACE(size.width());
+        screens.quick().resize(size);
+        ASSERT_NE(shown(size.width() > 1024 ? "profileColumns" : "profileList"), nullptr);
+        QQuickItem* field = shown("skillSearchField");
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        field->setProperty("text", QStringLiteral("Rust"));
+        ASSERT_NE(shown("addSkillRow"), nullptr);
+        item("skillCategory")->forceActiveFocus(Qt::TabFocusReason);
+        screens.quick().pressKey(Qt::Key_Space);
+        QObject* menu = item("skillCategory")->findChild<QObject*>("skillCategoryMenu");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitFor([&] { return menu->property("opened").toBool(); }));
+        const int count = menu->property("count").toInt();
+        ASSERT_EQ(count, 7);
+        QStringList cut;
+        for (int index = 0; index < count; ++index) {
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry),
+                                      Q_ARG(int, index));
+            ASSERT_NE(entry, nullptr);
+            const auto* label = entry->property("contentItem").value<QQuickItem*>();
+            ASSERT_TRUE(waitFor([&] { return label->width() > 0; }));
+            if (label->property("truncated").toBool()) {
+                cut << entry->property("text").toString();
+            }
+            const QRectF box = QuickHarness::sceneRect(entry);
+            EXPECT_TRUE(QRectF(QPointF(0, 0), size).contains(box))
+                << entry->property("text").toString().toStdString() << " lies within the window";
+        }
+        EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(", ").toStdString();
+        screens.quick().saveScreenshot(
+            QStringLiteral("profile_category_menu_%1x%2").arg(size.width()).arg(size.height()));
+        screens.quick().pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !menu->property("visible").toBool(); }));
+    }
+}
+
 TEST_F(ProfileScreen, RemovingASkillOffersUndo) {
     open();
     ASSERT_TRUE(typeInto("skillSearchField", "terra"));
@@ -243,6 +287,89 @@ TEST_F(ProfileScreen, TheStoryDialogKeepsARefusedStoryAndSavesAFixedOne) {
     screens.quick().pressKey(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(item("storyTitle")); }));
     EXPECT_EQ(screens.quick().findAll("storyRow").size(), 3);
+}
+
+// In the smallest window the dialog is taller than the window leaves room
+// for: what the keyboard reaches comes into view, field after field, and the
+// buttons stay in view below the fields.
+TEST_F(ProfileScreen, TheStoryDialogInTheSmallestWindowShowsEachFieldTabReaches) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    shown("addStory")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    QQuickItem* dialog = shown("storyTitle");
+    ASSERT_NE(dialog, nullptr);
+    const auto area = [&](const char* field) {
+        return item(field)->findChild<QQuickItem*>("storyArea");
+    };
+    ASSERT_TRUE(waitFor([&] { return area("storyTitle")->hasActiveFocus(); }));
+    const auto inSight = [&](QQuickItem* target) {
+        return waitFor([&] { return screens.quick().inSight(target); });
+    };
+    const char* fields[] = {"storyTitle", "storySituation", "storyTask", "storyAction",
+                            "storyResult"};
+    QStringList hidden;
+    for (const char* field : fields) {
+        if (field != fields[0]) {
+            screens.quick().pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(area(field)->hasActiveFocus()) << field;
+        screens.quick().typeText(QString::fromLatin1(field));
+        if (!inSight(item(field))) {
+            hidden << QString::fromLatin1(field);
+        }
+        EXPECT_TRUE(inSight(shown("saveStory"))) << "Save story, with " << field;
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << "out of view: " << hidden.join(", ").toStdString();
+    EXPECT_EQ(area("storyResult")->property("text").toString(), "storyResult");
+    screens.quick().saveScreenshot("profile_story_dialog_result_440x420");
+    screens.quick().pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(waitFor([&] { return item("cancelStory")->hasActiveFocus(); }));
+
+    // And back up with Shift+Tab to the title.
+    screens.quick().pressKey(Qt::Key_Backtab);
+    for (int field = 4; field >= 0; --field) {
+        if (field < 4) {
+            screens.quick().pressKey(Qt::Key_Backtab);
+        }
+        ASSERT_TRUE(area(fields[field])->hasActiveFocus()) << fields[field];
+        EXPECT_TRUE(inSight(item(fields[field]))) << fields[field];
+    }
+    screens.quick().saveScreenshot("profile_story_dialog_title_440x420");
+}
+
+// The page's other dialogs in the smallest window: opened from the keyboard,
+// each lies within the window with its focused button in view.
+TEST_F(ProfileScreen, ItsDialogsFitTheSmallestWindow) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    const struct {
+        const char* opener;
+        const char* dialog;
+        const char* focused;
+    } dialogs[] = {{"deleteStory", "deleteStoryDialog", "cancelDeleteStory"},
+                   {"viewResumeText", "resumeTextDialog", "closeResumeText"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.dialog);
+        QQuickItem* opener = shown(dialog.opener);
+        ASSERT_NE(opener, nullptr);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        screens.quick().pressKey(Qt::Key_Space);
+        QQuickItem* focused = shown(dialog.focused);
+        ASSERT_NE(focused, nullptr);
+        if (QString::fromLatin1(dialog.focused) == "closeResumeText") {
+            focused->forceActiveFocus(Qt::TabFocusReason);
+        }
+        EXPECT_TRUE(waitFor([&] { return focused->hasActiveFocus(); }));
+        EXPECT_TRUE(waitFor([&] { return screens.quick().inSight(focused); }));
+        const QQuickItem* box = QuickHarness::popupOf(focused);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), smallest).contains(QuickHarness::sceneRect(box)))
+            << "the dialog lies within the window";
+        screens.quick().saveScreenshot(QStringLiteral("profile_%1_440x420").arg(dialog.dialog));
+        screens.quick().pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(focused); }));
+    }
 }
 
 TEST_F(ProfileScreen, AStoryOpensForEditingFromTheKeyboard) {
@@ -298,6 +425,79 @@ TEST_F(ProfileScreen, YearsAndNotesAreSavedFromTheirFields) {
     EXPECT_TRUE(item("saveNotes")->hasActiveFocus());
     screens.quick().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitFor([&] { return snackBar() == QStringLiteral("Notes saved"); }));
+}
+
+// The wheel over the notes field: the page scrolls while the field has
+// nothing to scroll; a field with more lines than it shows scrolls them
+// first, and the page once the field is at its end. In both layouts.
+TEST_F(ProfileScreen, TheWheelOverTheNotesScrollsThemToTheirEndAndThenThePage) {
+    const struct {
+        QSize size;
+        const char* page;
+    } layouts[] = {{{1280, 800}, "profileColumns"}, {{440, 420}, "profileList"}};
+    open(layouts[0].size);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.page);
+        screens.quick().resize(layout.size);
+        QQuickItem* page = shown(layout.page);
+        ASSERT_NE(page, nullptr);
+        QQuickItem* notes = shown("notesField");
+        ASSERT_NE(notes, nullptr);
+        // The notes' own view, which the field lies in.
+        auto* own = qobject_cast<QQuickItem*>(notes->parentItem()->parentItem());
+        ASSERT_TRUE(own && own->inherits("QQuickFlickable"));
+        const auto y = [](QQuickItem* view) { return view->property("contentY").toReal(); };
+        const auto at = [](QQuickItem* view, const char* end) {
+            return view->property(end).toBool();
+        };
+        // The page scrolled up to the field, which lies in the middle of the
+        // window or as low as the page goes (once the page is laid out anew).
+        const auto showNotes = [&] {
+            auto* content = page->property("contentItem").value<QQuickItem*>();
+            ASSERT_TRUE(waitFor([&] {
+                const qreal middle =
+                    own->mapToItem(content, {0, 0}).y() - (page->height() - own->height()) / 2;
+                const qreal bottom = page->property("contentHeight").toReal() - page->height();
+                page->setProperty("contentY", std::round(std::clamp(middle, 0.0, bottom)));
+                return screens.quick().inSight(own);
+            }));
+            ASSERT_GT(y(page), 0) << "the page can scroll up";
+        };
+
+        // Empty: the page scrolls.
+        notes->setProperty("text", QString());
+        showNotes();
+        qreal before = y(page);
+        ASSERT_TRUE(screens.quick().wheel(own, 1));
+        EXPECT_TRUE(waitFor([&] { return y(page) < before; })) << "the page scrolls up";
+
+        // Many lines: the field down to its end and back up to its start,
+        // then the page.
+        QStringList lines;
+        for (int line = 1; line <= 40; ++line) {
+            lines << QStringLiteral("Line %1 of the notes").arg(line);
+        }
+        notes->setProperty("text", lines.join('\n'));
+        ASSERT_TRUE(waitFor([&] { return !at(own, "atYEnd"); }));
+        showNotes();
+        before = y(page);
+        for (int notch = 0; notch < 60 && !at(own, "atYEnd"); ++notch) {
+            ASSERT_TRUE(screens.quick().wheel(own, -1));
+            waitFor([&] { return at(own, "atYEnd") || !own->property("moving").toBool(); });
+        }
+        EXPECT_TRUE(at(own, "atYEnd")) << "the wheel scrolls the field to its end";
+        for (int notch = 0; notch < 60 && !at(own, "atYBeginning"); ++notch) {
+            ASSERT_TRUE(screens.quick().wheel(own, 1));
+            waitFor([&] { return at(own, "atYBeginning") || !own->property("moving").toBool(); });
+        }
+        EXPECT_TRUE(at(own, "atYBeginning")) << "and back to its start";
+        EXPECT_NEAR(y(page), before, 1) << "the page stays while the field scrolls";
+        ASSERT_TRUE(screens.quick().wheel(own, 1));
+        EXPECT_TRUE(waitFor([&] { return y(page) < before - 1; })) << "then the page scrolls";
+        screens.quick().saveScreenshot(QStringLiteral("profile_notes_wheel_%1x%2")
+                                           .arg(layout.size.width())
+                                           .arg(layout.size.height()));
+    }
 }
 
 TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
@@ -380,9 +580,7 @@ TEST_F(ProfileScreen, TheResumeTextIsLaidOutOnlyWhileItsDialogIsOpen) {
     open();
     QObject* dialog = shown("resumeCard")->findChild<QObject*>("resumeTextDialog");
     ASSERT_NE(dialog, nullptr);
-    auto* content = dialog->property("contentItem").value<QQuickItem*>();
-    ASSERT_NE(content, nullptr);
-    QQuickItem* full = content->findChild<QQuickItem*>("resumeFullText");
+    QQuickItem* full = dialog->findChild<QQuickItem*>("resumeFullText");
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->property("text").toString().isEmpty()) << "the closed dialog holds no text";
     ASSERT_TRUE(screens.quick().click(shown("viewResumeText")));

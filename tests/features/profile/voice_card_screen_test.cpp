@@ -5,6 +5,7 @@
 
 #include "features/profile/presentation/qml_voice_profile.h"
 #include "ui_support/find_item.h"
+#include "ui_support/logged_warnings.h"
 #include "ui_support/quick_harness.h"
 #include "voice_world.h"
 
@@ -279,6 +280,64 @@ TEST_F(VoiceCardScreen, EscapeClosesTheDialogAndDropsTheRecording) {
     EXPECT_TRUE(speakerId->last().cancelled);
     EXPECT_EQ(runTask(voiceprints->read())->embedding, voiceprintOf(0.25f));
     EXPECT_FALSE(microphoneUse->enrolmentRecording());
+}
+
+// The card and its dialogs lay out without a binding loop, at a wide
+// window's size and at the smallest window's.
+TEST_F(VoiceCardScreen, TheCardAndItsDialogsLayOutWithoutABindingLoop) {
+    testing::LoggedWarnings warnings;
+    runTask(voiceprints->save(voiceprintOf(1)));
+    show();
+    for (const QSize size : {QSize(720, 560), QSize(440, 420)}) {
+        quick.resize(size);
+        ASSERT_TRUE(click("voice-delete"));
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-delete-confirm"); }));
+        quick.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return !shown("voice-delete-confirm"); }));
+        ASSERT_TRUE(click("voice-rerecord"));
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+        quick.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(QuickHarness::waitFor([&] { return !dialogOpen(); }));
+    }
+    const QStringList loops = warnings.messages().filter(QStringLiteral("Binding loop"));
+    EXPECT_TRUE(loops.isEmpty()) << loops.join('\n').toStdString();
+}
+
+// In the smallest window the consent is longer than its dialog: Page Down
+// reads it to its end while the focus stays on the agreeing button, which
+// stays in view, and Page Up goes back to its start.
+TEST_F(VoiceCardScreen, InTheSmallestWindowPageDownReadsTheConsentToItsEnd) {
+    show({440, 420});
+    ASSERT_TRUE(click("voice-create"));
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return shown("voice-consent"); }));
+    QQuickItem* agree = item("voice-agree");
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return agree->hasActiveFocus(); }));
+    QQuickItem* consent = item("voice-consent");
+    QQuickItem* view = consent->parentItem();
+    while (view && !view->inherits("QQuickFlickable")) {
+        view = view->parentItem();
+    }
+    ASSERT_NE(view, nullptr);
+    const auto edgeInView = [&](bool bottom) {
+        const QRectF box = QuickHarness::sceneRect(consent);
+        const QRectF shown = QuickHarness::sceneRect(view).adjusted(-0.5, -0.5, 0.5, 0.5);
+        return shown.contains(QPointF(box.center().x(), bottom ? box.bottom() : box.top()));
+    };
+    ASSERT_TRUE(QuickHarness::waitFor([&] {
+        return view->property("contentHeight").toReal() > view->height() && !edgeInView(true);
+    })) << "the consent is longer than the dialog";
+
+    for (int press = 0; press < 10 && !edgeInView(true); ++press) {
+        quick.pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_TRUE(edgeInView(true)) << "Page Down reaches the consent's end";
+    EXPECT_TRUE(agree->hasActiveFocus());
+    EXPECT_TRUE(quick.inSight(agree));
+    quick.saveScreenshot("voice-dialog-consent-read-440x420");
+    for (int press = 0; press < 10 && !edgeInView(false); ++press) {
+        quick.pressKey(Qt::Key_PageUp);
+    }
+    EXPECT_TRUE(edgeInView(false)) << "Page Up goes back to its start";
 }
 
 }  // namespace

@@ -13,8 +13,23 @@ T.Menu {
 
     delegate: MenuItem {}
 
+    // As wide as its widest item (a list view's own width says nothing of
+    // its rows), and never wider than the window, which the zero margins
+    // keep it within.
+    width: T.Overlay.overlay ? Math.min(implicitWidth, T.Overlay.overlay.width) : implicitWidth
+
     contentItem: ListView {
         implicitHeight: contentHeight
+        implicitWidth: {
+            let widest = 0;
+            for (let index = 0; index < control.count; ++index) {
+                const item = control.itemAt(index);
+                if (item) {
+                    widest = Math.max(widest, item.implicitWidth);
+                }
+            }
+            return widest;
+        }
         model: control.contentModel
         interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false
         clip: true

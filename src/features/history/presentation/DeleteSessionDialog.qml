@@ -22,7 +22,8 @@ Dialog {
     width: Math.min(460, parent ? parent.width - 2 * AppTheme.pageMargin : 460)
     onOpened: cancelButton.forceActiveFocus()
 
-    contentItem: Text {
+    Text {
+        width: parent.width
         text: AppLocalizations.historyDeleteBody
         textFormat: Text.PlainText
         font: AppTheme.bodyMedium

@@ -5,7 +5,6 @@ import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Style
-import Tandiq.Ui
 
 // The stored interview sessions, newest first; each opens its page.
 VisitPage {

@@ -6,7 +6,6 @@ import Tandiq.History
 import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Style
-import Tandiq.Ui
 
 // One stored session: its questions with the candidate's answers and their
 // reviews, the AI call notes and the full transcript.

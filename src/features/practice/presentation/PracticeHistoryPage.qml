@@ -5,7 +5,6 @@ import Tandiq.L10n
 import Tandiq.Navigation
 import Tandiq.Practice
 import Tandiq.Style
-import Tandiq.Ui
 
 // The past practice sessions, newest first; each opens its day.
 VisitPage {

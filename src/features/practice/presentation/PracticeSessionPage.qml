@@ -17,6 +17,9 @@ VisitPage {
 
     readonly property PracticeSessionViewModel session: visit as PracticeSessionViewModel
     readonly property int phase: session.phase
+    // A question (or its feedback) arrived since the focus last followed the
+    // phase; a message alone changes the phase too.
+    property bool questionArrived: true
 
     Shortcut {
         sequence: "F8"
@@ -31,6 +34,7 @@ VisitPage {
         }
         // Once every view has followed the new phase.
         function onPhaseChanged() { Qt.callLater(page.focusPhase); } // qmllint disable type
+        function onQuestionChanged() { page.questionArrived = true; }
     }
 
     // Each phase puts the focus on its main action, so the keyboard goes on
@@ -40,6 +44,8 @@ VisitPage {
         if (!visiting || !visible) {
             return;
         }
+        const newQuestion = questionArrived;
+        questionArrived = false;
         if (phase === PracticeSessionViewModel.Failed) {
             failure.takeFocus();
         } else if (phase === PracticeSessionViewModel.Done) {
@@ -49,6 +55,10 @@ VisitPage {
             if (phase === PracticeSessionViewModel.Feedback) {
                 // The score below Next is what the step is for.
                 focusKeeper.bringIntoView(question.feedback);
+            } else if (phase === PracticeSessionViewModel.Answering && newQuestion) {
+                // A question starts with the question read: in a window too
+                // low for it and the focused action, the action waits below.
+                focusKeeper.bringIntoView(question.prompt);
             }
         }
     }

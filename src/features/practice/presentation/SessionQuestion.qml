@@ -15,7 +15,9 @@ Column {
 
     required property PracticeSessionViewModel session
     readonly property int phase: session.phase
-    // The feedback, which the page brings into view when it shows.
+    // The question asked and the feedback, which the page brings into view
+    // when they show.
+    readonly property Item prompt: promptCard
     readonly property Item feedback: feedbackColumn
 
     visible: phase === PracticeSessionViewModel.Answering
@@ -67,6 +69,7 @@ Column {
     }
 
     LitCard {
+        id: promptCard
         width: parent.width
         implicitHeight: questionColumn.implicitHeight + 2 * padding
         Column {

@@ -3,8 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Tandiq.Style
 
-// The action row at the foot of the voice dialogs: buttons at the right,
-// inset like the dialog's content.
+// The action row at the foot of the profile's dialogs: buttons at the
+// right, inset like the dialog's content.
 Item {
     id: actions
 

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
-import QtQuick.Layouts
 import Tandiq.L10n
 import Tandiq.Profile
 import Tandiq.Style
@@ -162,29 +161,27 @@ LitCard {
         width: Math.min(parent ? parent.width - 2 * AppTheme.pageMargin : 720, 880)
         height: Math.min(parent ? parent.height - 2 * AppTheme.pageMargin : 640, 720)
 
-        contentItem: ColumnLayout {
-            spacing: AppTheme.spacingL
+        // The text scrolls in its own view, which fills the dialog.
+        ScrollView {
+            width: parent.width
+            height: resumeDialog.availableHeight
+            clip: true
 
-            ScrollView {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-
-                TextArea {
-                    objectName: "resumeFullText"
-                    readOnly: true
-                    selectByMouse: true
-                    // Laid out only while shown: a résumé's text has no limit,
-                    // and a long one would hold up every visit of the page.
-                    text: resumeDialog.visible ? card.screen.resumeText : ""
-                    wrapMode: TextEdit.Wrap
-                    font: AppTheme.bodyMedium
-                }
+            TextArea {
+                objectName: "resumeFullText"
+                readOnly: true
+                selectByMouse: true
+                // Laid out only while shown: a résumé's text has no limit,
+                // and a long one would hold up every visit of the page.
+                text: resumeDialog.visible ? card.screen.resumeText : ""
+                wrapMode: TextEdit.Wrap
+                font: AppTheme.bodyMedium
             }
+        }
 
+        footer: DialogActions {
             Button {
                 objectName: "closeResumeText"
-                Layout.alignment: Qt.AlignRight
                 text: AppLocalizations.profileClose
                 onClicked: resumeDialog.close()
             }

@@ -144,7 +144,7 @@ LitCard {
         }
 
         RowLayout {
-            anchors.fill: parent
+            width: parent.width
             spacing: AppTheme.spacingS
             Item { Layout.fillWidth: true }
             OutlinedButton {

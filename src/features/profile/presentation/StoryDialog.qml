@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Tandiq.L10n
 import Tandiq.Profile
 import Tandiq.Style
@@ -22,8 +21,6 @@ Dialog {
 
     parent: Overlay.overlay
     width: Math.min(parent ? parent.width - 2 * AppTheme.pageMargin : 640, 640)
-    height: Math.min(parent ? parent.height - 2 * AppTheme.pageMargin : 720,
-                     implicitHeight)
     title: storyId.length > 0 ? AppLocalizations.storyEdit : AppLocalizations.storyAdd
     closePolicy: saving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -92,6 +89,12 @@ Dialog {
             // Tab moves on rather than typing a tab.
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            // The field in view with its caption and counter.
+            onActiveFocusChanged: {
+                if (activeFocus) {
+                    dialog.bringIntoView(field);
+                }
+            }
             onTextChanged: {
                 if (length > field.maxLength) {
                     remove(field.maxLength, length);
@@ -106,77 +109,60 @@ Dialog {
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: AppTheme.spacingM
+    Column {
+        id: form
+        width: parent.width
+        spacing: AppTheme.spacingS
 
-        ScrollView {
-            id: fields
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.preferredHeight: form.implicitHeight
-            clip: true
-            contentWidth: availableWidth
-
-            Column {
-                id: form
-                width: fields.availableWidth
-                spacing: AppTheme.spacingS
-
-                StoryField {
-                    id: titleField
-                    objectName: "storyTitle"
-                    width: form.width
-                    label: AppLocalizations.storyTitleLabel
-                    hint: AppLocalizations.storyTitleHint
-                }
-                StoryField {
-                    id: situationField
-                    objectName: "storySituation"
-                    width: form.width
-                    label: AppLocalizations.storySituation
-                    hint: AppLocalizations.storySituationHint
-                }
-                StoryField {
-                    id: taskField
-                    objectName: "storyTask"
-                    width: form.width
-                    label: AppLocalizations.storyTask
-                    hint: AppLocalizations.storyTaskHint
-                }
-                StoryField {
-                    id: actionField
-                    objectName: "storyAction"
-                    width: form.width
-                    label: AppLocalizations.storyAction
-                    hint: AppLocalizations.storyActionHint
-                }
-                StoryField {
-                    id: resultField
-                    objectName: "storyResult"
-                    width: form.width
-                    label: AppLocalizations.storyResult
-                    hint: AppLocalizations.storyResultHint
-                }
-            }
+        StoryField {
+            id: titleField
+            objectName: "storyTitle"
+            width: form.width
+            label: AppLocalizations.storyTitleLabel
+            hint: AppLocalizations.storyTitleHint
         }
+        StoryField {
+            id: situationField
+            objectName: "storySituation"
+            width: form.width
+            label: AppLocalizations.storySituation
+            hint: AppLocalizations.storySituationHint
+        }
+        StoryField {
+            id: taskField
+            objectName: "storyTask"
+            width: form.width
+            label: AppLocalizations.storyTask
+            hint: AppLocalizations.storyTaskHint
+        }
+        StoryField {
+            id: actionField
+            objectName: "storyAction"
+            width: form.width
+            label: AppLocalizations.storyAction
+            hint: AppLocalizations.storyActionHint
+        }
+        StoryField {
+            id: resultField
+            objectName: "storyResult"
+            width: form.width
+            label: AppLocalizations.storyResult
+            hint: AppLocalizations.storyResultHint
+        }
+    }
 
-        RowLayout {
-            spacing: AppTheme.spacingS
-            Item { Layout.fillWidth: true }
-            OutlinedButton {
-                id: cancelStory
-                objectName: "cancelStory"
-                text: AppLocalizations.storyCancel
-                enabled: !dialog.saving
-                onClicked: dialog.close()
-            }
-            Button {
-                objectName: "saveStory"
-                text: AppLocalizations.storySave
-                enabled: !dialog.saving
-                onClicked: dialog.save()
-            }
+    footer: DialogActions {
+        OutlinedButton {
+            objectName: "cancelStory"
+            text: AppLocalizations.storyCancel
+            enabled: !dialog.saving
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "saveStory"
+            text: AppLocalizations.storySave
+            enabled: !dialog.saving
+            onClicked: dialog.save()
         }
     }
 }

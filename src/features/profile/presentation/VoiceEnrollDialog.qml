@@ -21,8 +21,6 @@ Dialog {
     readonly property bool waitingView: !consentView && !recordingView && !retryView
 
     objectName: "voiceEnrollDialog"
-    // The window's overlay, which the dialog is centred in.
-    readonly property Item overlay: T.Overlay.overlay
 
     width: Math.min(600, (overlay ? overlay.width : 600) - 2 * AppTheme.spacingL)
     closePolicy: T.Popup.CloseOnEscape
@@ -73,27 +71,14 @@ Dialog {
     onRecordingViewChanged: Qt.callLater(focusAction) // qmllint disable type
     onRetryViewChanged: Qt.callLater(focusAction) // qmllint disable type
 
-
-    // A window too low for the whole view scrolls the view.
-    height: Math.min(implicitHeight, (overlay ? overlay.height : implicitHeight) - 2 * AppTheme.spacingL)
-    contentItem: Flickable {
-        contentWidth: width
-        contentHeight: contentItem.childrenRect.height
-        implicitWidth: 520
-        implicitHeight: contentHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        T.ScrollBar.vertical: ScrollBar {}
-
-        VoiceEnrollViews {
-            width: parent.width
-            voice: dialog.voice
-            consentView: dialog.consentView
-            recordingView: dialog.recordingView
-            retryView: dialog.retryView
-            waitingView: dialog.waitingView
-            problemText: dialog.problemText()
-        }
+    VoiceEnrollViews {
+        width: parent.width
+        voice: dialog.voice
+        consentView: dialog.consentView
+        recordingView: dialog.recordingView
+        retryView: dialog.retryView
+        waitingView: dialog.waitingView
+        problemText: dialog.problemText()
     }
 
     footer: DialogActions {

@@ -161,7 +161,8 @@ LitCard {
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         focus: true
 
-        contentItem: Label {
+        Label {
+            width: parent.width
             text: AppLocalizations.voiceDeleteBody
             wrapMode: Text.Wrap
         }

@@ -528,6 +528,83 @@ TEST_F(LiveScreen, TheHeaderHidesWhileLiveOnATightWindowAndTapsToggleIt) {
     EXPECT_FALSE(frame->property("autoHide").toBool());
 }
 
+// In the smallest window the shortcuts dialog lies within the window and
+// its rows scroll: Page Down reaches the last with "Got it" focused and in
+// view.
+TEST_F(LiveScreen, TheShortcutsDialogFitsTheSmallestWindow) {
+    const QSize smallest{440, 420};
+    open(smallest);
+    shown("shortcutsButton")->forceActiveFocus(Qt::TabFocusReason);
+    quick().pressKey(Qt::Key_Space);
+    QQuickItem* gotIt = shown("shortcutsGotIt");
+    ASSERT_NE(gotIt, nullptr);
+    EXPECT_TRUE(waitFor([&] { return gotIt->hasActiveFocus(); }));
+    const QQuickItem* box = QuickHarness::popupOf(gotIt);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(waitFor([&] {
+        return QRectF(QPointF(0, 0), smallest).contains(QuickHarness::sceneRect(box));
+    })) << "the dialog lies within the window";
+    for (int press = 0; press < 5; ++press) {
+        quick().pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_TRUE(gotIt->hasActiveFocus());
+    EXPECT_TRUE(quick().inSight(gotIt));
+    quick().saveScreenshot("live_shortcuts_dialog_440x420");
+    quick().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !QuickHarness::isShown(gotIt); }));
+}
+
+// A snack bar lies over no control: the pages keep clear of it and it keeps
+// clear of the navigation. In the smallest window, with the transcript open
+// (its button at the page's foot) or hidden to its bar, and in a wide one
+// beside the transcript pane's handle, with a message as long as a failure's.
+TEST_F(LiveScreen, ASnackBarLiesOverNoControl) {
+    open({440, 420});
+    QQuickItem* page = shown("liveAssistPage");
+    const auto barClear = [&](const char* where) {
+        QQuickItem* bar = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            bar = item("snackBar");
+            return bar && QuickHarness::isShown(bar);
+        })) << where;
+        EXPECT_TRUE(waitFor([&] { return quick().controlsUnder(bar).isEmpty(); }))
+            << where
+            << ", under the snack bar: " << quick().controlsUnder(bar).join(", ").toStdString();
+        const QRectF box = QuickHarness::sceneRect(bar);
+        for (const char* clear : {"shellPageStack", "bottomBar", "sidebar", "transcriptHandle"}) {
+            const QQuickItem* other = item(clear);
+            EXPECT_FALSE(other && QuickHarness::isShown(other) &&
+                         QuickHarness::sceneRect(other).intersects(box))
+                << where << ": over " << clear;
+        }
+        quick().saveScreenshot(QStringLiteral("live_snack_bar_%1").arg(QString::fromLatin1(where)));
+    };
+
+    // Back in the window after being away: the notice, over the page with
+    // the transcript hidden to its bar.
+    ASSERT_NE(shown("transcriptToggleBar"), nullptr);
+    live().guard->resumedAnswer = true;
+    QMetaObject::invokeMethod(page, "back");
+    barClear("transcript_hidden_440x420");
+    live().guard->resumedAnswer = false;
+
+    QQuickItem* show = shownBelow(shown("transcriptToggleBar"), "transcriptToggle").value(0);
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(quick().click(show));
+    ASSERT_NE(shown("transcriptPane"), nullptr);
+    live().listening();
+    live().failListen(QStringLiteral(
+        "The microphone stopped: another program took it over. Close that program and start "
+        "listening again."));
+    barClear("transcript_open_440x420");
+
+    quick().resize({1280, 800});
+    ASSERT_NE(shown("transcriptHandle"), nullptr) << "the transcript stays open";
+    live().guard->resumedAnswer = true;
+    QMetaObject::invokeMethod(page, "back");
+    barClear("transcript_pane_1280x800");
+}
+
 TEST(LiveTapWatcher, TwelvePixelsIsATapThirteenADrag) {
     EXPECT_TRUE(TapWatcher::isTap({10, 10}, {22, 10}));
     EXPECT_FALSE(TapWatcher::isTap({10, 10}, {23, 10}));

@@ -63,7 +63,8 @@ TEST_F(PracticeSessionSmallWindow, TheAnswerFieldTheScoreAndTheWayBackComeIntoVi
     ASSERT_NE(screens.quick().find(QStringLiteral("bottomBar")), nullptr)
         << "the small window has the bottom navigation";
     ASSERT_TRUE(QuickHarness::waitFor([&] { return item("doneButton")->hasActiveFocus(); }));
-    EXPECT_TRUE(waitInSight("doneButton")) << "the focused Done button";
+    EXPECT_TRUE(waitInSight("questionText")) << "the question, with Done focused below it";
+    screens.quick().saveScreenshot(QStringLiteral("practice_session_small_start"));
 
     // Typing puts the focus in the answer field, which scrolls into view.
     item("typingSwitch")->forceActiveFocus(Qt::TabFocusReason);
@@ -110,6 +111,43 @@ TEST_F(PracticeSessionSmallWindow, ASnackBarLeavesTheBottomNavigationFree) {
     EXPECT_FALSE(QuickHarness::sceneRect(snack).intersects(QuickHarness::sceneRect(bar)))
         << "snack bar bottom " << QuickHarness::sceneRect(snack).bottom() << ", navigation top "
         << QuickHarness::sceneRect(bar).top();
+}
+
+// Each question starts in view, the next one too (typed, with the focus in
+// the answer field).
+TEST_F(PracticeSessionSmallWindow, TheNextQuestionIsInViewToo) {
+    item("typingSwitch")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("answerField")->hasActiveFocus(); }));
+    screens.quick().typeText(QStringLiteral("typed in a small window"));
+    screens.quick().pressKey(Qt::Key_F8);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("nextButton")->hasActiveFocus(); }));
+    screens.quick().pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QuickHarness::waitFor(
+        [&] { return item("questionText")->property("text").toString() == "Question 2?"; }));
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("answerField")->hasActiveFocus(); }));
+    EXPECT_TRUE(waitInSight("questionText")) << "the next question";
+    screens.quick().saveScreenshot(QStringLiteral("practice_session_small_next_question"));
+}
+
+// A snack bar lies over no control: the page keeps clear of it, with the
+// focused Done button in view above it.
+TEST_F(PracticeSessionSmallWindow, ASnackBarLiesOverNoControl) {
+    item("typingSwitch")->forceActiveFocus(Qt::TabFocusReason);
+    screens.quick().pressKey(Qt::Key_Space);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("answerField")->hasActiveFocus(); }));
+    screens.quick().pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QuickHarness::waitFor([&] { return item("doneButton")->hasActiveFocus(); }));
+    // F8 without an answer says so in a snack bar.
+    screens.quick().pressKey(Qt::Key_F8);
+    QQuickItem* snack = item("snackBar");
+    ASSERT_NE(snack, nullptr);
+    EXPECT_TRUE(QuickHarness::waitFor([&] {
+        return screens.quick().controlsUnder(snack).isEmpty();
+    })) << "under the snack bar: "
+        << screens.quick().controlsUnder(snack).join(", ").toStdString();
+    EXPECT_TRUE(waitInSight("doneButton")) << "the focused Done button";
+    screens.quick().saveScreenshot(QStringLiteral("practice_session_small_snack_bar_clear"));
 }
 
 }  // namespace

@@ -2,14 +2,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tandiq.Style
 
-// Keeps what a page's Flickable is about in view. Whenever the keyboard focus
-// moves to an item inside the Flickable, and when the Flickable is resized,
-// it scrolls the least it must to show that item with a margin around it
-// (an item taller than the view shows its top). A page may bring a larger
-// part into view the same way (a button with what it shows below it).
-// scrollByKey() gives Page Up and Page Down to the page, so text between the
-// controls can be read from the keyboard too. A header lying over the top of
-// the Flickable is kept clear of with `topInset`.
+// Keeps what a page's (or a dialog's) Flickable is about in view. Whenever
+// the keyboard focus moves to an item inside the Flickable, and when the
+// Flickable is resized, it scrolls the least it must to show that item with a
+// margin around it (an item taller than the view shows its top). A page may
+// bring a larger part into view the same way (a button with what it shows
+// below it). scrollByKey() gives Page Up and Page Down to the page, so text
+// between the controls can be read from the keyboard too (scrollPage() for a
+// view that takes the keys another way). A header lying over the top of the
+// Flickable is kept clear of with `topInset`.
 QtObject {
     id: keeper
 
@@ -89,9 +90,14 @@ QtObject {
         if (event.key !== Qt.Key_PageUp && event.key !== Qt.Key_PageDown) {
             return;
         }
-        const step = Math.max(flickable.height - 2 * margin, margin);
-        scrollTo(flickable.contentY + (event.key === Qt.Key_PageUp ? -step : step));
+        scrollPage(event.key === Qt.Key_PageUp ? -1 : 1);
         event.accepted = true;
+    }
+
+    // One view's height less the margins, down for 1 and up for -1.
+    function scrollPage(direction) {
+        const step = Math.max(flickable.height - 2 * margin, margin);
+        scrollTo(flickable.contentY + direction * step);
         scrolled();
     }
 
