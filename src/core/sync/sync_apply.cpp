@@ -2,13 +2,14 @@
 
 #include <sqlite3.h>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "core/database/session/database_session.h"
+#include "core/sync/sync_columns.h"
 #include "core/sync/sync_tables.h"
 #include "core/sync/sync_values.h"
 
@@ -19,8 +20,8 @@ using nlohmann::ordered_json;
 
 struct Stopped {};
 
-// A constraint or a type the table refuses: the change itself is at fault,
-// not the file.
+// A constraint or a type the table refuses, though the change's values fit
+// their columns: the change itself is at fault, not the file.
 bool isRefusedValue(const DatabaseException& error) {
     const int primary = error.sqliteCode() & 0xff;
     return primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH;
@@ -74,15 +75,6 @@ void keepOrphan(DatabaseSession& session, const RemoteRow& change) {
         {change.tbl, change.uid,
          change.data ? SqlValue(QString::fromStdString(change.data->dump())) : SqlValue(),
          change.deleted ? 1 : 0, change.at});
-}
-
-QSet<QString> columnsOf(DatabaseSession& session, const QString& table) {
-    QSet<QString> columns;
-    for (const SqlRow& row :
-         session.customSelect(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
-        columns.insert(row.readString(QStringLiteral("name")));
-    }
-    return columns;
 }
 
 // The row to write: columns in the order of the change's data.
@@ -227,33 +219,84 @@ enum class Outcome {
     waiting,
     // The pending local change is as new or newer: it goes out with the next push.
     localWins,
+    // A value does not fit its column: it is never stored.
+    skipped,
 };
 
+// A parent's uid as a change gives it: text, or a number looked up by its
+// text; null for none. Nothing else names a row.
+std::optional<SqlValue> parentUid(const ordered_json& value) {
+    if (value.is_null()) {
+        return SqlValue();
+    }
+    if (value.is_string()) {
+        return SqlValue(QString::fromStdString(value.get<std::string>()));
+    }
+    if (value.is_number()) {
+        return SqlValue(QString::fromStdString(value.dump()));
+    }
+    return std::nullopt;
+}
+
+bool isParent(const SyncTable& rule, const QString& column) {
+    return std::any_of(rule.parents.begin(), rule.parents.end(),
+                       [&](const SyncParent& parent) { return parent.column == column; });
+}
+
+// The row a change's data gives, its values as their local columns store
+// them; a parent is kept as its uid, for the lookup that replaces it. Each
+// value that does not fit its column is a fault instead.
+RowValues rowOf(const SyncTable& rule, const ordered_json& data,
+                const QHash<QString, LocalColumn>& columns, QStringList& faults) {
+    RowValues row;
+    for (const auto& [key, value] : data.items()) {
+        const QString name = QString::fromStdString(key);
+        const auto column = columns.constFind(name);
+        // The local id stays local, and the key is the change's own.
+        if (name == QStringLiteral("id") || name == rule.key || rule.isLocalOnly(name) ||
+            column == columns.constEnd()) {
+            continue;
+        }
+        const bool parent = isParent(rule, name);
+        if (std::optional<SqlValue> fitted =
+                parent ? parentUid(value) : fittedValue(value, *column)) {
+            row.names.append(name);
+            row.values.push_back(std::move(*fitted));
+        } else {
+            faults.append(name + QStringLiteral(" is not ") +
+                          (parent ? QStringLiteral("a uid") : expectedValue(*column)));
+        }
+    }
+    return row;
+}
+
 // Writes the change with one statement at most, so a statement the file
-// refuses leaves nothing of it behind; throws BadChange or the database's
-// error when the change cannot be stored.
+// refuses leaves nothing of it behind; throws the database's error when the
+// change cannot be stored. A change that is skipped leaves its faults in
+// `faults`.
 Outcome applyChange(DatabaseSession& session, const SyncTable& rule, const RemoteRow& change,
-                    const QSet<QString>& columns, TableLookups& lookups, UpsertText& upsert) {
+                    const QHash<QString, LocalColumn>& columns, TableLookups& lookups,
+                    UpsertText& upsert, QStringList& faults) {
+    const bool deletion = change.deleted || !change.data || change.data->is_null();
+    RowValues row;
+    if (!deletion) {
+        if (!change.data->is_object()) {
+            faults.append(QStringLiteral("data is not an object or null"));
+            return Outcome::skipped;
+        }
+        row = rowOf(rule, *change.data, columns, faults);
+        if (!faults.isEmpty()) {
+            return Outcome::skipped;
+        }
+    }
     if (const std::optional<qint64> pending = lookups.pendingAt(change.uid);
         pending && *pending >= change.at) {
         return Outcome::localWins;
     }
-    if (change.deleted || !change.data || change.data->is_null()) {
+    if (deletion) {
         session.customStatement(
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(rule.name, rule.key), {change.uid});
         return Outcome::applied;
-    }
-    if (!change.data->is_object()) {
-        throw BadChange("The data of a change is not an object: " + change.data->dump());
-    }
-    RowValues row;
-    for (const auto& [key, value] : change.data->items()) {
-        const QString name = QString::fromStdString(key);
-        if (name == QStringLiteral("id") || rule.isLocalOnly(name) || !columns.contains(name)) {
-            continue;
-        }
-        row.names.append(name);
-        row.values.push_back(sqlFromJson(value, name));
     }
     for (const SyncParent& parent : rule.parents) {
         const SqlValue* uid = row.find(parent.column);
@@ -281,25 +324,32 @@ Outcome applyChange(DatabaseSession& session, const SyncTable& rule, const Remot
 // Applies the changes of one table in map order. Each change is one statement
 // (or none), so no savepoint is needed for it. The pending entries that older
 // pulled changes replace leave the outbox together at the end, unless their
-// change could not be stored.
+// change could not be stored or was skipped; what was skipped is added to
+// `skipped`.
 void applyTable(DatabaseSession& session, const SyncTable& rule,
                 const std::vector<const RemoteRow*>& changes,
-                const std::function<void()>& stopCheck) {
+                const std::function<void()>& stopCheck, std::vector<QString>& skipped) {
     stopCheck();
-    const QSet<QString> columns = columnsOf(session, rule.name);
+    const QHash<QString, LocalColumn> columns = localColumns(session, rule.name);
     TableLookups lookups(session, rule, changes);
     UpsertText upsert;
     std::vector<QString> replacedEntries;
     for (const RemoteRow* change : changes) {
         stopCheck();
         std::optional<Outcome> outcome;
+        QStringList faults;
         try {
-            outcome = applyChange(session, rule, *change, columns, lookups, upsert);
-        } catch (const BadChange&) {
+            outcome = applyChange(session, rule, *change, columns, lookups, upsert, faults);
         } catch (const DatabaseException& error) {
             if (!isRefusedValue(error)) {
                 throw;
             }
+        }
+        if (outcome == Outcome::skipped) {
+            skipped.push_back(
+                QStringLiteral("%1 %2: %3")
+                    .arg(change->tbl, change->uid, faults.join(QStringLiteral(", "))));
+            continue;
         }
         if (outcome && *outcome != Outcome::localWins && lookups.pendingAt(change->uid)) {
             replacedEntries.push_back(change->uid);
@@ -317,7 +367,7 @@ void applyTable(DatabaseSession& session, const SyncTable& rule,
 }
 
 void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
-              const std::function<bool()>& isCurrent) {
+              const std::function<bool()>& isCurrent, std::vector<QString>& skipped) {
     const std::function<void()> stopCheck = [&] {
         if (!isCurrent()) {
             throw Stopped{};
@@ -335,7 +385,7 @@ void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
                 }
             }
             if (!changes.empty()) {
-                applyTable(session, rule, changes, stopCheck);
+                applyTable(session, rule, changes, stopCheck, skipped);
             }
         }
         stopCheck();
@@ -349,8 +399,8 @@ void applyMap(DatabaseSession& session, const ChangeMap& map, qint64 cursor,
 
 }  // namespace
 
-bool applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched, qint64 cursor,
-                        const std::function<bool()>& isCurrent) {
+AppliedPull applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched,
+                               qint64 cursor, const std::function<bool()>& isCurrent) {
     session.customStatement(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS sync_orphans (tbl TEXT NOT NULL, uid TEXT NOT NULL, data "
         "TEXT, deleted INTEGER NOT NULL, updated_at INTEGER NOT NULL, PRIMARY KEY (tbl, uid))"));
@@ -361,13 +411,16 @@ bool applyPulledChanges(DatabaseSession& session, std::vector<RemoteRow> fetched
     for (RemoteRow& change : fetched) {
         map.put(std::move(change));
     }
+    AppliedPull applied;
     try {
-        session.transaction(
-            [&](DatabaseSession& inner) { applyMap(inner, map, cursor, isCurrent); });
+        session.transaction([&](DatabaseSession& inner) {
+            applyMap(inner, map, cursor, isCurrent, applied.skipped);
+        });
     } catch (const Stopped&) {
-        return false;
+        return AppliedPull{};
     }
-    return true;
+    applied.committed = true;
+    return applied;
 }
 
 }  // namespace tandiq

@@ -30,6 +30,10 @@ bool SyncEngine::current() const {
     return isCurrent_() && database_->isCurrent(generation_);
 }
 
+void SyncEngine::logMalformed(const QString& change) const {
+    debugLog_(QStringLiteral("Sync skipped a malformed change of ") + change);
+}
+
 namespace {
 
 // Waits for a job given to the worker, if there is one, and forgets it.
@@ -135,7 +139,7 @@ QCoro::Task<bool> SyncEngine::pull() {
         received = true;
         cursor = *page.lastSeq;
         for (const QString& malformed : page.malformed) {
-            debugLog_(QStringLiteral("Sync skipped a malformed change of ") + malformed);
+            logMalformed(malformed);
         }
         for (RemoteRow& change : page.changes) {
             const qint64 bytes = change.data ? dataBytes(*change.data) : 0;
@@ -155,13 +159,18 @@ QCoro::Task<bool> SyncEngine::pull() {
     if (!received || !current()) {
         co_return false;
     }
-    QCoro::Task<bool> applying =
+    QCoro::Task<AppliedPull> applying =
         database_->run([fetched = std::move(fetched), cursor,
                         check = isCurrentOnWorker_](DatabaseSession& session) mutable {
             return applyPulledChanges(session, std::move(fetched), cursor, check);
         });
-    if (!co_await std::move(applying)) {
+    const AppliedPull applied = co_await std::move(applying);
+    if (!applied.committed) {
         co_return false;
+    }
+    // Logged once: the committed cursor has moved past them.
+    for (const QString& skipped : applied.skipped) {
+        logMalformed(skipped);
     }
     database_->markTablesUpdated(database_->allTables());
     co_return true;

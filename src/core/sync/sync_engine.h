@@ -38,8 +38,9 @@ public:
     QCoro::Task<> push();
     // Fetches and applies the backend's changes; true when fetched changes were
     // committed and every table was marked updated. Malformed and oversized
-    // changes are skipped with a log line; a page that does not lead past the
-    // cursor fails the pull.
+    // changes, and changes whose values do not fit their columns, are skipped
+    // with a log line; a page that does not lead past the cursor fails the
+    // pull.
     QCoro::Task<bool> pull();
     // The pull, then the push, also when the pull failed; the pull's result,
     // or its failure once the push has run.
@@ -47,6 +48,8 @@ public:
 
 private:
     bool current() const;
+    // `change`: its table, its key and what is wrong with it.
+    void logMalformed(const QString& change) const;
     // The next batch, read on the worker; `leaving` are the entries being sent.
     QCoro::Task<PushBatch> readBatch(std::vector<OutboxEntry> leaving);
 

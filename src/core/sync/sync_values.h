@@ -2,27 +2,35 @@
 
 #include <QString>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <optional>
 #include <vector>
 
+#include "core/database/schema/table_schema.h"
 #include "core/database/sqlite/sql_value.h"
 
 namespace tandiq {
-
-// A pulled change that cannot be used as it stands (a value of the wrong kind,
-// data that is not an object).
-class BadChange : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A stored value as the backend receives it: integers, reals, text and null
 // as they are; a blob (no synchronised column holds one) as base64 text.
 nlohmann::ordered_json jsonFromSql(const SqlValue& value);
 
-// A received value as SQLite stores it: booleans as 0 or 1. An object, a list
-// or an integer out of range is a BadChange naming `column`.
-SqlValue sqlFromJson(const nlohmann::ordered_json& value, const QString& column);
+// A column of a local table as a pulled value must fit it: the type the
+// table layer stores in it and whether it takes NULL.
+struct LocalColumn {
+    ColumnType type = ColumnType::Text;
+    bool nullable = true;
+};
+
+// A pulled value as the column stores it, or none when it does not fit:
+// text for text; any number for a real; a number without a fraction for an
+// integer or a date-time (whole seconds since the epoch); true, false, 0 or 1
+// for a boolean; null only where the column takes it. A value the table
+// layer stored leaves by jsonFromSql in one of these forms, so what a push
+// sends is taken back.
+std::optional<SqlValue> fittedValue(const nlohmann::ordered_json& value, const LocalColumn& column);
+
+// What the column takes, as a fault names it ("times_seen is not an integer").
+QString expectedValue(const LocalColumn& column);
 
 // The size of a row's data as a change carries it, its JSON text in UTF-8:
 // what the row limit of both directions measures.

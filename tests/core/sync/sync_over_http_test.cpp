@@ -8,6 +8,7 @@
 #include "core/sync/supabase_sync_remote.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_service.h"
+#include "core/sync/sync_tables.h"
 #include "support/event_loop_helpers.h"
 #include "support/loopback_http_server.h"
 #include "support/run_task.h"
@@ -91,6 +92,14 @@ protected:
     }
 
     qint64 cursor() { return integer("SELECT cursor FROM sync_state"); }
+    // `expression` over the row of `tbl` whose key is `key`, as text.
+    std::string ofRow(const std::string& expression, const char* tbl, const char* key) {
+        const QString table = QString::fromUtf8(tbl);
+        return text(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(QString::fromStdString(expression), table, syncTable(table)->key),
+                    {QString::fromUtf8(key)})
+            .toStdString();
+    }
     bool pull() {
         SyncEngine engine(
             db, remote, [] { return true; }, {},
@@ -115,14 +124,37 @@ protected:
     std::vector<std::string> log;
 };
 
-std::string notesChange(qint64 seq, const std::string& content) {
-    ordered_json item = {{"tbl", "context_documents"},
-                         {"uid", "notes"},
-                         {"data", {{"name", "n"}, {"content", content}, {"updated_at", 1}}},
-                         {"deleted", false},
-                         {"updated_at", kStamp},
-                         {"seq", seq}};
+// A well-formed change of the row of `tbl` whose key is `key`.
+std::string changeItem(qint64 seq, const std::string& tbl, const std::string& key,
+                       ordered_json data) {
+    const ordered_json item = {
+        {"tbl", tbl},       {"uid", key},           {"data", std::move(data)},
+        {"deleted", false}, {"updated_at", kStamp}, {"seq", seq}};
     return item.dump();
+}
+
+std::string documentChange(qint64 seq, const std::string& kind, const std::string& content) {
+    return changeItem(seq, "context_documents", kind,
+                      {{"name", "n"}, {"content", content}, {"updated_at", 1}});
+}
+
+std::string notesChange(qint64 seq, const std::string& content) {
+    return documentChange(seq, "notes", content);
+}
+
+// The data of a weak point and of an interview session, each with the
+// columns a new row needs.
+ordered_json weakPointData() {
+    return {{"skill", "sql"}, {"description", "joins"}, {"normalized", "joins"}, {"created_at", 1}};
+}
+ordered_json sessionData() {
+    return {{"started_at", 1700000000}};
+}
+
+// `data` with `column` set to `value`, in its place when `data` has it.
+ordered_json with(ordered_json data, const char* column, ordered_json value) {
+    data[column] = std::move(value);
+    return data;
 }
 
 // An item that is not a well-formed change is skipped with a log line naming
@@ -177,6 +209,113 @@ TEST_F(SyncOverHttpTest, MalformedItemsAreSkippedAndLoggedNeverApplied) {
         EXPECT_EQ(cursor(), seq + 1) << each.logged;
         EXPECT_EQ(count("sync_orphans"), 0) << each.logged;
         EXPECT_EQ(count("sync_outbox"), 0) << each.logged;
+    }
+}
+
+// A change with a value that does not fit its local column is skipped with a
+// log line naming every such value: never stored, nor kept to be tried again.
+// The well-formed change after it in the same page applies.
+TEST_F(SyncOverHttpTest, ChangesWithValuesOfTheWrongTypeAreSkippedAndLoggedNeverStored) {
+    struct Case {
+        const char* tbl;
+        const char* key;
+        ordered_json data;
+        // What the log line says after the table and the key.
+        const char* faults;
+    };
+    const ordered_json notes = {
+        {"name", "notes"}, {"content", "Remember Kafka"}, {"updated_at", 1}};
+    const ordered_json weakPoint = weakPointData();
+    const ordered_json session = sessionData();
+    const std::vector<Case> cases = {
+        {"context_documents", "notes", with(notes, "updated_at", "yesterday"),
+         "updated_at is not a date-time in whole seconds"},
+        {"weak_points", "wp-1", with(weakPoint, "times_seen", "many"),
+         "times_seen is not an integer"},
+        {"weak_points", "wp-1", with(weakPoint, "times_seen", 1.5), "times_seen is not an integer"},
+        {"interview_sessions", "s-1", with(session, "coach_score", "high"),
+         "coach_score is not a number"},
+        {"context_documents", "notes", with(notes, "content", 42), "content is not text"},
+        {"weak_points", "wp-1", with(weakPoint, "description", nullptr), "description is not text"},
+        {"interview_sessions", "s-1", with(session, "started_at", nullptr),
+         "started_at is not a date-time in whole seconds"},
+        {"weak_points", "wp-1", with(weakPoint, "open", 2), "open is not true, false, 0 or 1"},
+        {"interview_sessions", "s-1", with(session, "use_voice_profile", "yes"),
+         "use_voice_profile is not true, false, 0 or 1"},
+        {"context_documents", "notes", with(notes, "content", {{"text", "x"}}),
+         "content is not text"},
+        {"weak_points", "wp-1", with(weakPoint, "times_seen", ordered_json::array({1})),
+         "times_seen is not an integer"},
+        {"transcript_segments",
+         "seg-1",
+         {{"session_id", {{"uid", "s-1"}}}, {"content", "Q?"}, {"at", 1}},
+         "session_id is not a uid"},
+        {"weak_points", "wp-1", with(with(weakPoint, "times_seen", "many"), "created_at", "today"),
+         "created_at is not a date-time in whole seconds, times_seen is not an integer"},
+    };
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& each = cases[i];
+        const std::string line = std::string(each.tbl) + " " + each.key + ": " + each.faults;
+        const auto seq = static_cast<qint64>(items.size()) + 1;
+        items.push_back(changeItem(seq, each.tbl, each.key, each.data));
+        items.push_back(documentChange(seq + 1, "resume", "after case " + std::to_string(i)));
+        serveItems(items);
+        log.clear();
+
+        EXPECT_TRUE(pull()) << line;
+        EXPECT_EQ(log, std::vector<std::string>{"Sync skipped a malformed change of " + line});
+        EXPECT_EQ(ofRow("count(*)", each.tbl, each.key), "0") << line;
+        EXPECT_EQ(text("SELECT content FROM context_documents WHERE kind = 'resume'").toStdString(),
+                  "after case " + std::to_string(i))
+            << line;
+        EXPECT_EQ(cursor(), seq + 1) << line;
+        EXPECT_EQ(count("sync_orphans"), 0) << line;
+    }
+}
+
+// A value in a form its column takes besides its own (an integer for a real,
+// true or false for a boolean, a number without a fraction for an integer)
+// is stored as the table layer stores it.
+TEST_F(SyncOverHttpTest, ValuesInEveryFormTheirColumnTakesAreStored) {
+    struct Case {
+        const char* tbl;
+        const char* key;
+        ordered_json data;
+        const char* column;
+        // The stored value as SQLite quotes it.
+        const char* stored;
+    };
+    const ordered_json weakPoint = weakPointData();
+    const ordered_json session = sessionData();
+    const std::vector<Case> cases = {
+        {"interview_sessions", "s-1", with(session, "coach_score", 7), "coach_score", "7.0"},
+        {"interview_sessions", "s-2", with(session, "coach_score", 7.25), "coach_score", "7.25"},
+        {"interview_sessions", "s-3", with(session, "use_voice_profile", 0), "use_voice_profile",
+         "0"},
+        {"interview_sessions", "s-4", with(session, "use_voice_profile", 1), "use_voice_profile",
+         "1"},
+        {"interview_sessions", "s-5", with(session, "use_voice_profile", true), "use_voice_profile",
+         "1"},
+        {"weak_points", "wp-1", with(weakPoint, "open", false), "open", "0"},
+        {"weak_points", "wp-2", with(weakPoint, "times_seen", 3.0), "times_seen", "3"},
+        {"interview_sessions", "s-6", with(session, "ended_at", nullptr), "ended_at", "NULL"},
+        {"interview_sessions", "s-7", with(session, "summary", nullptr), "summary", "NULL"},
+        {"interview_sessions", "s-8", {{"started_at", 1700000000.0}}, "started_at", "1700000000"},
+    };
+    std::vector<std::string> items;
+    for (const Case& each : cases) {
+        items.push_back(
+            changeItem(static_cast<qint64>(items.size()) + 1, each.tbl, each.key, each.data));
+    }
+    serveItems(items);
+
+    EXPECT_TRUE(pull());
+    EXPECT_EQ(log, std::vector<std::string>{});
+    EXPECT_EQ(count("sync_orphans"), 0);
+    for (const Case& each : cases) {
+        EXPECT_EQ(ofRow("quote(" + std::string(each.column) + ")", each.tbl, each.key), each.stored)
+            << each.tbl << " " << each.key;
     }
 }
 

@@ -177,7 +177,9 @@ TEST_F(SyncPullTest, PulledDeletionRemovesTheRowWithoutQueueingIt) {
     EXPECT_EQ(count("sync_outbox"), 0);
 }
 
-// One change that cannot be stored must not hold back every later change.
+// One change that cannot be stored must not hold back every later change. A
+// change the table refuses is kept and tried again; one whose data or values
+// are of the wrong type never will be stored, and is not kept.
 TEST_F(SyncPullTest, BadChangesAreSetAsideAndTheRestOfThePageApplies) {
     remote->serve(change("context_documents", "no-content", {{"name", "n"}, {"updated_at", 1}}, 1));
     remote->serve(change("context_documents", "wrong-type",
@@ -190,21 +192,23 @@ TEST_F(SyncPullTest, BadChangesAreSetAsideAndTheRestOfThePageApplies) {
     EXPECT_TRUE(pull());
     EXPECT_EQ(text("SELECT content FROM context_documents"), "fine");
     EXPECT_EQ(count("interview_sessions"), 0);
-    EXPECT_EQ(count("sync_orphans"), 4);
+    EXPECT_EQ(count("skill_levels"), 0);
+    EXPECT_EQ(text("SELECT uid FROM sync_orphans"), "no-content");
+    EXPECT_EQ(count("sync_orphans"), 1);
     EXPECT_EQ(cursor(), 5);
     EXPECT_EQ(integer("SELECT applying FROM sync_state"), 0);
     // A later good change of the same row replaces the kept bad one.
     remote->serve(change("context_documents", "no-content",
                          {{"name", "n"}, {"content", "mended"}, {"updated_at", 1}}, 2));
     EXPECT_TRUE(pull());
-    EXPECT_EQ(count("sync_orphans"), 3);
+    EXPECT_EQ(count("sync_orphans"), 0);
     EXPECT_EQ(text("SELECT content FROM context_documents WHERE kind = 'no-content'"), "mended");
 }
 
 // The pending entries of a table's pulled keys are read at once and the ones
 // replaced leave at once: an entry stays when its local change is as new, or
-// when the pulled change could not be stored; it goes when the pulled change
-// is newer, also when that change waits for its parent.
+// when the pulled change could not be stored or was skipped; it goes when the
+// pulled change is newer, also when that change waits for its parent.
 TEST_F(SyncPullTest, PendingEntriesLeaveOnlyForNewerChangesThatWereHandled) {
     struct Case {
         const char* name;
@@ -213,14 +217,17 @@ TEST_F(SyncPullTest, PendingEntriesLeaveOnlyForNewerChangesThatWereHandled) {
         qint64 expectedOrphans;
     };
     const ordered_json fine = segment("s1", "pulled");
-    const ordered_json refused = {{"session_id", "s1"}, {"content", nullptr}, {"at", 5}};
+    // Its content is required, and missing.
+    const ordered_json refused = {{"session_id", "s1"}, {"at", 5}};
+    const ordered_json wronglyTyped = {{"session_id", "s1"}, {"content", nullptr}, {"at", 5}};
     const std::vector<Case> cases = {
         {"as new", change("transcript_segments", "seg", fine, 5000), 1, 0},
         {"newer", change("transcript_segments", "seg", fine, 5001), 0, 0},
         {"newer deletion", deletion("transcript_segments", "seg", 5001), 0, 0},
         {"newer, refused by the table", change("transcript_segments", "seg", refused, 5001), 1, 1},
+        {"newer, wrongly typed", change("transcript_segments", "seg", wronglyTyped, 5001), 1, 0},
         {"newer, not an object", change("transcript_segments", "seg", ordered_json("x"), 5001), 1,
-         1},
+         0},
         {"newer, parent missing", change("transcript_segments", "seg", segment("gone", "x"), 5001),
          0, 1},
     };

@@ -98,6 +98,28 @@ TEST_F(ProfileScreenTest, MessagesFollowChangesOfStatusAndNotesArriveOnce) {
     EXPECT_EQ(notes.size(), 1) << "later states never touch the notes field";
 }
 
+// A stored document the table layer cannot read (its date-time stored as
+// text) fails the whole read: the page says so with the database's text and
+// fills no field, rather than showing a profile without the other documents.
+TEST_F(ProfileScreenTest, ADocumentThatCannotBeReadShowsTheDatabaseFailure) {
+    put("notes", QStringLiteral("notes"), QStringLiteral("Remember Kafka"));
+    put("experience_years", QStringLiteral("user"), QStringLiteral("12"));
+    rawExecute(fileOf(QStringLiteral("velvane")),
+               QStringLiteral(
+                   "UPDATE context_documents SET updated_at = 'yesterday' WHERE kind = 'notes'"));
+    QSignalSpy messages(screen.get(), &qml::ProfileScreen::messageShown);
+    QSignalSpy notes(screen.get(), &qml::ProfileScreen::notesArrived);
+    screen->load();
+    ASSERT_TRUE(waitUntil([&] { return screen->status() == qml::ProfileScreen::Failed; }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(),
+              QStringLiteral("Database error: Expected an integer, found 'yesterday'"));
+    EXPECT_EQ(cubit->state().error,
+              QStringLiteral("Database error: Expected an integer, found 'yesterday'"));
+    EXPECT_EQ(notes.size(), 0);
+    EXPECT_FALSE(screen->hasExperienceYears());
+}
+
 TEST_F(ProfileScreenTest, StoredTextsReachThePageCutToWhatTheirFieldsHold) {
     // Rows pulled from elsewhere can be of any length; the notes field holds
     // 4000 characters and each story field 600.

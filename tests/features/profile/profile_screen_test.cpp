@@ -542,6 +542,36 @@ TEST_F(ProfileScreen, SavedNotesShowAgainOnTheNextVisit) {
     screens.quick().saveScreenshot("profile_notes_after_return");
 }
 
+TEST_F(ProfileScreen, AStoredDocumentThatCannotBeReadShowsTheDatabaseFailure) {
+    // Notes stored by an older version with a date the table layer cannot read.
+    put("notes", "notes", "Notice period: one month");
+    test::runTask(screens.profile().database()->customStatement(QStringLiteral(
+        "UPDATE context_documents SET updated_at = 'yesterday' WHERE kind = 'notes'")));
+    const QString failure =
+        QStringLiteral("Database error: Expected an integer, found 'yesterday'");
+    // Opened as usual: the page says so instead of showing empty cards alone.
+    open();
+    EXPECT_TRUE(waitFor([&] { return snackBar() == failure; }));
+    screens.quick().saveScreenshot("profile_unreadable_document");
+
+    // Again with the holder's read failed before its page is made (the
+    // window draws no frame meanwhile, so the page waits).
+    screens.router().go("/history");
+    ASSERT_TRUE(screens.waitForPath("/history"));
+    // The bar goes by itself after a few seconds.
+    ASSERT_TRUE(QuickHarness::waitFor(
+        [&] { return item("resumeCard") == nullptr && snackBar().isEmpty(); }, 20000));
+    screens.quick().window()->hide();
+    screens.router().go("/profile");
+    QObject* visit = screens.router().shellPages()->top()->holder();
+    ASSERT_NE(visit, nullptr);
+    ASSERT_TRUE(waitFor([&] { return visit->property("status").toString() == "Failed"; }));
+    EXPECT_EQ(item("resumeCard"), nullptr) << "the page is not made yet";
+    screens.quick().window()->show();
+    ASSERT_TRUE(screens.waitForPath("/profile"));
+    EXPECT_TRUE(waitFor([&] { return snackBar() == failure; }));
+}
+
 TEST_F(ProfileScreen, CrossingTheWideLayoutKeepsWhatTheCardsHold) {
     open();
     ASSERT_TRUE(typeInto("skillSearchField", "kaf"));

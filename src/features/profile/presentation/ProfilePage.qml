@@ -29,15 +29,20 @@ VisitPage {
         if (screen.notesFilled) {
             notesCard.text = screen.filledNotes;
         }
+        if (screen.status === ProfileScreen.Failed) {
+            showMessage(screen.failure);
+        }
+    }
+
+    function showMessage(text) {
+        SnackBars.hideCurrent();
+        SnackBars.show(text);
     }
 
     Connections {
         target: page.screen
         function onNotesArrived(notes) { notesCard.text = notes; }
-        function onMessageShown(text) {
-            SnackBars.hideCurrent();
-            SnackBars.show(text);
-        }
+        function onMessageShown(text) { page.showMessage(text); }
         function onSkillRemoved(name) {
             SnackBars.hideCurrent();
             SnackBars.showWithAction(AppLocalizations.skillRemoved(name), AppLocalizations.skillUndo,
