@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include "core/async/cubit.h"
+#include "support/event_loop_helpers.h"
 #include "support/run_task.h"
 
 namespace tandiq {
@@ -37,6 +39,12 @@ public:
 
 private:
     std::shared_ptr<QStringList> log_;
+};
+
+// A view model whose first read failed: it says so as its cubit would.
+class FailingViewModel final : public qml::VisitViewModel {
+public:
+    void fail(const QString& text) { showMessage(text); }
 };
 
 struct Visit {
@@ -73,6 +81,33 @@ TEST(VisitHolder, ClosingEndsWhatTheViewModelFollowsThenTheCubit) {
     delete gone.view.data();
     test::runTask(gone.holder->close());
     EXPECT_EQ(*gone.log, QStringList{"cubit"}) << "a view model its page already deleted";
+}
+
+// The visit starts a frame before its page is made: a failure of its first
+// read reaches the page once the page has taken the view model over, not
+// before and not twice.
+TEST(VisitHolder, AMessageSentBeforeThePageListensReachesThePageOnceItTookTheViewModel) {
+    QObject page;
+    FailingViewModel view;
+    view.fail(QStringLiteral("old news"));
+    view.fail(QStringLiteral("Database error: unreadable"));
+    QSignalSpy shown(&view, &qml::VisitViewModel::messageShown);
+    view.stayWith(&page);
+    EXPECT_EQ(shown.size(), 0) << "not before the page's own handlers are in place";
+    ASSERT_TRUE(test::waitUntil([&] { return shown.size() == 1; }));
+    EXPECT_EQ(shown.at(0).at(0).toString(), "Database error: unreadable");
+    test::processPostedEvents();
+    EXPECT_EQ(shown.size(), 1);
+
+    view.fail(QStringLiteral("Notes saved"));
+    EXPECT_EQ(shown.size(), 2) << "once taken over, a message goes out at once";
+}
+
+TEST(VisitHolder, AMessageSomethingListensToGoesOutAtOnce) {
+    FailingViewModel view;
+    QSignalSpy shown(&view, &qml::VisitViewModel::messageShown);
+    view.fail(QStringLiteral("Database error"));
+    EXPECT_EQ(shown.size(), 1);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(PracticeSessionView, TheClockShowsWholeMinutesAndSeconds) {
 TEST(PracticeSessionView, AMessageIsAnnouncedOnceAndNeverForAFailure) {
     SessionWorld world;
     PracticeSessionViewModel view(world.cubit);
-    QSignalSpy messages(&view, &PracticeSessionViewModel::message);
+    QSignalSpy messages(&view, &PracticeSessionViewModel::messageShown);
     world.begin();
     world.answer(QString());
     ASSERT_EQ(messages.size(), 1);

@@ -18,7 +18,7 @@ VisitPage {
 
     Connections {
         target: page.day
-        function onFailed(message) {
+        function onMessageShown(message) {
             SnackBars.hideCurrent();
             SnackBars.show(message);
         }

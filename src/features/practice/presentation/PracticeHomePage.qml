@@ -21,7 +21,7 @@ VisitPage {
 
     Connections {
         target: page.home
-        function onFailed(message) {
+        function onMessageShown(message) {
             SnackBars.hideCurrent();
             SnackBars.show(message);
         }

@@ -28,7 +28,7 @@ VisitPage {
 
     Connections {
         target: page.session
-        function onMessage(text) {
+        function onMessageShown(text) {
             SnackBars.hideCurrent();
             SnackBars.show(text);
         }

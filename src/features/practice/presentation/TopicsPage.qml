@@ -25,7 +25,7 @@ VisitPage {
 
     Connections {
         target: page.topics
-        function onFailed(message) {
+        function onMessageShown(message) {
             SnackBars.hideCurrent();
             SnackBars.show(message);
         }

@@ -43,7 +43,7 @@ void PracticeDay::show(const PracticeDayState& state) {
         Q_EMIT reportChanged();
     }
     if (shown_.session && shown_.error) {
-        Q_EMIT failed(*shown_.error);
+        showMessage(*shown_.error);
     }
 }
 

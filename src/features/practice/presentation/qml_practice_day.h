@@ -51,8 +51,6 @@ public:
 Q_SIGNALS:
     void dayChanged();
     void reportChanged();
-    // A failure while the day is shown (a report that could not be written).
-    void failed(const QString& message);
 
 private:
     void show(const PracticeDayState& state);

@@ -56,8 +56,9 @@ void PracticeSessionViewModel::show(const PracticeSessionState& state) {
         Q_EMIT reportChanged();
     }
     const std::optional<QString> error = newError(before.error, state.error);
+    // A failure shown with Retry is not a message too.
     if (error && state.phase != SessionPhase::failed) {
-        Q_EMIT message(*error);
+        showMessage(*error);
     }
 }
 

@@ -112,8 +112,6 @@ Q_SIGNALS:
     void draftChanged();
     void voiceChanged();
     void reportChanged();
-    // A message to show once, in a snack bar (never for a failure shown with Retry).
-    void message(const QString& text);
 
 private:
     const PracticeSessionState& state() const { return shown_; }

@@ -24,7 +24,7 @@ void SessionStartingView::show(Share now) {
         Q_EMIT startChanged();
     }
     if (const std::optional<QString> error = newError(before.error, shown_.error)) {
-        Q_EMIT failed(*error);
+        showMessage(*error);
     }
 }
 

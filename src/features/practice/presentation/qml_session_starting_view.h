@@ -37,8 +37,6 @@ public:
 Q_SIGNALS:
     void loadingChanged();
     void startChanged();
-    // A new failure to show (a state's error that differs from the one before).
-    void failed(const QString& message);
     void started(qint64 sessionId, int minutes);
 
 protected:
@@ -65,7 +63,7 @@ protected:
     SessionStartingView(Share first, QObject* parent);
 
     // Shows a later state's share: a group's signal when one of its properties
-    // changed, then `failed` for a new error.
+    // changed, then a new error as a message.
     void show(Share now);
 
 private:

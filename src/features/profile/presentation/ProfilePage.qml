@@ -29,20 +29,15 @@ VisitPage {
         if (screen.notesFilled) {
             notesCard.text = screen.filledNotes;
         }
-        if (screen.status === ProfileScreen.Failed) {
-            showMessage(screen.failure);
-        }
-    }
-
-    function showMessage(text) {
-        SnackBars.hideCurrent();
-        SnackBars.show(text);
     }
 
     Connections {
         target: page.screen
         function onNotesArrived(notes) { notesCard.text = notes; }
-        function onMessageShown(text) { page.showMessage(text); }
+        function onMessageShown(text) {
+            SnackBars.hideCurrent();
+            SnackBars.show(text);
+        }
         function onSkillRemoved(name) {
             SnackBars.hideCurrent();
             SnackBars.showWithAction(AppLocalizations.skillRemoved(name), AppLocalizations.skillUndo,

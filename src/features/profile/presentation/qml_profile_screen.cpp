@@ -145,9 +145,9 @@ void ProfileScreen::show(const ProfileState& state) {
         Q_EMIT notesArrived(filledNotes_);
     }
     if (state.status == ProfileStatus::failure) {
-        Q_EMIT messageShown(state.error.value_or(QString()));
+        showMessage(state.error.value_or(QString()));
     } else if (state.status == ProfileStatus::saved) {
-        Q_EMIT messageShown(texts_->profileNotesSaved());
+        showMessage(texts_->profileNotesSaved());
     }
 }
 

@@ -34,10 +34,6 @@ class ProfileScreen : public tandiq::qml::VisitViewModel {
     Q_PROPERTY(bool uploading READ uploading NOTIFY statusChanged)
     Q_PROPERTY(bool analyzing READ analyzing NOTIFY statusChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY statusChanged)
-    // The failure's message while the status is Failed: a page made after
-    // the failure (the first read can end before the page is laid out)
-    // shows it from here, as its message came before the page listened.
-    Q_PROPERTY(QString failure READ failure NOTIFY statusChanged)
     // The profile shown: the résumé (file name, text and its length), the
     // years of experience, the stored notes and the number of skills.
     Q_PROPERTY(bool hasResume READ hasResume NOTIFY profileChanged)
@@ -83,7 +79,6 @@ public:
     bool uploading() const { return state().status == ProfileStatus::uploading; }
     bool analyzing() const { return state().status == ProfileStatus::analyzing; }
     bool saving() const { return state().status == ProfileStatus::saving; }
-    QString failure() const { return state().error.value_or(QString()); }
     bool hasResume() const { return profile().resumeName.has_value(); }
     QString resumeName() const { return profile().resumeName.value_or(QString()); }
     QString resumeText() const { return profile().resumeText; }
@@ -140,8 +135,6 @@ Q_SIGNALS:
     void statusChanged();
     void profileChanged();
     void listeningChanged();
-    // A message for the page's message bar (a failure, "Notes saved").
-    void messageShown(const QString& text);
     // The stored notes (cut to what the field holds), once, when the first
     // idle state arrives.
     void notesArrived(const QString& notes);

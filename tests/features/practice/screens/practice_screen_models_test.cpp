@@ -104,7 +104,7 @@ TEST(PracticeTextsTest, Averages) {
 TEST_F(PracticeScreensTest, TheHomeShowsEachNewFailureOnce) {
     auto holder = homeHolder();
     qml::PracticeHome home(holder);
-    QSignalSpy failed(&home, &qml::PracticeHome::failed);
+    QSignalSpy failed(&home, &qml::PracticeHome::messageShown);
     runTask(holder->load());
     ASSERT_TRUE(waitUntil([&] { return !home.loading(); }));
     EXPECT_EQ(home.skillCount(), 2);

@@ -145,7 +145,7 @@ TEST_F(PracticeScreensTest, ADaysReportAnnouncesOnlyTheReportsGroup) {
     qml::PracticeDay day(holder);
     QSignalSpy dayChanged(&day, &qml::PracticeDay::dayChanged);
     QSignalSpy reportChanged(&day, &qml::PracticeDay::reportChanged);
-    QSignalSpy failed(&day, &qml::PracticeDay::failed);
+    QSignalSpy failed(&day, &qml::PracticeDay::messageShown);
 
     llm->fail(LlmException(503, QStringLiteral("down")));
     day.generateReport();
