@@ -39,17 +39,13 @@ feature_uses=(
 unlisted=$(
   for feature_dir in features/*/; do
     feature=$(basename "$feature_dir")
+    # The features this one may include: itself and those listed for it.
+    reachable=$feature
+    for entry in "${feature_uses[@]}"; do
+      [ "${entry%%:*}" = "$feature" ] && reachable+="|${entry#*:}"
+    done
     grep -rnE --include='*.h' --include='*.cpp' '^\s*#\s*include\s+"features/[a-z_]+/' \
-      "$feature_dir" |
-      while IFS= read -r line; do
-        used=$(sed -E 's|.*#\s*include\s+"features/([a-z_]+)/.*|\1|' <<<"$line")
-        [ "$used" = "$feature" ] && continue
-        allowed=false
-        for entry in "${feature_uses[@]}"; do
-          [ "$entry" = "$feature:$used" ] && allowed=true
-        done
-        $allowed || echo "$line"
-      done || true
+      "$feature_dir" | grep -vE "\"features/($reachable)/" || true
   done
 )
 if [ -n "$unlisted" ]; then
