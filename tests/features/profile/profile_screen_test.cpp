@@ -168,8 +168,12 @@ TEST_F(ProfileScreen, TheSearchFindsSkillsAndAddsOneByKeyboard) {
     screens.quick().pressKey(Qt::Key_Space);
     QObject* menu = item("skillCategory")->findChild<QObject*>("skillCategoryMenu");
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(waitFor([&] { return menu->property("opened").toBool(); }));
-    for (int step = 0; step < 7; ++step) {
+    // Opened from the keyboard, the menu highlights its first entry, once
+    // the open has settled; the arrows go on from there.
+    ASSERT_TRUE(waitFor([&] {
+        return menu->property("opened").toBool() && menu->property("currentIndex").toInt() == 0;
+    }));
+    for (int step = 0; step < 6; ++step) {
         screens.quick().pressKey(Qt::Key_Down);
     }
     screens.quick().pressKey(Qt::Key_Return);
